@@ -1,0 +1,151 @@
+#pragma once
+// The one door to spreadsheet files (Office Open XML workbooks, .xlsx).
+//
+// A workbook is opened for cached values (formula cells read as their stored
+// results; never written) or for editing (formula cells read as kind other;
+// written and saved). Each part of the file is inflated and parsed once, a
+// sheet on its first use; a parsed sheet keeps an index from position to
+// cell, so no lookup scans XML. Values are plain copies that outlive their
+// workbook. Every failure is a fatal_error naming the file and the fault.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cells/fatal_error.h"
+#include "cells/value.h"
+
+namespace tvdispo {
+
+namespace detail {
+struct workbook_data;
+}
+
+// Limits of the format: the last row and column a sheet can hold (XFD1048576).
+inline constexpr std::int64_t last_row_of_format = 1'048'576;
+inline constexpr std::int64_t last_column_of_format = 16'384;
+
+// An open workbook. Movable, not copyable; closing (or destruction) ends it.
+class workbook {
+public:
+    workbook();
+    explicit workbook(std::unique_ptr<detail::workbook_data> data);
+    workbook(workbook&&) noexcept;
+    workbook& operator=(workbook&&) noexcept;
+    ~workbook();
+    detail::workbook_data& data() const;  // fatal_error once closed
+
+private:
+    std::unique_ptr<detail::workbook_data> data_;
+};
+
+// A sheet of an open workbook; valid while the workbook is open.
+class sheet {
+public:
+    sheet(detail::workbook_data* book, int position) : book_(book), position_(position) {}
+    detail::workbook_data& book() const { return *book_; }
+    int position() const { return position_; }
+
+private:
+    detail::workbook_data* book_;
+    int position_;
+};
+
+// A position of a sheet; obtaining one changes nothing. Two handles on one
+// position see the same cell.
+class cell {
+public:
+    cell(sheet on, std::int64_t row, std::int64_t column) : sheet_(on), row_(row), column_(column) {}
+    const sheet& on() const { return sheet_; }
+    std::int64_t row() const { return row_; }
+    std::int64_t column() const { return column_; }
+
+private:
+    sheet sheet_;
+    std::int64_t row_;
+    std::int64_t column_;
+};
+
+// Opens `path` for cached values. Fatal error if the path is missing,
+// unreadable, a folder, or not a sound Office Open XML workbook.
+workbook open_workbook_cached(const std::string& path);
+
+// Opens `path` for editing; formula cells then read as kind other.
+workbook open_workbook_for_editing(const std::string& path);
+
+// The names of the sheets, in the order of the tabs, exactly as stored.
+std::vector<std::string> sheet_names(const workbook& wb);
+
+// The sheet whose name equals `name` exactly; fatal error when none has it.
+sheet sheet_by_name(const workbook& wb, std::string_view name);
+
+int sheet_count(const workbook& wb);
+
+// The sheet at `position` (from 0, in the order of sheet_names); fatal error
+// outside 0 .. sheet_count - 1.
+sheet sheet_at(const workbook& wb, int position);
+
+std::string sheet_title(const sheet& ws);
+
+// A handle on row `row`, column `column` (both from 1). Fatal error below 1 or
+// past the format's last row or column.
+cell cell_at(const sheet& ws, std::int64_t row, std::int64_t column);
+
+// The current value: what the file holds there, or what was last written.
+value cell_value(const cell& c);
+
+// Writes `v` (editing mode only). The cell keeps its formatting; a date or
+// time gets a date or time number format when its own is not one (a cloned
+// cell format, so only then does the style index change). The empty value
+// empties the cell and keeps its style. Fatal error for a value of kind
+// other/unwritable, or a workbook opened for cached values.
+void set_cell_value(const cell& c, const value& v);
+
+// True exactly when the cell's value is of the date kind, in either form.
+bool holds_date(const cell& c);
+
+// The A1 reference: column letters, then the row number (AB17).
+std::string cell_coordinate(const cell& c);
+
+// The column letters of a column number (1 -> A, 28 -> AB, 703 -> AAA).
+std::string column_letters(std::int64_t column);
+
+// The rgb attribute of the foreground colour of the cell's pattern fill,
+// exactly as stored; empty when there is none (no pattern fill, or a theme,
+// indexed or automatic colour).
+std::string fill_color_text(const cell& c);
+
+// The index into the workbook's cell formats as stored; 0 when none.
+int style_index(const cell& c);
+
+// An inclusive rectangle of positions.
+struct cell_area {
+    std::int64_t row_first;
+    std::int64_t row_last;
+    std::int64_t column_first;
+    std::int64_t column_last;
+};
+
+// The positions inside `area` that the sheet stores a cell element for (with
+// or without a value, written cells included), rows top-down and, within a
+// row, columns left to right. Every other position of the area reads empty,
+// so a scan that skips empty cells may visit only these.
+std::vector<cell> stored_cells(const sheet& ws, const cell_area& area);
+
+// The last row that holds a stored cell (0 when the sheet holds none). Every
+// position below it reads as an empty cell without formatting of its own.
+std::int64_t last_stored_row(const sheet& ws);
+
+// Writes the whole workbook to `path` in the Office Open XML format, whatever
+// the extension: untouched parts byte for byte, touched parts with everything
+// the edits did not change. Written to a temporary file beside the target and
+// renamed over it when complete. The workbook stays open. Fatal error naming
+// the path when it cannot be written; what stood there then stays as it was.
+void save_workbook(const workbook& wb, const std::string& path);
+
+// Ends the work with the workbook; saves nothing. Values read stay valid.
+void close_workbook(workbook& wb);
+
+}  // namespace tvdispo

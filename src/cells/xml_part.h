@@ -1,0 +1,34 @@
+#pragma once
+// Parsing the XML parts of a package (internal to the workbook layer).
+//
+// Parts are parsed with pugixml, keeping text made only of white space (a
+// cell whose text is one blank reads as that blank). A part that holds a
+// DOCTYPE is refused: a package may not carry DTDs, so nothing is ever read
+// from another file or expanded from entities. Elements are matched by local
+// name, so prefixed (x:c) and strict-conformance namespaces read alike.
+
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+namespace tvdispo::detail {
+
+// Parses `xml` into `document`. Fatal error naming `where` (file and part)
+// with the offset and description of the fault, or the DOCTYPE.
+void xml_part_parse(pugi::xml_document& document, std::string_view xml, const std::string& where);
+
+// The element name without its namespace prefix ("x:c" -> "c").
+std::string_view xml_local_name(const pugi::xml_node& node);
+
+// The first child element with local name `name`; a null node when none.
+pugi::xml_node xml_child(const pugi::xml_node& parent, std::string_view name);
+
+// The first attribute with local name `name` (r:id and id alike); null when none.
+pugi::xml_attribute xml_attribute(const pugi::xml_node& node, std::string_view name);
+
+// The document serialised as it was parsed, without indentation or a new
+// declaration, so that untouched elements and attributes stay as they were.
+std::string xml_part_serialize(const pugi::xml_document& document);
+
+}  // namespace tvdispo::detail

@@ -1,0 +1,20 @@
+#pragma once
+// Filling one disposition workbook with the spots of its stations.
+
+#include "cells/workbook.h"
+#include "plan/cover_page.h"
+#include "plan/spot_position.h"
+#include "run/config.h"
+
+namespace tvdispo {
+
+// For each station of `target_positions`, in order: chooses its sheet, writes
+// the general information block, finds the first programme row, copies the
+// programme rows (just_copy), and places its spots in date order through the
+// slot matcher. Writes into the open workbook only. A spot without a cell is
+// a fatal error.
+void fill_disposition(const workbook& wb, const station_positions& target_positions,
+                      const config_section& d_conf, const config_section& g_conf, int year,
+                      int month, const cover_page_info& cover);
+
+}  // namespace tvdispo

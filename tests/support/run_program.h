@@ -1,0 +1,28 @@
+#pragma once
+// Running a program of the project (the real binaries) as a test would.
+
+#include <string>
+#include <vector>
+
+namespace tvdispo::testing {
+
+struct program_result {
+    int exit_status = -1;  // -1 when it did not exit normally (signal, timeout)
+    bool timed_out = false;
+    std::string standard_output;
+    std::string standard_error;
+};
+
+// Runs `program` with `arguments` in `folder` (no shell), with no standard
+// input, and kills it after `timeout_seconds`.
+program_result run_program(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& folder, int timeout_seconds = 120);
+
+// The paths of the built binaries.
+std::string tvdispo_binary();
+std::string tvdispo_cells_binary();
+
+// The shared data folder beside the project (corpus, schemas), read-only.
+std::string shared_folder();
+
+}  // namespace tvdispo::testing
