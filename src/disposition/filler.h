@@ -1,6 +1,8 @@
 #pragma once
 // Filling one disposition workbook with the spots of its stations.
 
+#include <cstdint>
+
 #include "cells/workbook.h"
 #include "plan/cover_page.h"
 #include "plan/spot_position.h"
@@ -14,7 +16,7 @@ namespace tvdispo {
 // slot matcher. Writes into the open workbook only. A spot without a cell is
 // a fatal error.
 void fill_disposition(const workbook& wb, const station_positions& target_positions,
-                      const config_section& d_conf, const config_section& g_conf, int year,
+                      const config_section& d_conf, const config_section& g_conf, std::int64_t year,
                       int month, const cover_page_info& cover);
 
 }  // namespace tvdispo
