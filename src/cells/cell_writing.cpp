@@ -35,6 +35,7 @@ void clear_cell(detail::workbook_data& book, detail::sheet_xml& xml, pugi::xml_n
     }
     if (std::string_view(node.attribute("t").value()) == "s" && detail::xml_child(node, "v")) {
         --book.strings.reference_delta;
+        book.strings.changed = true;  // its count moves
     }
     remove_children(node, "f");
     remove_children(node, "v");
