@@ -152,43 +152,51 @@ void copy_plain(formula_cursor& cursor, std::string_view token) {
     }
 }
 
-// A name-like token: a function or sheet name passes; a reference (one part,
-// or a range of two parts of the same form) moves.
+bool same_shape(const reference_part& a, const reference_part& b) {
+    return a.column.has_value() == b.column.has_value() && a.row.has_value() == b.row.has_value();
+}
+
+// The second half of a range ("B2" of "A1:B2") when one of the same shape
+// follows; the cursor stays where it was when none does.
+std::optional<reference_part> take_range_end(formula_cursor& cursor, const reference_part& first) {
+    if (cursor.peek() != ':') return std::nullopt;
+    std::size_t saved = cursor.at;
+    ++cursor.at;
+    std::optional<reference_part> second = parse_part(cursor.take_name());
+    if (second && same_shape(first, *second) && cursor.peek() != '(' && cursor.peek() != '!') {
+        return second;
+    }
+    cursor.at = saved;
+    return std::nullopt;
+}
+
+// A name-like token: a function or sheet name passes; a reference (one cell,
+// or a range of two parts of the same form: A1:B2, A:C, 3:5) moves, and
+// becomes #REF! as a whole when any part leaves the sheet.
 void shift_token(formula_cursor& cursor, std::string_view token, std::int64_t rows,
                  std::int64_t columns) {
     char next = cursor.peek();
-    if (next == '(' || next == '!') {
-        cursor.out += token;
-        return;
-    }
     std::optional<reference_part> first = parse_part(token);
-    if (!first) {
+    if (next == '(' || next == '!' || !first) {
         copy_plain(cursor, token);
         return;
     }
+    std::optional<reference_part> second = take_range_end(cursor, *first);
     bool whole = first->column && first->row;
-    if (!whole) {
-        // A column alone or a row alone is a reference only as half of a range (A:C, 3:5).
-        std::size_t saved = cursor.at;
-        if (cursor.peek() != ':') {
-            copy_plain(cursor, token);
-            return;
-        }
-        ++cursor.at;
-        std::string_view second_token = cursor.take_name();
-        std::optional<reference_part> second = parse_part(second_token);
-        if (!second || second->column.has_value() != first->column.has_value() ||
-            second->row.has_value() != first->row.has_value()) {
-            cursor.at = saved;
-            copy_plain(cursor, token);
-            return;
-        }
-        auto moved_first = shifted_part(*first, rows, columns);
-        auto moved_second = shifted_part(*second, rows, columns);
-        cursor.out += moved_first && moved_second ? *moved_first + ":" + *moved_second : "#REF!";
+    if (!second && !whole) {  // a column or a row alone is no reference
+        copy_plain(cursor, token);
         return;
     }
-    cursor.out += shifted_part(*first, rows, columns).value_or("#REF!");
+    std::optional<std::string> moved = shifted_part(*first, rows, columns);
+    if (second) {
+        std::optional<std::string> moved_second = shifted_part(*second, rows, columns);
+        if (moved && moved_second) {
+            moved = *moved + ":" + *moved_second;
+        } else {
+            moved.reset();
+        }
+    }
+    cursor.out += moved.value_or("#REF!");
 }
 
 }  // namespace
