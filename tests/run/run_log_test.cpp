@@ -1,7 +1,6 @@
 #include "run/run_log.h"
 
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -27,11 +26,21 @@ bool is_open_here(const std::filesystem::path& path) {
     return false;
 }
 
+// Whether `text` fits `pattern`, in which each # stands for a decimal digit.
+bool fits(const std::string& text, const std::string& pattern) {
+    if (text.size() != pattern.size())
+        return false;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        bool digit = text[index] >= '0' && text[index] <= '9';
+        if (pattern[index] == '#' ? !digit : text[index] != pattern[index])
+            return false;
+    }
+    return true;
+}
+
 TEST(LogFileName, FollowsThePatternAndStaysTheSame) {
     const std::string& name = log_file_name();
-    EXPECT_TRUE(
-        std::regex_match(name, std::regex(R"(log_\d{4}_\d{2}_\d{2}_\d{2}_\d{2}_\d{2}\.txt)")))
-        << name;
+    EXPECT_TRUE(fits(name, "log_####_##_##_##_##_##.txt")) << name;
     EXPECT_EQ(&log_file_name(), &name);
     EXPECT_EQ(log_file_name(), name);
 
