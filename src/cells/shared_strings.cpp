@@ -16,9 +16,12 @@ namespace {
 constexpr const char* main_namespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
 int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -31,7 +34,8 @@ int escape_at(std::string_view text, std::size_t at) {
     int unit = 0;
     for (std::size_t i = at + 2; i < at + 6; ++i) {
         int digit = hex_digit(text[i]);
-        if (digit < 0) return -1;
+        if (digit < 0)
+            return -1;
         unit = unit * 16 + digit;
     }
     return unit;
@@ -58,8 +62,12 @@ void append_utf8(std::string& out, std::uint32_t code_point) {
     }
 }
 
-bool is_high_surrogate(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool is_low_surrogate(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool is_high_surrogate(int unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool is_low_surrogate(int unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 // A decoded UTF-8 sequence: its code point and length; length 0 when the
 // bytes are no valid sequence (surrogates in three-byte form count as valid).
@@ -71,22 +79,30 @@ struct utf8_sequence {
 utf8_sequence utf8_at(std::string_view text, std::size_t at) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(at);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || at + length > text.size()) return {};
+    std::size_t length = lead < 0x80    ? 1
+                         : lead >= 0xF0 ? 4
+                         : lead >= 0xE0 ? 3
+                         : lead >= 0xC2 ? 2
+                                        : 0;
+    if (length == 0 || lead > 0xF4 || at + length > text.size())
+        return {};
     std::uint32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return {};
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return {};
         code_point = (code_point << 6) | (byte(at + i) & 0x3F);
     }
     const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code_point < smallest[length] || code_point > 0x10FFFF) return {};
+    if (code_point < smallest[length] || code_point > 0x10FFFF)
+        return {};
     return {code_point, length};
 }
 
 // Code points that XML 1.0 cannot carry as characters (or, for CR, carries
 // only to lose on reading), so the format's escapes stand for them.
 bool needs_escape(std::uint32_t code_point) {
-    if (code_point < 0x20) return code_point != '\t' && code_point != '\n';
+    if (code_point < 0x20)
+        return code_point != '\t' && code_point != '\n';
     return (code_point >= 0xD800 && code_point <= 0xDFFF) || code_point == 0xFFFE ||
            code_point == 0xFFFF;
 }
@@ -114,8 +130,10 @@ std::string node_text(const pugi::xml_node& node) {
 bool is_plain_item(const pugi::xml_node& item) {
     int texts = 0;
     for (pugi::xml_node child = item.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
-        if (xml_local_name(child) != "t") return false;
+        if (child.type() != pugi::node_element)
+            continue;
+        if (xml_local_name(child) != "t")
+            return false;
         ++texts;
     }
     return texts == 1;
@@ -153,7 +171,8 @@ std::string corrected_start_tag(const shared_strings& table, std::string_view st
 
 std::string new_part(const shared_strings& table, const std::string& items) {
     std::string count = std::to_string(std::max<std::int64_t>(0, table.reference_delta));
-    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<sst xmlns=\"") +
+    return std::string(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<sst xmlns=\"") +
            main_namespace + "\" count=\"" + count + "\" uniqueCount=\"" +
            std::to_string(table.texts.size()) + "\">" + items + "</sst>";
 }
@@ -162,11 +181,14 @@ std::string new_part(const shared_strings& table, const std::string& items) {
 // written: followed by x and four hex digits, then an underscore or a
 // character whose own escape begins with one.
 bool reads_as_escape(std::string_view text, std::size_t at) {
-    if (at + 6 >= text.size() || text[at + 1] != 'x') return false;
+    if (at + 6 >= text.size() || text[at + 1] != 'x')
+        return false;
     for (std::size_t i = at + 2; i < at + 6; ++i) {
-        if (hex_digit(text[i]) < 0) return false;
+        if (hex_digit(text[i]) < 0)
+            return false;
     }
-    if (text[at + 6] == '_') return true;
+    if (text[at + 6] == '_')
+        return true;
     utf8_sequence next = utf8_at(text, at + 6);
     return next.length != 0 && needs_escape(next.code_point);
 }
@@ -175,7 +197,8 @@ bool reads_as_escape(std::string_view text, std::size_t at) {
 
 shared_strings shared_strings_parse(std::string_view xml, const std::string& where) {
     shared_strings table;
-    if (xml.empty()) return table;
+    if (xml.empty())
+        return table;
     pugi::xml_document document;
     xml_part_parse(document, xml, where);
     pugi::xml_node root = document.document_element();
@@ -184,7 +207,8 @@ shared_strings shared_strings_parse(std::string_view xml, const std::string& whe
                           root.name() + ">, <sst> was expected)");
     }
     for (pugi::xml_node item = root.first_child(); item; item = item.next_sibling()) {
-        if (item.type() != pugi::node_element || xml_local_name(item) != "si") continue;
+        if (item.type() != pugi::node_element || xml_local_name(item) != "si")
+            continue;
         table.texts.push_back(shared_strings_item_text(item));
         table.is_plain.push_back(is_plain_item(item));
     }
@@ -197,13 +221,17 @@ shared_strings shared_strings_parse(std::string_view xml, const std::string& whe
 std::string shared_strings_item_text(const pugi::xml_node& item) {
     std::string text;
     for (pugi::xml_node child = item.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
+        if (child.type() != pugi::node_element)
+            continue;
         std::string_view name = xml_local_name(child);
-        if (name == "t") text += decode_escapes(node_text(child));
-        if (name != "r") continue;
+        if (name == "t")
+            text += decode_escapes(node_text(child));
+        if (name != "r")
+            continue;
         for (pugi::xml_node run_text = xml_child(child, "t"); run_text;
              run_text = run_text.next_sibling()) {
-            if (xml_local_name(run_text) == "t") text += decode_escapes(node_text(run_text));
+            if (xml_local_name(run_text) == "t")
+                text += decode_escapes(node_text(run_text));
         }
     }
     return text;
@@ -285,7 +313,8 @@ int shared_strings_add(shared_strings& table, const std::string& text) {
         table.index_built = true;
     }
     auto found = table.index_of.find(text);
-    if (found != table.index_of.end()) return found->second;
+    if (found != table.index_of.end())
+        return found->second;
     if (table.texts.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         throw fatal_error("the workbook's shared-string table is full");
     }
@@ -299,14 +328,18 @@ int shared_strings_add(shared_strings& table, const std::string& text) {
 }
 
 std::string shared_strings_serialize(const shared_strings& table) {
-    if (table.added.empty() && table.reference_delta == 0) return table.original_xml;
+    if (table.added.empty() && table.reference_delta == 0)
+        return table.original_xml;
     std::optional<xml_span> root = xml_splice_root(table.original_xml);
     std::string prefix = root ? xml_splice_prefix(root->name) : "";
     std::string items;
-    for (const std::string& text : table.added) items += item_xml(prefix, text);
-    if (!root) return new_part(table, items);
+    for (const std::string& text : table.added)
+        items += item_xml(prefix, text);
+    if (!root)
+        return new_part(table, items);
     std::vector<xml_edit> edits;
-    std::string start_tag = corrected_start_tag(table, xml_splice_start_tag(table.original_xml, *root));
+    std::string start_tag =
+        corrected_start_tag(table, xml_splice_start_tag(table.original_xml, *root));
     xml_splice_append(edits, *root, start_tag, std::move(items));
     return xml_splice_apply(table.original_xml, std::move(edits));
 }

@@ -23,13 +23,13 @@
 namespace tvdispo::detail {
 
 struct shared_strings {
-    std::vector<std::string> texts;        // by index
-    std::string original_xml;              // the part as read; empty when the workbook had none
-    std::vector<std::string> added;        // texts appended since opening, in order
-    std::vector<bool> is_plain;            // by index: one <t> alone, no runs or phonetics
+    std::vector<std::string> texts;  // by index
+    std::string original_xml;        // the part as read; empty when the workbook had none
+    std::vector<std::string> added;  // texts appended since opening, in order
+    std::vector<bool> is_plain;      // by index: one <t> alone, no runs or phonetics
     std::unordered_map<std::string, int> index_of;  // plain items; built on the first append
     bool index_built = false;
-    std::int64_t reference_delta = 0;      // cells referring to the table now, less before
+    std::int64_t reference_delta = 0;  // cells referring to the table now, less before
     bool changed = false;
 };
 

@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Past the ">" of the tag that begins at `at`, minding quoted attribute
 // values (which may hold ">"); npos when the text ends first.
@@ -19,7 +21,8 @@ std::size_t tag_end(std::string_view xml, std::size_t at) {
     for (std::size_t i = at + 1; i < xml.size(); ++i) {
         char c = xml[i];
         if (quote != 0) {
-            if (c == quote) quote = 0;
+            if (c == quote)
+                quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '>') {
@@ -37,10 +40,14 @@ std::size_t markup_end(std::string_view xml, std::size_t at) {
         return found == npos ? xml.size() : found + closing.size();
     };
     std::string_view rest = xml.substr(at);
-    if (rest.starts_with("<!--")) return past("-->");
-    if (rest.starts_with("<![CDATA[")) return past("]]>");
-    if (rest.starts_with("<?")) return past("?>");
-    if (rest.starts_with("<!")) return past(">");
+    if (rest.starts_with("<!--"))
+        return past("-->");
+    if (rest.starts_with("<![CDATA["))
+        return past("]]>");
+    if (rest.starts_with("<?"))
+        return past("?>");
+    if (rest.starts_with("<!"))
+        return past(">");
     return 0;
 }
 
@@ -60,7 +67,8 @@ bool find_element_end(std::string_view xml, xml_span& span) {
             continue;
         }
         std::size_t end = tag_end(xml, at);
-        if (end == npos) return false;
+        if (end == npos)
+            return false;
         if (xml[at + 1] == '/') {
             if (depth == 0) {
                 span.content_end = at;
@@ -81,7 +89,8 @@ std::optional<xml_span> element_at(std::string_view xml, std::size_t at) {
     xml_span span;
     span.start = at;
     span.start_tag_end = tag_end(xml, at);
-    if (span.start_tag_end == npos) return std::nullopt;
+    if (span.start_tag_end == npos)
+        return std::nullopt;
     std::size_t name_end = at + 1;
     while (name_end < xml.size() && !is_blank(xml[name_end]) && xml[name_end] != '/' &&
            xml[name_end] != '>') {
@@ -93,7 +102,8 @@ std::optional<xml_span> element_at(std::string_view xml, std::size_t at) {
         span.content_end = span.end = span.start_tag_end;
         return span;
     }
-    if (!find_element_end(xml, span)) return std::nullopt;
+    if (!find_element_end(xml, span))
+        return std::nullopt;
     return span;
 }
 
@@ -107,21 +117,28 @@ struct attribute_place {
 
 std::optional<attribute_place> find_attribute(std::string_view tag, std::string_view name) {
     std::size_t at = 1;
-    while (at < tag.size() && !is_blank(tag[at]) && tag[at] != '/' && tag[at] != '>') ++at;
+    while (at < tag.size() && !is_blank(tag[at]) && tag[at] != '/' && tag[at] != '>')
+        ++at;
     while (at < tag.size()) {
-        while (at < tag.size() && is_blank(tag[at])) ++at;
-        if (at >= tag.size() || tag[at] == '/' || tag[at] == '>') return std::nullopt;
+        while (at < tag.size() && is_blank(tag[at]))
+            ++at;
+        if (at >= tag.size() || tag[at] == '/' || tag[at] == '>')
+            return std::nullopt;
         attribute_place place;
         place.name_start = at;
-        while (at < tag.size() && tag[at] != '=' && !is_blank(tag[at])) ++at;
+        while (at < tag.size() && tag[at] != '=' && !is_blank(tag[at]))
+            ++at;
         std::string_view attribute_name = tag.substr(place.name_start, at - place.name_start);
         std::size_t quote_at = tag.find_first_of("\"'", at);
-        if (quote_at == npos) return std::nullopt;
+        if (quote_at == npos)
+            return std::nullopt;
         std::size_t closing = tag.find(tag[quote_at], quote_at + 1);
-        if (closing == npos) return std::nullopt;
+        if (closing == npos)
+            return std::nullopt;
         place.value_start = quote_at + 1;
         place.value_end = closing;
-        if (attribute_name == name) return place;
+        if (attribute_name == name)
+            return place;
         at = closing + 1;
     }
     return std::nullopt;
@@ -136,12 +153,14 @@ bool is_utf8_name(std::string encoding) {
 // True when the text is in UTF-8: no UTF-16 or UTF-32 byte order or zero
 // bytes at the start, and a declaration naming no other encoding.
 bool is_utf8_text(std::string_view xml) {
-    if (xml.starts_with("\xEF\xBB\xBF")) return true;
+    if (xml.starts_with("\xEF\xBB\xBF"))
+        return true;
     std::string_view head = xml.substr(0, 4);
     if (head.find('\0') != npos || head.starts_with("\xFE\xFF") || head.starts_with("\xFF\xFE")) {
         return false;
     }
-    if (!xml.starts_with("<?xml")) return true;
+    if (!xml.starts_with("<?xml"))
+        return true;
     std::size_t declaration_end = xml.find("?>");
     std::string_view declaration = xml.substr(0, declaration_end);
     std::optional<std::string> encoding = xml_splice_attribute(declaration, "encoding");
@@ -154,16 +173,19 @@ std::optional<xml_span> xml_splice_root(std::string_view xml) {
     std::size_t at = 0;
     while ((at = xml.find('<', at)) != npos) {
         std::size_t skipped = markup_end(xml, at);
-        if (skipped == 0) return element_at(xml, at);
+        if (skipped == 0)
+            return element_at(xml, at);
         at = skipped;
     }
     return std::nullopt;
 }
 
-// Walks the parent's children at depth one, jumping over each child's
-// content, so that a search costs one pass over the parent at most.
-std::optional<xml_span> xml_splice_child(std::string_view xml, const xml_span& parent,
-                                         std::string_view name) {
+namespace {
+
+// Calls `visit` with each child element of `parent` until it returns true,
+// jumping over each child's content: one pass over the parent at most.
+template <typename Visit>
+std::optional<xml_span> visit_children(std::string_view xml, const xml_span& parent, Visit visit) {
     std::size_t at = parent.start_tag_end;
     while ((at = xml.find('<', at)) != npos && at < parent.content_end) {
         if (std::size_t skipped = markup_end(xml, at)) {
@@ -171,11 +193,32 @@ std::optional<xml_span> xml_splice_child(std::string_view xml, const xml_span& p
             continue;
         }
         std::optional<xml_span> child = element_at(xml, at);
-        if (!child) return std::nullopt;
-        if (local_part(child->name) == name) return child;
+        if (!child)
+            return std::nullopt;
+        if (visit(*child))
+            return child;
         at = child->end;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<xml_span> xml_splice_child(std::string_view xml, const xml_span& parent,
+                                         std::string_view name) {
+    return visit_children(xml, parent,
+                          [&](const xml_span& child) { return local_part(child.name) == name; });
+}
+
+std::vector<xml_span> xml_splice_children(std::string_view xml, const xml_span& parent,
+                                          std::string_view name) {
+    std::vector<xml_span> children;
+    visit_children(xml, parent, [&](const xml_span& child) {
+        if (local_part(child.name) == name)
+            children.push_back(child);
+        return false;
+    });
+    return children;
 }
 
 std::string xml_splice_prefix(std::string_view qualified_name) {
@@ -185,7 +228,8 @@ std::string xml_splice_prefix(std::string_view qualified_name) {
 
 std::optional<std::string> xml_splice_attribute(std::string_view start_tag, std::string_view name) {
     std::optional<attribute_place> place = find_attribute(start_tag, name);
-    if (!place) return std::nullopt;
+    if (!place)
+        return std::nullopt;
     return std::string(start_tag.substr(place->value_start, place->value_end - place->value_start));
 }
 
@@ -196,7 +240,8 @@ std::string xml_splice_set_attribute(std::string_view start_tag, std::string_vie
         return tag.replace(place->value_start, place->value_end - place->value_start, value);
     }
     std::size_t end = tag.size() - (tag.ends_with("/>") ? 2 : 1);
-    while (end > 0 && is_blank(tag[end - 1])) --end;
+    while (end > 0 && is_blank(tag[end - 1]))
+        --end;
     std::string attribute(" ");
     attribute.append(name).append("=\"").append(value).append("\"");
     return tag.insert(end, attribute);
@@ -210,7 +255,8 @@ void xml_splice_append(std::vector<xml_edit>& edits, const xml_span& element,
                        std::string_view start_tag, std::string appended) {
     std::string tag(start_tag);
     if (element.self_closing) {
-        if (tag.ends_with("/>")) tag.erase(tag.size() - 2, 1);
+        if (tag.ends_with("/>"))
+            tag.erase(tag.size() - 2, 1);
         appended += "</" + element.name + ">";
     }
     edits.push_back({element.start, element.start_tag_end, std::move(tag)});
@@ -232,7 +278,8 @@ std::string xml_splice_apply(std::string_view xml, std::vector<xml_edit> edits) 
 }
 
 std::string xml_text_as_utf8(std::string_view xml, const pugi::xml_document& document) {
-    if (is_utf8_text(xml)) return std::string(xml);
+    if (is_utf8_text(xml))
+        return std::string(xml);
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
@@ -248,11 +295,20 @@ std::string xml_escape(std::string_view text) {
     escaped.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += c;
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;

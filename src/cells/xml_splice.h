@@ -36,6 +36,10 @@ std::optional<xml_span> xml_splice_root(std::string_view xml);
 std::optional<xml_span> xml_splice_child(std::string_view xml, const xml_span& parent,
                                          std::string_view name);
 
+// Every child element of `parent` with local name `name`, in order.
+std::vector<xml_span> xml_splice_children(std::string_view xml, const xml_span& parent,
+                                          std::string_view name);
+
 // The prefix of a qualified name with its colon ("x:sst" -> "x:", "sst" -> "").
 std::string xml_splice_prefix(std::string_view qualified_name);
 

@@ -22,29 +22,29 @@ std::string sst(const std::string& attributes, const std::string& items) {
 }
 
 TEST(SharedStringsParse, PlainCharactersOfEveryItemForm) {
-    const std::string xml = sst(
-        " count=\"99\" uniqueCount=\"1000000000\"",
-        "<si><t>plain</t></si>"
-        "<si><r><t>ri</t></r><r><rPr><b/></rPr><t>ch</t></r></si>"
-        "<si><t>東京</t><rPh sb=\"0\" eb=\"2\"><t>トウキョウ</t></rPh>"
-        "<phoneticPr fontId=\"1\"/></si>"
-        "<si><r><t>a</t></r><rPh sb=\"0\" eb=\"1\"><t>ei</t></rPh><r><t>b</t></r></si>"
-        "<si><t xml:space=\"preserve\">  blanks around  </t></si>"
-        "<si><t> </t></si>"
-        "<si><t>line&#13;\nbreak</t></si>"
-        "<si><t/></si>"
-        "<si/>"
-        "<si><t><![CDATA[<raw> & ]]>cdata</t></si>"
-        "<si><t>&lt;&amp;&gt;&quot;</t></si>"
-        "<si><t>a_x000D_b_x005F_x0030_</t></si>");
+    const std::string xml =
+        sst(" count=\"99\" uniqueCount=\"1000000000\"",
+            "<si><t>plain</t></si>"
+            "<si><r><t>ri</t></r><r><rPr><b/></rPr><t>ch</t></r></si>"
+            "<si><t>東京</t><rPh sb=\"0\" eb=\"2\"><t>トウキョウ</t></rPh>"
+            "<phoneticPr fontId=\"1\"/></si>"
+            "<si><r><t>a</t></r><rPh sb=\"0\" eb=\"1\"><t>ei</t></rPh><r><t>b</t></r></si>"
+            "<si><t xml:space=\"preserve\">  blanks around  </t></si>"
+            "<si><t> </t></si>"
+            "<si><t>line&#13;\nbreak</t></si>"
+            "<si><t/></si>"
+            "<si/>"
+            "<si><t><![CDATA[<raw> & ]]>cdata</t></si>"
+            "<si><t>&lt;&amp;&gt;&quot;</t></si>"
+            "<si><t>a_x000D_b_x005F_x0030_</t></si>");
     shared_strings table = shared_strings_parse(xml, "book.xlsx: xl/sharedStrings.xml");
     const std::vector<std::string> expected = {
-        "plain", "rich", "東京", "ab", "  blanks around  ", " ", "line\r\nbreak", "", "",
-        "<raw> & cdata", "<&>\"", "a\rb_x0030_",
+        "plain", "rich", "東京",          "ab",    "  blanks around  ", " ", "line\r\nbreak",
+        "",      "",     "<raw> & cdata", "<&>\"", "a\rb_x0030_",
     };
     EXPECT_EQ(table.texts, expected);
-    EXPECT_EQ(table.is_plain, (std::vector<bool>{true, false, false, false, true, true, true,
-                                                 true, false, true, true, true}));
+    EXPECT_EQ(table.is_plain, (std::vector<bool>{true, false, false, false, true, true, true, true,
+                                                 false, true, true, true}));
     EXPECT_EQ(table.original_xml, xml);
 }
 
@@ -57,13 +57,15 @@ TEST(SharedStringsParse, PrefixedAndStrictNamespacesReadAlike) {
         "<sst xmlns=\"http://purl.oclc.org/ooxml/spreadsheetml/main\"><si><t>one</t></si>"
         "<si><r><t>two</t></r></si></sst>";
     for (const std::string& xml : {prefixed, strict}) {
-        EXPECT_EQ(shared_strings_parse(xml, "part").texts, (std::vector<std::string>{"one", "two"}));
+        EXPECT_EQ(shared_strings_parse(xml, "part").texts,
+                  (std::vector<std::string>{"one", "two"}));
     }
 }
 
 TEST(SharedStringsParse, RefusesMalformedPartsNamingThem) {
-    for (const std::string xml : {"<sst><si><t>a</si></sst>", "<styleSheet/>",
-                                  "<!DOCTYPE sst [<!ENTITY a 'x'>]><sst><si><t>&a;</t></si></sst>"}) {
+    for (const std::string xml :
+         {"<sst><si><t>a</si></sst>", "<styleSheet/>",
+          "<!DOCTYPE sst [<!ENTITY a 'x'>]><sst><si><t>&a;</t></si></sst>"}) {
         try {
             shared_strings_parse(xml, "book.xlsx: xl/sharedStrings.xml");
             ADD_FAILURE() << xml;
@@ -110,7 +112,9 @@ TEST(DecodeEscapes, DecodesValidEscapesAndLeavesTheRest) {
         {"_xC1EF_", "쇯"},
         {"_x00e9_ and _x00E9_", "é and é"},
         {"_xD801__xDC05_", "\xF0\x90\x90\x85"},
-        {"_xD801__x0038_", "\xED\xA0\x81" "8"},
+        {"_xD801__x0038_",
+         "\xED\xA0\x81"
+         "8"},
         {"_x0039__xDC05_", "9\xED\xB0\x85"},
         {"_xDF39__xDC05_", "\xED\xBC\xB9\xED\xB0\x85"},
         {"_", "_"},
@@ -155,7 +159,9 @@ TEST(EncodeEscapes, EscapesWhatXmlCannotCarry) {
         {"_x5DD5\r", "_x005F_x5DD5_x000D_"},
         {"_x5DD5\n", "_x5DD5\n"},
         {"_X0041_ _x41_", "_X0041_ _x41_"},
-        {"\xED\xA0\x81" "8", "_xD801_8"},
+        {"\xED\xA0\x81"
+         "8",
+         "_xD801_8"},
         {"\xEF\xBF\xBE", "_xFFFE_"},
         {"bad \xFF byte \xC3", "bad \xEF\xBF\xBD byte \xEF\xBF\xBD"},
         {"overlong \xC0\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD"},
@@ -168,9 +174,26 @@ TEST(EncodeEscapes, EscapesWhatXmlCannotCarry) {
 }
 
 TEST(EncodeEscapes, EveryTextOfTrickyPiecesSurvivesWritingAndReading) {
-    const std::vector<std::string> pieces = {"_", "x", "0", "0", "5", "F", "f", "D", "8", "_x",
-                                             "\r", "\n", " ", "&", "<", "\x01", "é",
-                                             "\xED\xA0\x81", "\xED\xB0\x85", "\xF0\x90\x90\x85"};
+    const std::vector<std::string> pieces = {"_",
+                                             "x",
+                                             "0",
+                                             "0",
+                                             "5",
+                                             "F",
+                                             "f",
+                                             "D",
+                                             "8",
+                                             "_x",
+                                             "\r",
+                                             "\n",
+                                             " ",
+                                             "&",
+                                             "<",
+                                             "\x01",
+                                             "é",
+                                             "\xED\xA0\x81",
+                                             "\xED\xB0\x85",
+                                             "\xF0\x90\x90\x85"};
     std::mt19937 random(12345);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     const std::string high = "\xED\xA0\x81", low = "\xED\xB0\x85";
@@ -179,7 +202,8 @@ TEST(EncodeEscapes, EveryTextOfTrickyPiecesSurvivesWritingAndReading) {
         for (int i = 0; i < 12; ++i) {
             const std::string& piece = pieces[pick(random)];
             // A high surrogate right before a low one is no valid text: the pair is one character.
-            if (!(piece == low && text.ends_with(high))) text += piece;
+            if (!(piece == low && text.ends_with(high)))
+                text += piece;
         }
         std::string stored = encode_escapes(text);
         ASSERT_EQ(read_back(stored), text) << stored;
@@ -203,8 +227,9 @@ TEST(SharedStringsText, GivesTheTextOrNamesTheFault) {
 
 TEST(SharedStringsAdd, ReusesPlainItemsAndAppendsTheRest) {
     shared_strings table = shared_strings_parse(
-        sst("", "<si><t>A</t></si><si><r><t>B</t></r></si><si><t>A</t></si><si><t>B</t>"
-                "<rPh sb=\"0\" eb=\"1\"><t>b</t></rPh></si>"),
+        sst("",
+            "<si><t>A</t></si><si><r><t>B</t></r></si><si><t>A</t></si><si><t>B</t>"
+            "<rPh sb=\"0\" eb=\"1\"><t>b</t></rPh></si>"),
         "part");
     EXPECT_TRUE(table.index_of.empty());
     EXPECT_EQ(shared_strings_add(table, "A"), 0);
@@ -228,18 +253,24 @@ TEST(SharedStringsSerialize, UnchangedTableGivesTheSameBytes) {
 }
 
 TEST(SharedStringsSerialize, AppendsItemsAndCorrectsCountsOnly) {
-    const std::string items = "<si><t>a</t></si>\n  <!-- a </sst> in a comment --><si><r><rPr><b/>"
-                              "</rPr><t>b</t></r><phoneticPr fontId=\"0\"/></si>";
-    const std::string xml = sst(" count='3' uniqueCount=\"7\" xmlns:x14=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/main\"", items);
+    const std::string items =
+        "<si><t>a</t></si>\n  <!-- a </sst> in a comment --><si><r><rPr><b/>"
+        "</rPr><t>b</t></r><phoneticPr fontId=\"0\"/></si>";
+    const std::string xml =
+        sst(" count='3' uniqueCount=\"7\" "
+            "xmlns:x14=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/main\"",
+            items);
     shared_strings table = shared_strings_parse(xml, "part");
     shared_strings_add(table, "new");
     shared_strings_add(table, " padded ");
     shared_strings_add(table, "_x0041_ & \r");
     table.reference_delta = 4;
     std::string saved = shared_strings_serialize(table);
-    EXPECT_EQ(saved, sst(" count='7' uniqueCount=\"5\" xmlns:x14=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/main\"",
-                         items + "<si><t>new</t></si><si><t xml:space=\"preserve\"> padded </t></si>"
-                                 "<si><t xml:space=\"preserve\">_x005F_x0041_ &amp; _x000D_</t></si>"));
+    EXPECT_EQ(saved,
+              sst(" count='7' uniqueCount=\"5\" "
+                  "xmlns:x14=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/main\"",
+                  items + "<si><t>new</t></si><si><t xml:space=\"preserve\"> padded </t></si>"
+                          "<si><t xml:space=\"preserve\">_x005F_x0041_ &amp; _x000D_</t></si>"));
     EXPECT_EQ(shared_strings_parse(saved, "saved").texts,
               (std::vector<std::string>{"a", "b", "new", " padded ", "_x0041_ & \r"}));
     EXPECT_EQ(testing::schema_errors(saved), "");
@@ -282,11 +313,13 @@ TEST(SharedStringsSerialize, KeepsThePrefixOfTheRootAndOpensAnEmptyRoot) {
                                  "\" uniqueCount=\"1\"><x:si><x:t>a</x:t></x:si></x:sst>";
     shared_strings table = shared_strings_parse(prefixed, "part");
     shared_strings_add(table, "b");
-    EXPECT_EQ(shared_strings_serialize(table),
-              "<x:sst xmlns:x=\"" + main_namespace +
-                  "\" uniqueCount=\"2\"><x:si><x:t>a</x:t></x:si><x:si><x:t>b</x:t></x:si></x:sst>");
+    EXPECT_EQ(
+        shared_strings_serialize(table),
+        "<x:sst xmlns:x=\"" + main_namespace +
+            "\" uniqueCount=\"2\"><x:si><x:t>a</x:t></x:si><x:si><x:t>b</x:t></x:si></x:sst>");
 
-    const std::string empty = "<sst xmlns=\"" + main_namespace + "\" count=\"0\" uniqueCount=\"0\"/>";
+    const std::string empty =
+        "<sst xmlns=\"" + main_namespace + "\" count=\"0\" uniqueCount=\"0\"/>";
     table = shared_strings_parse(empty, "part");
     shared_strings_add(table, "b");
     table.reference_delta = 1;
