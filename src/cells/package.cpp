@@ -16,9 +16,11 @@ namespace {
 // Relationship types of the transitional and of the strict conformance class.
 constexpr std::string_view transitional_types =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-constexpr std::string_view strict_types = "http://purl.oclc.org/ooxml/officeDocument/relationships/";
+constexpr std::string_view strict_types =
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/";
 // Excel 4 macro sheets have their own namespace.
-constexpr std::string_view microsoft_types = "http://schemas.microsoft.com/office/2006/relationships/";
+constexpr std::string_view microsoft_types =
+    "http://schemas.microsoft.com/office/2006/relationships/";
 
 constexpr std::string_view shared_strings_content_type =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
@@ -44,7 +46,8 @@ bool equal_ignoring_case(std::string_view left, std::string_view right) {
 }
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && equal_ignoring_case(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() &&
+           equal_ignoring_case(text.substr(0, prefix.size()), prefix);
 }
 
 // True when `type` is the relationship type `kind` of either conformance class.
@@ -94,14 +97,16 @@ std::string resolve_target(const std::string& source_folder, std::string_view ta
         std::size_t end = std::min(path.find('/', start), path.size());
         std::string segment = path.substr(start, end - start);
         if (segment == "..") {
-            if (!segments.empty()) segments.pop_back();
+            if (!segments.empty())
+                segments.pop_back();
         } else if (!segment.empty() && segment != ".") {
             segments.push_back(segment);
         }
         start = end + 1;
     }
     std::string resolved;
-    for (const std::string& segment : segments) resolved += (resolved.empty() ? "" : "/") + segment;
+    for (const std::string& segment : segments)
+        resolved += (resolved.empty() ? "" : "/") + segment;
     return resolved;
 }
 
@@ -118,8 +123,10 @@ std::vector<relationship> read_relationships(zip_archive& archive, const std::st
     read_xml(archive, stored, document);
     std::vector<relationship> found;
     for (pugi::xml_node node : document.document_element().children()) {
-        if (node.type() != pugi::node_element || xml_local_name(node) != "Relationship") continue;
-        if (equal_ignoring_case(xml_attribute(node, "TargetMode").value(), "External")) continue;
+        if (node.type() != pugi::node_element || xml_local_name(node) != "Relationship")
+            continue;
+        if (equal_ignoring_case(xml_attribute(node, "TargetMode").value(), "External"))
+            continue;
         found.push_back({xml_attribute(node, "Id").value(), xml_attribute(node, "Type").value(),
                          resolve_target(source_folder, xml_attribute(node, "Target").value())});
     }
@@ -129,7 +136,8 @@ std::vector<relationship> read_relationships(zip_archive& archive, const std::st
 const relationship* relationship_of_type(const std::vector<relationship>& relationships,
                                          std::string_view kind) {
     for (const relationship& each : relationships) {
-        if (relationship_is(each.type, kind)) return &each;
+        if (relationship_is(each.type, kind))
+            return &each;
     }
     return nullptr;
 }
@@ -159,11 +167,13 @@ std::string find_workbook_part(zip_archive& archive) {
 std::vector<std::pair<std::string, std::string>> read_content_overrides(zip_archive& archive) {
     std::vector<std::pair<std::string, std::string>> overrides;
     std::optional<std::string> stored = zip_archive_find(archive, content_types_part);
-    if (!stored) return overrides;
+    if (!stored)
+        return overrides;
     pugi::xml_document document;
     read_xml(archive, *stored, document);
     for (pugi::xml_node node : document.document_element().children()) {
-        if (node.type() != pugi::node_element || xml_local_name(node) != "Override") continue;
+        if (node.type() != pugi::node_element || xml_local_name(node) != "Override")
+            continue;
         overrides.emplace_back(resolve_target("", xml_attribute(node, "PartName").value()),
                                xml_attribute(node, "ContentType").value());
     }
@@ -172,17 +182,24 @@ std::vector<std::pair<std::string, std::string>> read_content_overrides(zip_arch
 
 // Whether the sheet part holds a cell grid: by its relationship type, else
 // by its content type; a part that neither names reads as a worksheet.
-bool sheet_is_worksheet(zip_archive& archive, const relationship& link,
-                        std::optional<std::vector<std::pair<std::string, std::string>>>& overrides) {
-    if (relationship_is(link.type, "worksheet")) return true;
-    for (std::string_view kind : {"chartsheet", "dialogsheet", "xlMacrosheet", "xlIntlMacrosheet"}) {
-        if (relationship_is(link.type, kind)) return false;
+bool sheet_is_worksheet(
+    zip_archive& archive, const relationship& link,
+    std::optional<std::vector<std::pair<std::string, std::string>>>& overrides) {
+    if (relationship_is(link.type, "worksheet"))
+        return true;
+    for (std::string_view kind :
+         {"chartsheet", "dialogsheet", "xlMacrosheet", "xlIntlMacrosheet"}) {
+        if (relationship_is(link.type, kind))
+            return false;
     }
-    if (!overrides) overrides = read_content_overrides(archive);
+    if (!overrides)
+        overrides = read_content_overrides(archive);
     for (const auto& [part, type] : *overrides) {
-        if (!equal_ignoring_case(part, link.target)) continue;
+        if (!equal_ignoring_case(part, link.target))
+            continue;
         for (std::string_view kind : {"chartsheet", "dialogsheet", "macrosheet"}) {
-            if (type.find(kind) != std::string::npos) return false;
+            if (type.find(kind) != std::string::npos)
+                return false;
         }
     }
     return true;
@@ -197,7 +214,8 @@ std::vector<package_sheet> read_sheets(zip_archive& archive, const pugi::xml_nod
     std::vector<package_sheet> sheets;
     std::optional<std::vector<std::pair<std::string, std::string>>> overrides;
     for (pugi::xml_node node : xml_child(workbook, "sheets").children()) {
-        if (node.type() != pugi::node_element || xml_local_name(node) != "sheet") continue;
+        if (node.type() != pugi::node_element || xml_local_name(node) != "sheet")
+            continue;
         std::string name = xml_attribute(node, "name").value();
         std::string id = xml_attribute(node, "id").value();
         auto link = std::find_if(relationships.begin(), relationships.end(),
@@ -209,13 +227,14 @@ std::vector<package_sheet> read_sheets(zip_archive& archive, const pugi::xml_nod
         }
         std::optional<std::string> part = zip_archive_find(archive, link->target);
         if (!part) {
-            throw fatal_error(structure_failure(archive, "the part \"" + link->target +
-                                                             "\" of the sheet \"" + name +
-                                                             "\" is missing"));
+            throw fatal_error(structure_failure(
+                archive,
+                "the part \"" + link->target + "\" of the sheet \"" + name + "\" is missing"));
         }
         sheets.push_back({name, *part, sheet_is_worksheet(archive, *link, overrides)});
     }
-    if (sheets.empty()) throw fatal_error(structure_failure(archive, "the workbook lists no sheets"));
+    if (sheets.empty())
+        throw fatal_error(structure_failure(archive, "the workbook lists no sheets"));
     return sheets;
 }
 
@@ -224,7 +243,8 @@ std::vector<package_sheet> read_sheets(zip_archive& archive, const pugi::xml_nod
 std::string related_part(zip_archive& archive, const std::vector<relationship>& relationships,
                          std::string_view kind) {
     const relationship* link = relationship_of_type(relationships, kind);
-    if (link == nullptr) return {};
+    if (link == nullptr)
+        return {};
     return zip_archive_find(archive, link->target).value_or(std::string());
 }
 
@@ -238,7 +258,8 @@ std::vector<relationship> read_workbook_relationships(zip_archive& archive,
                                                       const std::string& workbook_part) {
     std::optional<std::string> stored =
         zip_archive_find(archive, relationships_part_of(workbook_part));
-    if (!stored) return {};
+    if (!stored)
+        return {};
     return read_relationships(archive, *stored, part_folder(part_name_of(workbook_part)));
 }
 
@@ -292,13 +313,15 @@ std::string prefix_of(const pugi::xml_node& node) {
 std::string workbook_relationships_part(zip_archive& archive, const package_info& info) {
     std::string name = relationships_part_of(info.workbook_part);
     std::optional<std::string> stored = zip_archive_find(archive, name);
-    if (!stored) throw fatal_error(structure_failure(archive, "the part \"" + name + "\" is missing"));
+    if (!stored)
+        throw fatal_error(structure_failure(archive, "the part \"" + name + "\" is missing"));
     return *stored;
 }
 
 bool id_taken(const pugi::xml_node& relationships, const std::string& id) {
     for (pugi::xml_node node : relationships.children()) {
-        if (node.type() == pugi::node_element && id == xml_attribute(node, "Id").value()) return true;
+        if (node.type() == pugi::node_element && id == xml_attribute(node, "Id").value())
+            return true;
     }
     return false;
 }
@@ -332,17 +355,20 @@ void register_relationship(zip_archive& archive, const package_info& info, packa
     }
     if (!link) {
         int number = 1;
-        while (id_taken(root, "rId" + std::to_string(number))) ++number;
+        while (id_taken(root, "rId" + std::to_string(number)))
+            ++number;
         link = root.append_child((prefix_of(root) + "Relationship").c_str());
         link.append_attribute("Id") = ("rId" + std::to_string(number)).c_str();
         link.append_attribute("Type") = relationship_type(root, kind).c_str();
         link.append_attribute("Target") = target.c_str();
     } else {
         pugi::xml_attribute target_attribute = xml_attribute(link, "Target");
-        if (!target_attribute) target_attribute = link.append_attribute("Target");
+        if (!target_attribute)
+            target_attribute = link.append_attribute("Target");
         target_attribute = target.c_str();
         pugi::xml_attribute mode = xml_attribute(link, "TargetMode");
-        if (mode) link.remove_attribute(mode);
+        if (mode)
+            link.remove_attribute(mode);
     }
     changes.replaced[stored] = xml_part_serialize(document);
 }
@@ -357,13 +383,15 @@ bool override_names(const pugi::xml_node& node, const std::string& part) {
 void register_content_type(zip_archive& archive, package_changes& changes, const std::string& part,
                            std::string_view type) {
     std::optional<std::string> stored = zip_archive_find(archive, content_types_part);
-    if (!stored) return;
+    if (!stored)
+        return;
     pugi::xml_document document;
     read_for_edit(archive, changes, *stored, document);
     pugi::xml_node root = document.document_element();
     pugi::xml_node entry;
     for (pugi::xml_node node : root.children()) {
-        if (override_names(node, part)) entry = node;
+        if (override_names(node, part))
+            entry = node;
     }
     if (!entry) {
         entry = root.append_child((prefix_of(root) + "Override").c_str());
@@ -436,7 +464,8 @@ void unregister_relationships(zip_archive& archive, const package_info& info,
 void unregister_content_type(zip_archive& archive, package_changes& changes,
                              const std::string& part) {
     std::optional<std::string> stored = zip_archive_find(archive, content_types_part);
-    if (!stored) return;
+    if (!stored)
+        return;
     pugi::xml_document document;
     read_for_edit(archive, changes, *stored, document);
     if (remove_children(document.document_element(),
@@ -448,7 +477,8 @@ void unregister_content_type(zip_archive& archive, package_changes& changes,
 }  // namespace
 
 void package_remove_calc_chain(zip_archive& archive, package_info& info, package_changes& changes) {
-    if (info.calc_chain_part.empty()) return;
+    if (info.calc_chain_part.empty())
+        return;
     unregister_relationships(archive, info, changes, "calcChain");
     unregister_content_type(archive, changes, part_name_of(info.calc_chain_part));
     changes.replaced.erase(info.calc_chain_part);

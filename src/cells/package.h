@@ -16,17 +16,17 @@
 namespace tvdispo::detail {
 
 struct package_sheet {
-    std::string name;        // exactly as stored
-    std::string part;        // stored zip entry name of the sheet part
+    std::string name;          // exactly as stored
+    std::string part;          // stored zip entry name of the sheet part
     bool is_worksheet = true;  // false for chart and dialog sheets
 };
 
 struct package_info {
-    std::string workbook_part;         // stored entry name, e.g. xl/workbook.xml
+    std::string workbook_part;          // stored entry name, e.g. xl/workbook.xml
     std::vector<package_sheet> sheets;  // in tab order
-    std::string shared_strings_part;   // stored entry name; empty when none
-    std::string styles_part;           // stored entry name; empty when none
-    std::string calc_chain_part;       // stored entry name; empty when none
+    std::string shared_strings_part;    // stored entry name; empty when none
+    std::string styles_part;            // stored entry name; empty when none
+    std::string calc_chain_part;        // stored entry name; empty when none
     bool date1904 = false;
 };
 

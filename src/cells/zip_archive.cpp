@@ -26,7 +26,8 @@ struct zip_archive {
 };
 
 void zip_archive_closer::operator()(zip_archive* archive) const {
-    if (archive->handle != nullptr) zip_discard(archive->handle);
+    if (archive->handle != nullptr)
+        zip_discard(archive->handle);
     delete archive;
 }
 
@@ -51,15 +52,19 @@ std::string save_failure(const std::string& path, const std::string& what) {
     return "Cannot save the workbook \"" + path + "\": " + what;
 }
 
-std::string system_error_text() { return std::strerror(errno); }
+std::string system_error_text() {
+    return std::strerror(errno);
+}
 
 // Backslashes read as "/" and ASCII letters in lower case: the form under
 // which names written by careless zip tools still find their part.
 std::string normalised_name(std::string_view name) {
     std::string key(name);
     for (char& each : key) {
-        if (each == '\\') each = '/';
-        if (each >= 'A' && each <= 'Z') each = static_cast<char>(each - 'A' + 'a');
+        if (each == '\\')
+            each = '/';
+        if (each >= 'A' && each <= 'Z')
+            each = static_cast<char>(each - 'A' + 'a');
     }
     return key;
 }
@@ -68,7 +73,8 @@ std::string normalised_name(std::string_view name) {
 struct descriptor {
     int number = -1;
     ~descriptor() {
-        if (number >= 0) ::close(number);
+        if (number >= 0)
+            ::close(number);
     }
 };
 
@@ -77,13 +83,17 @@ struct descriptor {
 std::string read_whole_file(const std::string& path) {
     descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.number < 0) {
-        if (errno == ENOENT) throw fatal_error(open_failure(path, "no such file"));
+        if (errno == ENOENT)
+            throw fatal_error(open_failure(path, "no such file"));
         throw fatal_error(open_failure(path, system_error_text()));
     }
     struct stat status {};
-    if (::fstat(file.number, &status) != 0) throw fatal_error(open_failure(path, system_error_text()));
-    if (S_ISDIR(status.st_mode)) throw fatal_error(open_failure(path, "it is a folder, not a file"));
-    if (!S_ISREG(status.st_mode)) throw fatal_error(open_failure(path, "it is not a regular file"));
+    if (::fstat(file.number, &status) != 0)
+        throw fatal_error(open_failure(path, system_error_text()));
+    if (S_ISDIR(status.st_mode))
+        throw fatal_error(open_failure(path, "it is a folder, not a file"));
+    if (!S_ISREG(status.st_mode))
+        throw fatal_error(open_failure(path, "it is not a regular file"));
     if (static_cast<std::uint64_t>(status.st_size) > file_size_limit) {
         throw fatal_error(open_failure(path, "it is larger than 2 GiB, too large for a workbook"));
     }
@@ -91,9 +101,12 @@ std::string read_whole_file(const std::string& path) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t count = ::read(file.number, bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) throw fatal_error(open_failure(path, system_error_text()));
-        if (count == 0) break;  // shrank while read: keep what is there
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            throw fatal_error(open_failure(path, system_error_text()));
+        if (count == 0)
+            break;  // shrank while read: keep what is there
         done += static_cast<std::size_t>(count);
     }
     bytes.resize(done);
@@ -124,13 +137,14 @@ void index_names(zip_archive& archive) {
     for (zip_int64_t index = 0; index < count; ++index) {
         const char* name = zip_get_name(archive.handle, static_cast<zip_uint64_t>(index), 0);
         if (name == nullptr) {
-            throw fatal_error(open_failure(archive.path, "an entry of its zip directory has no name"));
+            throw fatal_error(
+                open_failure(archive.path, "an entry of its zip directory has no name"));
         }
         auto [stored, fresh] = archive.by_key.emplace(normalised_name(name), name);
         if (!fresh) {
-            throw fatal_error(open_failure(archive.path, "its zip archive holds two entries named \"" +
-                                                             stored->second + "\" and \"" + name +
-                                                             "\"; a workbook needs unique part names"));
+            throw fatal_error(open_failure(
+                archive.path, "its zip archive holds two entries named \"" + stored->second +
+                                  "\" and \"" + name + "\"; a workbook needs unique part names"));
         }
         archive.index_of.emplace(name, static_cast<zip_uint64_t>(index));
         archive.names.emplace_back(name);
@@ -142,7 +156,9 @@ std::string entry_failure(const zip_archive& archive, const std::string& name,
     return "Cannot read the workbook \"" + archive.path + "\", part \"" + name + "\": " + what;
 }
 
-std::string size_text(std::uint64_t bytes) { return std::to_string(bytes) + " bytes"; }
+std::string size_text(std::uint64_t bytes) {
+    return std::to_string(bytes) + " bytes";
+}
 
 // The declared sizes of an entry, refused when they show a zip bomb.
 zip_stat_t checked_entry_stat(const zip_archive& archive, const std::string& name,
@@ -164,10 +180,10 @@ zip_stat_t checked_entry_stat(const zip_archive& archive, const std::string& nam
                                         "file holds"));
     }
     if (status.size > ratio_free_size && status.size / ratio_limit > status.comp_size) {
-        throw fatal_error(entry_failure(
-            archive, name,
-            "zip bomb refused: " + size_text(status.comp_size) + " would inflate to " +
-                size_text(status.size) + ", more than 100 times their size"));
+        throw fatal_error(entry_failure(archive, name,
+                                        "zip bomb refused: " + size_text(status.comp_size) +
+                                            " would inflate to " + size_text(status.size) +
+                                            ", more than 100 times their size"));
     }
     return status;
 }
@@ -176,7 +192,8 @@ zip_stat_t checked_entry_stat(const zip_archive& archive, const std::string& nam
 struct entry_file {
     zip_file_t* handle = nullptr;
     ~entry_file() {
-        if (handle != nullptr) zip_fclose(handle);
+        if (handle != nullptr)
+            zip_fclose(handle);
     }
 };
 
@@ -191,8 +208,8 @@ std::string entry_read_failure(const zip_archive& archive, const std::string& na
         return entry_failure(archive, name,
                              "size mismatch: it inflates to another size than its header declares");
     }
-    return entry_failure(archive, name, std::string("its data is damaged (") +
-                                            zip_error_strerror(error) + ")");
+    return entry_failure(archive, name,
+                         std::string("its data is damaged (") + zip_error_strerror(error) + ")");
 }
 
 // Reads at most `declared` bytes, then requires the entry to end there: the
@@ -205,8 +222,10 @@ std::string read_entry_bounded(const zip_archive& archive, const std::string& na
     while (content.size() < declared) {
         std::uint64_t wanted = std::min<std::uint64_t>(sizeof buffer, declared - content.size());
         zip_int64_t count = zip_fread(file, buffer, wanted);
-        if (count < 0) throw fatal_error(entry_read_failure(archive, name, file));
-        if (count == 0) break;
+        if (count < 0)
+            throw fatal_error(entry_read_failure(archive, name, file));
+        if (count == 0)
+            break;
         content.append(buffer, static_cast<std::size_t>(count));
     }
     if (content.size() < declared) {
@@ -216,11 +235,12 @@ std::string read_entry_bounded(const zip_archive& archive, const std::string& na
                                             size_text(declared)));
     }
     zip_int64_t beyond = zip_fread(file, buffer, 1);
-    if (beyond < 0) throw fatal_error(entry_read_failure(archive, name, file));
+    if (beyond < 0)
+        throw fatal_error(entry_read_failure(archive, name, file));
     if (beyond > 0) {
-        throw fatal_error(entry_failure(archive, name,
-                                        "size mismatch: it inflates to more than the " +
-                                            size_text(declared) + " it declares"));
+        throw fatal_error(entry_failure(
+            archive, name,
+            "size mismatch: it inflates to more than the " + size_text(declared) + " it declares"));
     }
     return content;
 }
@@ -236,11 +256,18 @@ zip_archive_ptr zip_archive_open(const std::string& path) {
     zip_source_t* source =
         zip_source_buffer_create(archive->bytes.data(), archive->bytes.size(), 0, &error);
     if (source != nullptr) {
-        archive->handle = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-        if (archive->handle == nullptr) zip_source_free(source);
+        // Not ZIP_CHECKCONS: it refuses sound workbooks whose local headers
+        // differ from the central directory in the time stamp or the version
+        // needed (Excel and other writers make such files). Reads take their
+        // sizes from the central directory and are bounded either way, and
+        // index_names refuses duplicate names itself.
+        archive->handle = zip_open_from_source(source, ZIP_RDONLY, &error);
+        if (archive->handle == nullptr)
+            zip_source_free(source);
     }
     if (archive->handle == nullptr) {
-        std::string meaning = zip_error_meaning(zip_error_code_zip(&error), zip_error_strerror(&error));
+        std::string meaning =
+            zip_error_meaning(zip_error_code_zip(&error), zip_error_strerror(&error));
         zip_error_fini(&error);
         throw fatal_error(open_failure(path, meaning));
     }
@@ -249,14 +276,21 @@ zip_archive_ptr zip_archive_open(const std::string& path) {
     return archive;
 }
 
-const std::string& zip_archive_path(const zip_archive& archive) { return archive.path; }
+const std::string& zip_archive_path(const zip_archive& archive) {
+    return archive.path;
+}
 
-std::vector<std::string> zip_archive_names(const zip_archive& archive) { return archive.names; }
+std::vector<std::string> zip_archive_names(const zip_archive& archive) {
+    return archive.names;
+}
 
-std::optional<std::string> zip_archive_find(const zip_archive& archive, std::string_view part_name) {
-    if (archive.index_of.count(std::string(part_name)) != 0) return std::string(part_name);
+std::optional<std::string> zip_archive_find(const zip_archive& archive,
+                                            std::string_view part_name) {
+    if (archive.index_of.count(std::string(part_name)) != 0)
+        return std::string(part_name);
     auto found = archive.by_key.find(normalised_name(part_name));
-    if (found == archive.by_key.end()) return std::nullopt;
+    if (found == archive.by_key.end())
+        return std::nullopt;
     return found->second;
 }
 
@@ -273,8 +307,9 @@ std::string zip_archive_read(zip_archive& archive, const std::string& name) {
     entry_file file{zip_fopen_index(archive.handle, found->second, 0)};
     if (file.handle == nullptr) {
         zip_error_t* error = zip_get_error(archive.handle);
-        throw fatal_error(entry_failure(archive, name, std::string("its data cannot be read (") +
-                                                           zip_error_strerror(error) + ")"));
+        throw fatal_error(entry_failure(
+            archive, name,
+            std::string("its data cannot be read (") + zip_error_strerror(error) + ")"));
     }
     return read_entry_bounded(archive, name, file.handle, status.size);
 }
@@ -286,12 +321,16 @@ struct archive_in_memory {
     zip_source_t* buffer = nullptr;  // kept past zip_close, it then holds the archive
     zip_t* handle = nullptr;
     ~archive_in_memory() {
-        if (handle != nullptr) zip_discard(handle);
-        if (buffer != nullptr) zip_source_free(buffer);
+        if (handle != nullptr)
+            zip_discard(handle);
+        if (buffer != nullptr)
+            zip_source_free(buffer);
     }
 };
 
-std::string libzip_error_text(zip_t* handle) { return zip_error_strerror(zip_get_error(handle)); }
+std::string libzip_error_text(zip_t* handle) {
+    return zip_error_strerror(zip_get_error(handle));
+}
 
 // Adds `name` read from `source` (which the archive then owns) to `out`;
 // returns its new index.
@@ -304,8 +343,8 @@ zip_uint64_t add_entry(zip_t* out, const std::string& name, zip_source_t* source
     zip_int64_t index = zip_file_add(out, name.c_str(), source, ZIP_FL_ENC_GUESS);
     if (index < 0) {
         zip_source_free(source);
-        throw fatal_error(save_failure(target_path, "cannot add the part \"" + name + "\" (" +
-                                                        libzip_error_text(out) + ")"));
+        throw fatal_error(save_failure(
+            target_path, "cannot add the part \"" + name + "\" (" + libzip_error_text(out) + ")"));
     }
     return static_cast<zip_uint64_t>(index);
 }
@@ -334,8 +373,8 @@ void add_stored_copy(zip_t* out, zip_archive& source, zip_uint64_t index,
     if (zip_stat_index(source.handle, index, 0, &status) != 0 ||
         (status.valid & ZIP_STAT_COMP_METHOD) == 0 ||
         zip_set_file_compression(out, added, status.comp_method, 0) != 0) {
-        throw fatal_error(save_failure(target_path, "cannot copy the part \"" + name + "\" (" +
-                                                        libzip_error_text(out) + ")"));
+        throw fatal_error(save_failure(
+            target_path, "cannot copy the part \"" + name + "\" (" + libzip_error_text(out) + ")"));
     }
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
@@ -349,12 +388,13 @@ void add_stored_copy(zip_t* out, zip_archive& source, zip_uint64_t index,
 void check_new_names(const zip_archive& source, const std::map<std::string, std::string>& replaced,
                      const std::set<std::string>& removed, const std::string& target_path) {
     for (const auto& [name, content] : replaced) {
-        if (source.index_of.count(name) != 0) continue;
+        if (source.index_of.count(name) != 0)
+            continue;
         auto clash = source.by_key.find(normalised_name(name));
         if (clash != source.by_key.end() && removed.count(clash->second) == 0) {
-            throw fatal_error(save_failure(target_path, "the new part \"" + name +
-                                                            "\" clashes with the part \"" +
-                                                            clash->second + "\""));
+            throw fatal_error(save_failure(
+                target_path,
+                "the new part \"" + name + "\" clashes with the part \"" + clash->second + "\""));
         }
     }
 }
@@ -364,7 +404,8 @@ void fill_archive(zip_t* out, zip_archive& source,
                   const std::set<std::string>& removed, const std::string& target_path) {
     for (zip_uint64_t index = 0; index < source.names.size(); ++index) {
         const std::string& name = source.names[index];
-        if (removed.count(name) != 0) continue;
+        if (removed.count(name) != 0)
+            continue;
         auto change = replaced.find(name);
         if (change != replaced.end()) {
             add_new_content(out, name, change->second, target_path);
@@ -405,7 +446,8 @@ std::string build_archive(zip_archive& source, const std::map<std::string, std::
     zip_error_t error;
     zip_error_init(&error);
     out.buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (out.buffer != nullptr) out.handle = zip_open_from_source(out.buffer, ZIP_TRUNCATE, &error);
+    if (out.buffer != nullptr)
+        out.handle = zip_open_from_source(out.buffer, ZIP_TRUNCATE, &error);
     if (out.handle == nullptr) {
         std::string text = zip_error_strerror(&error);
         zip_error_fini(&error);
@@ -415,8 +457,8 @@ std::string build_archive(zip_archive& source, const std::map<std::string, std::
     zip_source_keep(out.buffer);
     fill_archive(out.handle, source, replaced, removed, target_path);
     if (zip_close(out.handle) != 0) {
-        throw fatal_error(save_failure(target_path, "cannot write the zip archive (" +
-                                                        libzip_error_text(out.handle) + ")"));
+        throw fatal_error(save_failure(
+            target_path, "cannot write the zip archive (" + libzip_error_text(out.handle) + ")"));
     }
     out.handle = nullptr;
     return buffer_bytes(out.buffer, target_path);
@@ -426,7 +468,8 @@ std::string build_archive(zip_archive& source, const std::map<std::string, std::
 // less the umask.
 mode_t target_mode(const std::string& target_path) {
     struct stat status {};
-    if (::stat(target_path.c_str(), &status) == 0) return status.st_mode & 07777;
+    if (::stat(target_path.c_str(), &status) == 0)
+        return status.st_mode & 07777;
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0644 & ~mask;
@@ -443,7 +486,8 @@ void check_target(const std::string& target_path, const std::filesystem::path& f
         throw fatal_error(save_failure(target_path, "\"" + folder.string() + "\" is not a folder"));
     }
     if (::stat(target_path.c_str(), &status) == 0) {
-        if (S_ISDIR(status.st_mode)) throw fatal_error(save_failure(target_path, "it is a folder"));
+        if (S_ISDIR(status.st_mode))
+            throw fatal_error(save_failure(target_path, "it is a folder"));
         if (!S_ISREG(status.st_mode)) {
             throw fatal_error(save_failure(target_path, "it is not a regular file"));
         }
@@ -454,8 +498,10 @@ bool write_all(int file, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t count = ::write(file, bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return false;
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
         done += static_cast<std::size_t>(count);
     }
     return true;
@@ -464,7 +510,8 @@ bool write_all(int file, const std::string& bytes) {
 // Makes the rename itself durable; a failure here loses nothing.
 void sync_folder(const std::filesystem::path& folder) {
     descriptor handle{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (handle.number >= 0) ::fsync(handle.number);
+    if (handle.number >= 0)
+        ::fsync(handle.number);
 }
 
 // Writes `bytes` to a temporary file beside the target, flushes it to disk
@@ -473,7 +520,8 @@ void sync_folder(const std::filesystem::path& folder) {
 void write_file_replacing(const std::string& target_path, const std::string& bytes) {
     std::filesystem::path target(target_path);
     std::filesystem::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
+    if (folder.empty())
+        folder = ".";
     check_target(target_path, folder);
     std::string temporary_name = ".";
     temporary_name += target.filename().string();
@@ -481,8 +529,8 @@ void write_file_replacing(const std::string& target_path, const std::string& byt
     std::string temporary = (folder / temporary_name).string();
     descriptor file{::mkostemp(temporary.data(), O_CLOEXEC)};
     if (file.number < 0) {
-        throw fatal_error(save_failure(target_path, "cannot create a file in its folder (" +
-                                                        system_error_text() + ")"));
+        throw fatal_error(save_failure(
+            target_path, "cannot create a file in its folder (" + system_error_text() + ")"));
     }
     bool written = ::fchmod(file.number, target_mode(target_path)) == 0 &&
                    write_all(file.number, bytes) && ::fsync(file.number) == 0;

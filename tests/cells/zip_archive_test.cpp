@@ -1,9 +1,9 @@
 #include "cells/zip_archive.h"
 
 #include <signal.h>
-#include <zip.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <zip.h>
 
 #include <filesystem>
 #include <functional>
@@ -40,7 +40,8 @@ constexpr std::size_t mebibyte = 1024 * 1024;
 std::string varied_text(std::size_t size) {
     std::mt19937 random(7);
     std::string text(size, ' ');
-    for (char& each : text) each = "0123456789abcdef"[random() % 16];
+    for (char& each : text)
+        each = "0123456789abcdef"[random() % 16];
     return text;
 }
 
@@ -139,7 +140,8 @@ TEST(ZipArchive, OpenRefusesWhatIsNoSoundArchive) {
          "two entries"},
         {"two names alike but for case and slashes",
          [&] {
-             return file_with("alike.xlsx", zip_build({{"xl/Book.xml", "1"}, {"XL\\book.xml", "2"}}));
+             return file_with("alike.xlsx",
+                              zip_build({{"xl/Book.xml", "1"}, {"XL\\book.xml", "2"}}));
          },
          "two entries named \"xl/Book.xml\" and \"XL\\book.xml\""},
     };
@@ -161,26 +163,34 @@ TEST(ZipArchive, ReadRefusesBombsAndLyingHeaders) {
         std::vector<std::string> message_parts;
     };
     const bad_entry cases[] = {
-        {"inflates more than 100 times", [](std::string&) {},
-         {{"part.xml", std::string(2 * mebibyte, '\0')}}, {"zip bomb", "more than 100 times"}},
+        {"inflates more than 100 times",
+         [](std::string&) {},
+         {{"part.xml", std::string(2 * mebibyte, '\0')}},
+         {"zip bomb", "more than 100 times"}},
         {"declares more than 1 GiB",
          [](std::string& bytes) { zip_patch(bytes, "part.xml", zip_field::size, 1u << 30 | 1); },
-         {{"part.xml", std::string(2 * mebibyte, '\0')}}, {"zip bomb", "past the limit of 1 GiB"}},
+         {{"part.xml", std::string(2 * mebibyte, '\0')}},
+         {"zip bomb", "past the limit of 1 GiB"}},
         {"declares less than it inflates to",
          [](std::string& bytes) { zip_patch(bytes, "part.xml", zip_field::size, 1000); },
-         {{"part.xml", content}}, {"size mismatch"}},
+         {{"part.xml", content}},
+         {"size mismatch"}},
         {"declares more than it inflates to",
          [](std::string& bytes) { zip_patch(bytes, "part.xml", zip_field::size, 5000); },
-         {{"part.xml", content}}, {"size mismatch"}},
+         {{"part.xml", content}},
+         {"size mismatch"}},
         {"stored, declares less than it holds",
          [](std::string& bytes) { zip_patch(bytes, "part.xml", zip_field::size, 1000); },
-         {{"part.xml", content, false}}, {"size mismatch"}},
+         {{"part.xml", content, false}},
+         {"size mismatch"}},
         {"CRC mismatch",
          [](std::string& bytes) { zip_patch(bytes, "part.xml", zip_field::crc, 0x12345678); },
-         {{"part.xml", content}}, {"CRC"}},
+         {{"part.xml", content}},
+         {"CRC"}},
         {"stored, CRC mismatch",
          [](std::string& bytes) { zip_patch(bytes, "part.xml", zip_field::crc, 0x12345678); },
-         {{"part.xml", content, false}}, {"CRC"}},
+         {{"part.xml", content, false}},
+         {"CRC"}},
     };
     for (const bad_entry& each : cases) {
         std::string bytes = zip_build(each.entries);
@@ -252,7 +262,7 @@ std::vector<std::string> folder_names(const std::filesystem::path& folder) {
 
 // Makes every file write past `bytes` fail (EFBIG) while it lives.
 class file_size_limit {
-public:
+  public:
     explicit file_size_limit(rlim_t bytes) {
         previous_handler_ = signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &previous_);
@@ -265,7 +275,7 @@ public:
         signal(SIGXFSZ, previous_handler_);
     }
 
-private:
+  private:
     rlimit previous_{};
     sighandler_t previous_handler_;
 };
@@ -289,7 +299,10 @@ TEST(ZipArchive, FailedWriteLeavesTargetAsItWas) {
         {"folder missing", folder.file("missing/out.xlsx"), {}, "does not exist", RLIM_INFINITY},
         {"target is a folder", folder.file("folder.xlsx"), {}, "is a folder", RLIM_INFINITY},
         {"disk full while writing over a file", earlier_path, {}, "", 200},
-        {"new name clashes with an old one", earlier_path, {{"XL/Kept.xml", "<x/>"}}, "XL/Kept.xml",
+        {"new name clashes with an old one",
+         earlier_path,
+         {{"XL/Kept.xml", "<x/>"}},
+         "XL/Kept.xml",
          RLIM_INFINITY},
     };
     const std::vector<std::string> names_before = folder_names(folder.path());

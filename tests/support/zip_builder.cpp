@@ -12,7 +12,8 @@ namespace tvdispo::testing {
 namespace {
 
 void require(bool holds, const std::string& what) {
-    if (!holds) throw std::runtime_error("zip fixture: " + what);
+    if (!holds)
+        throw std::runtime_error("zip fixture: " + what);
 }
 
 zip_t* open_for_reading(const std::string& path) {
@@ -34,8 +35,9 @@ std::vector<std::size_t> header_offsets(const std::string& bytes, const std::str
     for (const kind& each : kinds) {
         for (std::size_t at = bytes.find(each.signature, 0, 4); at != std::string::npos;
              at = bytes.find(each.signature, at + 1, 4)) {
-            std::size_t length = static_cast<unsigned char>(bytes[at + each.length_offset]) +
-                                 256 * static_cast<unsigned char>(bytes[at + each.length_offset + 1]);
+            std::size_t length =
+                static_cast<unsigned char>(bytes[at + each.length_offset]) +
+                256 * static_cast<unsigned char>(bytes[at + each.length_offset + 1]);
             if (length == name.size() && bytes.compare(at + each.name_offset, length, name) == 0) {
                 offsets.push_back(at);
                 break;
@@ -130,7 +132,9 @@ std::string zip_content(const std::string& path, const std::string& name) {
 void zip_patch(std::string& bytes, const std::string& name, zip_field field, std::uint32_t value) {
     std::vector<std::size_t> offsets = header_offsets(bytes, name);
     // Field offsets in the local header; the central record has them 2 bytes later.
-    std::size_t local = field == zip_field::crc ? 14 : field == zip_field::compressed_size ? 18 : 22;
+    std::size_t local = field == zip_field::crc               ? 14
+                        : field == zip_field::compressed_size ? 18
+                                                              : 22;
     put_u32(bytes, offsets[0] + local, value);
     put_u32(bytes, offsets[1] + local + 2, value);
 }
