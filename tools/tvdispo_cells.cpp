@@ -42,7 +42,8 @@ const char* const help_text =
 void append_hex(std::string& out, const char* prefix, unsigned number, int digits) {
     static const char hex[] = "0123456789abcdef";
     out += prefix;
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += hex[(number >> shift) & 0xF];
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+        out += hex[(number >> shift) & 0xF];
 }
 
 // A surrogate code point carried as three bytes (ED A0..BF xx): the form in
@@ -65,12 +66,18 @@ std::string escaped(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\\') out += "\\\\";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c < 0x20 || c == 0x7F) append_hex(out, "\\x", c, 2);
-        else if (is_c1_control_at(text, i)) append_hex(out, "\\x", static_cast<unsigned char>(text[++i]), 2);
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c < 0x20 || c == 0x7F)
+            append_hex(out, "\\x", c, 2);
+        else if (is_c1_control_at(text, i))
+            append_hex(out, "\\x", static_cast<unsigned char>(text[++i]), 2);
         else if (is_surrogate_at(text, i)) {
             unsigned code = 0xD000 | ((static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) |
                             (static_cast<unsigned char>(text[i + 2]) & 0x3F);
@@ -85,10 +92,14 @@ std::string escaped(std::string_view text) {
 
 const char* kind_name(tvdispo::value_kind kind) {
     switch (kind) {
-        case tvdispo::value_kind::text: return "text";
-        case tvdispo::value_kind::number: return "number";
-        case tvdispo::value_kind::date: return "date";
-        default: return "other";
+        case tvdispo::value_kind::text:
+            return "text";
+        case tvdispo::value_kind::number:
+            return "number";
+        case tvdispo::value_kind::date:
+            return "date";
+        default:
+            return "other";
     }
 }
 
@@ -97,9 +108,11 @@ void print_sheet(const tvdispo::sheet& ws, bool numbers, std::string& out) {
     tvdispo::cell_area whole{1, tvdispo::last_row_of_format, 1, tvdispo::last_column_of_format};
     for (const tvdispo::cell& each : tvdispo::stored_cells(ws, whole)) {
         tvdispo::value v = tvdispo::cell_value(each);
-        if (tvdispo::is_empty(v)) continue;
+        if (tvdispo::is_empty(v))
+            continue;
         out += name + '\t' + tvdispo::cell_coordinate(each) + '\t';
-        if (numbers) out += std::to_string(each.row()) + '\t' + std::to_string(each.column()) + '\t';
+        if (numbers)
+            out += std::to_string(each.row()) + '\t' + std::to_string(each.column()) + '\t';
         out += std::string(kind_name(v.kind)) + '\t' + escaped(tvdispo::cell_text(v)) + '\t' +
                std::to_string(tvdispo::style_index(each)) + '\t' +
                escaped(tvdispo::fill_color_text(each)) + '\n';

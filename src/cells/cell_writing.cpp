@@ -41,7 +41,8 @@ void clear_cell(detail::workbook_data& book, detail::sheet_xml& xml, pugi::xml_n
     remove_children(node, "v");
     remove_children(node, "is");
     // cm and vm point at metadata of the old value (dynamic arrays, rich values).
-    for (const char* attribute : {"t", "cm", "vm"}) node.remove_attribute(attribute);
+    for (const char* attribute : {"t", "cm", "vm"})
+        node.remove_attribute(attribute);
 }
 
 // A child element (f or v) in its place: before an extLst, else last.
@@ -57,22 +58,26 @@ pugi::xml_node add_child(const detail::sheet_xml& xml, pugi::xml_node node, cons
 
 void set_type(pugi::xml_node node, const char* type) {
     pugi::xml_attribute attribute = node.attribute("t");
-    if (!attribute) attribute = node.append_attribute("t");
+    if (!attribute)
+        attribute = node.append_attribute("t");
     attribute.set_value(type);
 }
 
 void set_style(pugi::xml_node node, int style) {
     pugi::xml_attribute attribute = node.attribute("s");
     if (!attribute) {
-        if (style == 0) return;
+        if (style == 0)
+            return;
         attribute = node.append_attribute("s");
     }
     attribute.set_value(style);
 }
 
 detail::date_format_need need_of(const date_value& date) {
-    if (date.time_only) return detail::date_format_need::time_only;
-    if (date.microsecond_of_day == 0) return detail::date_format_need::date_only;
+    if (date.time_only)
+        return detail::date_format_need::time_only;
+    if (date.microsecond_of_day == 0)
+        return detail::date_format_need::date_only;
     return detail::date_format_need::date_time;
 }
 
@@ -94,8 +99,7 @@ void write_date(detail::workbook_data& book, const detail::sheet_xml& xml, pugi:
     add_child(xml, node, "v", detail::decimal_text(serial_from_date(date, book.package.date1904)));
 }
 
-void write_other(const detail::sheet_xml& xml, pugi::xml_node node, const cell& c,
-                 const value& v) {
+void write_other(const detail::sheet_xml& xml, pugi::xml_node node, const cell& c, const value& v) {
     switch (v.other) {
         case other_kind::boolean:
             set_type(node, "b");
@@ -114,17 +118,27 @@ void write_other(const detail::sheet_xml& xml, pugi::xml_node node, const cell& 
         case other_kind::unwritable:
             break;
     }
-    throw fatal_error(place_of(c) + ": cannot write " + v.text + ": no cell can hold a list or an object");
+    throw fatal_error(place_of(c) + ": cannot write " + v.text +
+                      ": no cell can hold a list or an object");
 }
 
 void write_value(detail::workbook_data& book, const detail::sheet_xml& xml, pugi::xml_node node,
                  const cell& c, const value& v) {
     switch (v.kind) {
-        case value_kind::empty: return;
-        case value_kind::text: write_text(book, xml, node, v.text); return;
-        case value_kind::number: add_child(xml, node, "v", detail::decimal_text(v.number)); return;
-        case value_kind::date: write_date(book, xml, node, c, v.date); return;
-        case value_kind::other: write_other(xml, node, c, v); return;
+        case value_kind::empty:
+            return;
+        case value_kind::text:
+            write_text(book, xml, node, v.text);
+            return;
+        case value_kind::number:
+            add_child(xml, node, "v", detail::decimal_text(v.number));
+            return;
+        case value_kind::date:
+            write_date(book, xml, node, c, v.date);
+            return;
+        case value_kind::other:
+            write_other(xml, node, c, v);
+            return;
     }
 }
 
@@ -133,7 +147,8 @@ void write_value(detail::workbook_data& book, const detail::sheet_xml& xml, pugi
 pugi::xml_node cell_for_writing(detail::workbook_data& book, detail::sheet_xml& xml,
                                 const cell& c) {
     pugi::xml_node node = detail::sheet_xml_find_cell(xml, c.row(), c.column());
-    if (node) return node;
+    if (node)
+        return node;
     int style = detail::sheet_xml_position_style(xml, c.row(), c.column());
     detail::cell_source source = detail::workbook_cell_source(book, c.on().position());
     detail::cell_style_format(source, style, c.row(), c.column());
@@ -154,7 +169,8 @@ void set_cell_value(const cell& c, const value& v) {
                           ": no cell can hold a list or an object");
     }
     detail::sheet_xml& xml = detail::workbook_sheet_xml(book, c.on().position());
-    if (is_empty(v) && !detail::sheet_xml_find_cell(xml, c.row(), c.column())) return;
+    if (is_empty(v) && !detail::sheet_xml_find_cell(xml, c.row(), c.column()))
+        return;
     pugi::xml_node node = cell_for_writing(book, xml, c);
     clear_cell(book, xml, node, c);
     write_value(book, xml, node, c, v);

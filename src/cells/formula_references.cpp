@@ -10,14 +10,18 @@ namespace tvdispo::detail {
 
 namespace {
 
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Characters of names, references and numbers (non-ASCII bytes included, as
 // defined names may hold any letter).
 bool is_name_character(char c) {
-    return is_letter(c) || is_digit(c) || c == '_' || c == '.' || c == '$' || c == '\\' || c == '?' ||
-           static_cast<unsigned char>(c) >= 0x80;
+    return is_letter(c) || is_digit(c) || c == '_' || c == '.' || c == '$' || c == '\\' ||
+           c == '?' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 // One part of a reference: a column ("$A"), a row ("$12") or both ("A$12").
@@ -36,26 +40,31 @@ std::optional<reference_part> parse_part(std::string_view token) {
         ++i;
     }
     std::size_t letters_start = i;
-    while (i < token.size() && is_letter(token[i])) ++i;
+    while (i < token.size() && is_letter(token[i]))
+        ++i;
     if (i > letters_start) {
         part.column = column_from_letters(token.substr(letters_start, i - letters_start));
-        if (!part.column) return std::nullopt;
+        if (!part.column)
+            return std::nullopt;
     } else {
         part.row_fixed = part.column_fixed;  // "$12": the $ fixes the row
         part.column_fixed = false;
     }
     if (i < token.size() && token[i] == '$') {
-        if (!part.column) return std::nullopt;
+        if (!part.column)
+            return std::nullopt;
         part.row_fixed = true;
         ++i;
     }
     if (i < token.size()) {
         part.row = row_from_digits(token.substr(i));
-        if (!part.row) return std::nullopt;
+        if (!part.row)
+            return std::nullopt;
     } else if (part.row_fixed && part.column) {
         return std::nullopt;  // "A$": a $ without its row
     }
-    if (!part.column && !part.row) return std::nullopt;
+    if (!part.column && !part.row)
+        return std::nullopt;
     return part;
 }
 
@@ -65,14 +74,18 @@ std::optional<std::string> shifted_part(const reference_part& part, std::int64_t
     std::string out;
     if (part.column) {
         std::int64_t column = *part.column + (part.column_fixed ? 0 : columns);
-        if (column < 1 || column > last_column_of_format) return std::nullopt;
-        if (part.column_fixed) out += '$';
+        if (column < 1 || column > last_column_of_format)
+            return std::nullopt;
+        if (part.column_fixed)
+            out += '$';
         out += column_letters(column);
     }
     if (part.row) {
         std::int64_t row = *part.row + (part.row_fixed ? 0 : rows);
-        if (row < 1 || row > last_row_of_format) return std::nullopt;
-        if (part.row_fixed) out += '$';
+        if (row < 1 || row > last_row_of_format)
+            return std::nullopt;
+        if (part.row_fixed)
+            out += '$';
         out += std::to_string(row);
     }
     return out;
@@ -84,7 +97,9 @@ struct formula_cursor {
     std::string out;
 
     bool done() const { return at >= text.size(); }
-    char peek(std::size_t ahead = 0) const { return at + ahead < text.size() ? text[at + ahead] : '\0'; }
+    char peek(std::size_t ahead = 0) const {
+        return at + ahead < text.size() ? text[at + ahead] : '\0';
+    }
 
     // Copies a quoted run ("text" or 'sheet name'), whose quote doubles inside it.
     void copy_quoted(char quote) {
@@ -93,7 +108,8 @@ struct formula_cursor {
             char c = text[at++];
             out += c;
             if (c == quote) {
-                if (peek() != quote) return;
+                if (peek() != quote)
+                    return;
                 out += text[at++];
             }
         }
@@ -116,14 +132,17 @@ struct formula_cursor {
     // Copies an error value such as #REF!, #N/A or #DIV/0!.
     void copy_error() {
         out += text[at++];
-        while (!done() && (is_letter(peek()) || is_digit(peek()) || peek() == '/' || peek() == '_')) {
+        while (!done() &&
+               (is_letter(peek()) || is_digit(peek()) || peek() == '/' || peek() == '_')) {
             out += text[at++];
         }
-        if (peek() == '!' || peek() == '?') out += text[at++];
+        if (peek() == '!' || peek() == '?')
+            out += text[at++];
     }
     std::string_view take_name() {
         std::size_t start = at;
-        while (!done() && is_name_character(peek())) ++at;
+        while (!done() && is_name_character(peek()))
+            ++at;
         return text.substr(start, at - start);
     }
 };
@@ -140,7 +159,8 @@ void copy_number(formula_cursor& cursor, std::string_view token) {
     if ((last == 'E' || last == 'e') && (cursor.peek() == '+' || cursor.peek() == '-') &&
         is_digit(cursor.peek(1))) {
         cursor.out += cursor.text[cursor.at++];
-        while (!cursor.done() && is_digit(cursor.peek())) cursor.out += cursor.text[cursor.at++];
+        while (!cursor.done() && is_digit(cursor.peek()))
+            cursor.out += cursor.text[cursor.at++];
     }
 }
 
@@ -159,7 +179,8 @@ bool same_shape(const reference_part& a, const reference_part& b) {
 // The second half of a range ("B2" of "A1:B2") when one of the same shape
 // follows; the cursor stays where it was when none does.
 std::optional<reference_part> take_range_end(formula_cursor& cursor, const reference_part& first) {
-    if (cursor.peek() != ':') return std::nullopt;
+    if (cursor.peek() != ':')
+        return std::nullopt;
     std::size_t saved = cursor.at;
     ++cursor.at;
     std::optional<reference_part> second = parse_part(cursor.take_name());

@@ -24,9 +24,13 @@ std::string prefix_of(const pugi::xml_node& node) {
     return colon == std::string_view::npos ? std::string() : std::string(name.substr(0, colon + 1));
 }
 
-[[noreturn]] void refuse_reference(const std::string& where, const char* what,
-                                   std::string_view reference) {
-    throw fatal_error(where + ": " + what + " reference \"" + std::string(reference) +
+[[noreturn]] void refuse_row(const std::string& where, std::string_view reference) {
+    throw fatal_error(where + ": row reference \"" + std::string(reference) +
+                      "\" is unreadable or outside rows 1 to 1048576");
+}
+
+[[noreturn]] void refuse_cell(const std::string& where, std::string_view reference) {
+    throw fatal_error(where + ": cell reference \"" + std::string(reference) +
                       "\" is unreadable or outside A1:XFD1048576");
 }
 
@@ -35,11 +39,13 @@ std::int64_t row_number_of(const pugi::xml_node& row, std::int64_t previous,
                            const std::string& where) {
     pugi::xml_attribute reference = row.attribute("r");
     if (!reference) {
-        if (previous >= last_row_of_format) refuse_reference(where, "row", "(after the last row)");
+        if (previous >= last_row_of_format)
+            refuse_row(where, "(implicit, after row 1048576)");
         return previous + 1;
     }
     std::optional<std::int64_t> number = row_from_digits(reference.value());
-    if (!number) refuse_reference(where, "row", reference.value());
+    if (!number)
+        refuse_row(where, reference.value());
     return *number;
 }
 
@@ -49,12 +55,14 @@ cell_position cell_position_of(const pugi::xml_node& cell, const cell_position& 
     pugi::xml_attribute reference = cell.attribute("r");
     if (!reference) {
         if (previous.column >= last_column_of_format) {
-            refuse_reference(where, "cell", "(after column XFD)");
+            refuse_cell(where,
+                        "(implicit, after column XFD of row " + std::to_string(previous.row) + ")");
         }
         return {previous.row, previous.column + 1};
     }
     std::optional<cell_position> position = parse_cell_reference(reference.value());
-    if (!position) refuse_reference(where, "cell", reference.value());
+    if (!position)
+        refuse_cell(where, reference.value());
     return *position;
 }
 
@@ -76,11 +84,14 @@ void index_cell(index_walk& walk, sheet_row& entry, const pugi::xml_node& cell,
 
 void index_row(index_walk& walk, const pugi::xml_node& row, std::int64_t number) {
     auto [entry, made] = walk.sheet.rows.try_emplace(number);
-    if (!made && entry->second.node) walk.sheet.out_of_order = true;  // a second <row> of one number
-    if (!entry->second.node) entry->second.node = row;
+    if (!made && entry->second.node)
+        walk.sheet.out_of_order = true;  // a second <row> of one number
+    if (!entry->second.node)
+        entry->second.node = row;
     cell_position previous{number, 0};
     for (pugi::xml_node cell = row.first_child(); cell; cell = cell.next_sibling()) {
-        if (!is_element(cell, "c")) continue;
+        if (!is_element(cell, "c"))
+            continue;
         cell_position position = cell_position_of(cell, previous, walk.where);
         if (position.row == number) {
             index_cell(walk, entry->second, cell, position);
@@ -121,7 +132,8 @@ pugi::xml_node new_row_element(sheet_xml& sheet, std::int64_t number, pugi::xml_
 // put_in_order moves them there before writing.
 void give_rows_elements(sheet_xml& sheet) {
     for (auto& [number, entry] : sheet.rows) {
-        if (!entry.node) entry.node = new_row_element(sheet, number, pugi::xml_node());
+        if (!entry.node)
+            entry.node = new_row_element(sheet, number, pugi::xml_node());
     }
 }
 
@@ -129,13 +141,16 @@ void index_sheet(sheet_xml& sheet, const std::string& where) {
     index_walk walk{sheet, where, {}};
     std::int64_t previous_row = 0;
     for (pugi::xml_node row = sheet.sheet_data.first_child(); row; row = row.next_sibling()) {
-        if (!is_element(row, "row")) continue;
+        if (!is_element(row, "row"))
+            continue;
         std::int64_t number = row_number_of(row, previous_row, where);
-        if (number <= previous_row) sheet.out_of_order = true;
+        if (number <= previous_row)
+            sheet.out_of_order = true;
         index_row(walk, row, number);
         previous_row = number;
     }
-    for (std::int64_t number : walk.rows_to_sort) sort_row(sheet.rows[number]);
+    for (std::int64_t number : walk.rows_to_sort)
+        sort_row(sheet.rows[number]);
     give_rows_elements(sheet);
 }
 
@@ -143,11 +158,13 @@ void index_sheet(sheet_xml& sheet, const std::string& where) {
 void index_column_styles(sheet_xml& sheet) {
     pugi::xml_node columns = xml_child(sheet.document.document_element(), "cols");
     for (pugi::xml_node column : columns.children()) {
-        if (!is_element(column, "col") || !column.attribute("style")) continue;
+        if (!is_element(column, "col") || !column.attribute("style"))
+            continue;
         auto first = decimal_whole(column.attribute("min").value(), last_column_of_format);
         auto last = decimal_whole(column.attribute("max").value(), last_column_of_format);
         auto style = decimal_whole(column.attribute("style").value(), INT32_MAX);
-        if (!first || !last || !style || *first > *last) continue;
+        if (!first || !last || !style || *first > *last)
+            continue;
         sheet.column_styles.push_back({*first, *last, static_cast<int>(*style)});
     }
     std::sort(sheet.column_styles.begin(), sheet.column_styles.end(),
@@ -176,7 +193,8 @@ pugi::xml_node add_sheet_data(sheet_xml& sheet) {
 // Widens a row's spans hint ("1:9") to a new column; drops a hint it cannot read.
 void widen_spans(pugi::xml_node row, std::int64_t column) {
     pugi::xml_attribute spans = row.attribute("spans");
-    if (!spans) return;
+    if (!spans)
+        return;
     std::string_view text = spans.value();
     std::size_t colon = text.find(':');
     auto first = decimal_whole(text.substr(0, colon), last_column_of_format);
@@ -206,8 +224,10 @@ void note_added(sheet_xml& sheet, std::int64_t row, std::int64_t column) {
 
 sheet_row& row_for_insertion(sheet_xml& sheet, std::int64_t row) {
     auto next = sheet.rows.lower_bound(row);
-    if (next != sheet.rows.end() && next->first == row) return next->second;
-    if (!sheet.sheet_data) add_sheet_data(sheet);
+    if (next != sheet.rows.end() && next->first == row)
+        return next->second;
+    if (!sheet.sheet_data)
+        add_sheet_data(sheet);
     pugi::xml_node before = next == sheet.rows.end() ? pugi::xml_node() : next->second.node;
     auto made = sheet.rows.emplace_hint(next, row, sheet_row{});
     made->second.node = new_row_element(sheet, row, before);
@@ -221,7 +241,8 @@ void put_in_order(sheet_xml& sheet) {
     std::set<pugi::xml_node> kept;
     for (auto& [number, entry] : sheet.rows) {
         sheet.sheet_data.append_move(entry.node);
-        if (!entry.node.attribute("r")) entry.node.append_attribute("r");
+        if (!entry.node.attribute("r"))
+            entry.node.append_attribute("r");
         entry.node.attribute("r").set_value(std::to_string(number).c_str());
         pugi::xml_node extension = xml_child(entry.node, "extLst");
         for (auto& [column, cell] : entry.cells) {
@@ -230,14 +251,16 @@ void put_in_order(sheet_xml& sheet) {
             } else {
                 entry.node.append_move(cell);
             }
-            if (!cell.attribute("r")) cell.prepend_attribute("r");
+            if (!cell.attribute("r"))
+                cell.prepend_attribute("r");
             cell.attribute("r").set_value(cell_reference(number, column).c_str());
         }
         kept.insert(entry.node);
     }
     for (pugi::xml_node child = sheet.sheet_data.first_child(); child;) {
         pugi::xml_node next = child.next_sibling();
-        if (is_element(child, "row") && !kept.count(child)) sheet.sheet_data.remove_child(child);
+        if (is_element(child, "row") && !kept.count(child))
+            sheet.sheet_data.remove_child(child);
         child = next;
     }
     sheet.out_of_order = false;
@@ -245,9 +268,11 @@ void put_in_order(sheet_xml& sheet) {
 
 // The dimension element covers the sheet's used range; inserted cells widen it.
 void widen_dimension(sheet_xml& sheet) {
-    if (sheet.added_row_first == 0) return;
+    if (sheet.added_row_first == 0)
+        return;
     pugi::xml_node dimension = xml_child(sheet.document.document_element(), "dimension");
-    if (!dimension) return;
+    if (!dimension)
+        return;
     cell_range range{{sheet.added_row_first, sheet.added_column_first},
                      {sheet.added_row_last, sheet.added_column_last}};
     if (std::optional<cell_range> stored = parse_cell_range(dimension.attribute("ref").value())) {
@@ -261,7 +286,8 @@ void widen_dimension(sheet_xml& sheet) {
         reference += ':';
         reference += cell_reference(range.last.row, range.last.column);
     }
-    if (!dimension.attribute("ref")) dimension.append_attribute("ref");
+    if (!dimension.attribute("ref"))
+        dimension.append_attribute("ref");
     dimension.attribute("ref").set_value(reference.c_str());
 }
 
@@ -280,11 +306,14 @@ std::unique_ptr<sheet_xml> sheet_xml_parse(std::string_view xml, const std::stri
 
 pugi::xml_node sheet_xml_find_cell(const sheet_xml& sheet, std::int64_t row, std::int64_t column) {
     auto found = sheet.rows.find(row);
-    if (found == sheet.rows.end()) return {};
+    if (found == sheet.rows.end())
+        return {};
     const auto& cells = found->second.cells;
-    auto place = std::lower_bound(cells.begin(), cells.end(), column,
-                                  [](const auto& entry, std::int64_t c) { return entry.first < c; });
-    if (place == cells.end() || place->first != column) return {};
+    auto place =
+        std::lower_bound(cells.begin(), cells.end(), column,
+                         [](const auto& entry, std::int64_t c) { return entry.first < c; });
+    if (place == cells.end() || place->first != column)
+        return {};
     return place->second;
 }
 
@@ -293,7 +322,8 @@ pugi::xml_node sheet_xml_insert_cell(sheet_xml& sheet, std::int64_t row, std::in
     auto& cells = entry.cells;
     auto next = std::lower_bound(cells.begin(), cells.end(), column,
                                  [](const auto& cell, std::int64_t c) { return cell.first < c; });
-    if (next != cells.end() && next->first == column) return next->second;
+    if (next != cells.end() && next->first == column)
+        return next->second;
     pugi::xml_node made;
     if (next != cells.end()) {
         made = entry.node.insert_child_before(pugi::node_element, next->second);
@@ -321,16 +351,18 @@ int sheet_xml_position_style(const sheet_xml& sheet, std::int64_t row, std::int6
             }
         }
     }
-    auto after = std::upper_bound(
-        sheet.column_styles.begin(), sheet.column_styles.end(), column,
-        [](std::int64_t c, const column_style& range) { return c < range.first; });
-    if (after == sheet.column_styles.begin()) return 0;
+    auto after =
+        std::upper_bound(sheet.column_styles.begin(), sheet.column_styles.end(), column,
+                         [](std::int64_t c, const column_style& range) { return c < range.first; });
+    if (after == sheet.column_styles.begin())
+        return 0;
     const column_style& range = *(after - 1);
     return column <= range.last ? range.style : 0;
 }
 
 std::string sheet_xml_serialize(sheet_xml& sheet) {
-    if (sheet.out_of_order) put_in_order(sheet);
+    if (sheet.out_of_order)
+        put_in_order(sheet);
     widen_dimension(sheet);
     return xml_part_serialize(sheet.document);
 }

@@ -21,7 +21,7 @@
 namespace tvdispo::detail {
 
 struct sheet_row {
-    pugi::xml_node node;                                    // the <row> element
+    pugi::xml_node node;                                         // the <row> element
     std::vector<std::pair<std::int64_t, pugi::xml_node>> cells;  // by column, ascending
 };
 
@@ -34,12 +34,12 @@ struct column_style {
 
 struct sheet_xml {
     pugi::xml_document document;
-    pugi::xml_node sheet_data;              // <sheetData>; null when the part has none
-    std::string prefix;                     // namespace prefix of its elements ("x:" or "")
-    std::map<std::int64_t, sheet_row> rows; // by row number
+    pugi::xml_node sheet_data;                // <sheetData>; null when the part has none
+    std::string prefix;                       // namespace prefix of its elements ("x:" or "")
+    std::map<std::int64_t, sheet_row> rows;   // by row number
     std::vector<column_style> column_styles;  // ascending, not overlapping
-    bool out_of_order = false;              // the file's rows or cells need reordering
-    std::int64_t added_row_first = 0;       // bounding box of inserted cells; 0 when none
+    bool out_of_order = false;                // the file's rows or cells need reordering
+    std::int64_t added_row_first = 0;         // bounding box of inserted cells; 0 when none
     std::int64_t added_row_last = 0;
     std::int64_t added_column_first = 0;
     std::int64_t added_column_last = 0;

@@ -18,7 +18,8 @@ int shown_style(const cell& c) {
     detail::sheet_xml& xml = sheet_of(c);
     detail::cell_source source = detail::workbook_cell_source(c.on().book(), c.on().position());
     pugi::xml_node stored = detail::sheet_xml_find_cell(xml, c.row(), c.column());
-    if (stored) return detail::cell_read_style(source, stored, c.row(), c.column());
+    if (stored)
+        return detail::cell_read_style(source, stored, c.row(), c.column());
     int style = detail::sheet_xml_position_style(xml, c.row(), c.column());
     detail::cell_style_format(source, style, c.row(), c.column());
     return style;
@@ -29,14 +30,19 @@ int shown_style(const cell& c) {
 value cell_value(const cell& c) {
     detail::sheet_xml& xml = sheet_of(c);
     pugi::xml_node stored = detail::sheet_xml_find_cell(xml, c.row(), c.column());
-    if (!stored) return make_empty();
+    if (!stored)
+        return make_empty();
     detail::cell_source source = detail::workbook_cell_source(c.on().book(), c.on().position());
     return detail::cell_read_value(source, stored, c.row(), c.column());
 }
 
-bool holds_date(const cell& c) { return cell_value(c).kind == value_kind::date; }
+bool holds_date(const cell& c) {
+    return cell_value(c).kind == value_kind::date;
+}
 
-int style_index(const cell& c) { return shown_style(c); }
+int style_index(const cell& c) {
+    return shown_style(c);
+}
 
 std::string fill_color_text(const cell& c) {
     const detail::styles& table = c.on().book().style_table;
@@ -62,7 +68,8 @@ std::vector<cell> stored_cells(const sheet& ws, const cell_area& area) {
 std::int64_t last_stored_row(const sheet& ws) {
     detail::sheet_xml& xml = detail::workbook_sheet_xml(ws.book(), ws.position());
     for (auto row = xml.rows.rbegin(); row != xml.rows.rend(); ++row) {
-        if (!row->second.cells.empty()) return row->first;
+        if (!row->second.cells.empty())
+            return row->first;
     }
     return 0;
 }

@@ -29,13 +29,15 @@ void register_changes(detail::workbook_data& book) {
 detail::package_changes changed_parts(detail::workbook_data& book) {
     detail::package_changes changes = book.registrations;
     if (book.strings.changed) {
-        changes.replaced[book.package.shared_strings_part] = detail::shared_strings_serialize(book.strings);
+        changes.replaced[book.package.shared_strings_part] =
+            detail::shared_strings_serialize(book.strings);
     }
     if (book.style_table.changed) {
         changes.replaced[book.package.styles_part] = detail::styles_serialize(book.style_table);
     }
     for (detail::worksheet_data& sheet : book.sheets) {
-        if (sheet.touched) changes.replaced[sheet.part] = detail::sheet_xml_serialize(*sheet.xml);
+        if (sheet.touched)
+            changes.replaced[sheet.part] = detail::sheet_xml_serialize(*sheet.xml);
     }
     return changes;
 }
@@ -45,7 +47,8 @@ detail::package_changes changed_parts(detail::workbook_data& book) {
 void save_workbook(const workbook& wb, const std::string& path) {
     detail::workbook_data& book = wb.data();
     if (!book.editing) {
-        throw fatal_error(book.path + ": opened for reading only, so it cannot be saved to " + path);
+        throw fatal_error(book.path + ": opened for reading only, so it cannot be saved to " +
+                          path);
     }
     register_changes(book);
     detail::package_changes changes = changed_parts(book);

@@ -9,8 +9,8 @@ namespace {
 
 TEST(CellCoordinates, ColumnLettersCountInBase26WithoutZero) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {1, "A"}, {26, "Z"}, {27, "AA"}, {28, "AB"}, {52, "AZ"}, {53, "BA"},
-        {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"},
+        {1, "A"},   {26, "Z"},   {27, "AA"},   {28, "AB"},     {52, "AZ"},
+        {53, "BA"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"},
     };
     for (const auto& [column, letters] : cases) {
         EXPECT_EQ(column_letters(column), letters);
@@ -26,11 +26,21 @@ TEST(CellCoordinates, ReadsReferencesInsideTheFormatOnly) {
         std::int64_t column;
     };
     const reading cases[] = {
-        {"A1", 1, 1},          {"AB17", 17, 28},      {"XFD1048576", 1048576, 16384},
-        {"aaa5", 5, 703},      {"XFE1", 0, 0},        {"A1048577", 0, 0},
-        {"A0", 0, 0},          {"A01", 0, 0},         {"1A", 0, 0},
-        {"A", 0, 0},           {"12", 0, 0},          {"", 0, 0},
-        {"$A$1", 0, 0},        {"A1 ", 0, 0},         {"ABCD1", 0, 0},
+        {"A1", 1, 1},
+        {"AB17", 17, 28},
+        {"XFD1048576", 1048576, 16384},
+        {"aaa5", 5, 703},
+        {"XFE1", 0, 0},
+        {"A1048577", 0, 0},
+        {"A0", 0, 0},
+        {"A01", 0, 0},
+        {"1A", 0, 0},
+        {"A", 0, 0},
+        {"12", 0, 0},
+        {"", 0, 0},
+        {"$A$1", 0, 0},
+        {"A1 ", 0, 0},
+        {"ABCD1", 0, 0},
         {"A99999999999999999999", 0, 0},
     };
     for (const reading& each : cases) {

@@ -53,14 +53,16 @@ TEST(CellReading, DecodesEveryTypeForCachedValuesAndForEditing) {
         {"<c><v>2.5</v></c>", k::number, "2.5", k::number, "2.5"},
         {"<c s='2'><v>-12</v></c>", k::number, "-12", k::number, "-12"},
         {"<c s=''><v>7</v></c>", k::number, "7", k::number, "7"},
-        {"<c s='1'><v>45000.5</v></c>", k::date, "2023-03-15 12:00:00", k::date, "2023-03-15 12:00:00"},
+        {"<c s='1'><v>45000.5</v></c>", k::date, "2023-03-15 12:00:00", k::date,
+         "2023-03-15 12:00:00"},
         {"<c s='1'><v>0.854166666666667</v></c>", k::date, "20:30:00", k::date, "20:30:00"},
         {"<c t='str'><f>A1&amp;\"\"</f><v></v></c>", k::text, "", k::other, "=A1&\"\""},
         {"<c t='str'><f>B1</f><v>a_x000D_b</v></c>", k::text, "a\rb", k::other, "=B1"},
         {"<c><f>1+1</f></c>", k::empty, "None", k::other, "=1+1"},
         {"<c><f>1+4</f><v>5</v></c>", k::number, "5", k::other, "=1+4"},
         {"<c t='e'><f>1/0</f><v>#DIV/0!</v></c>", k::other, "#DIV/0!", k::other, "=1/0"},
-        {"<c t='inlineStr'><is><t xml:space='preserve'> x </t></is></c>", k::text, " x ", k::text, " x "},
+        {"<c t='inlineStr'><is><t xml:space='preserve'> x </t></is></c>", k::text, " x ", k::text,
+         " x "},
         {"<c t='inlineStr'><is><r><t>a</t></r><r><t>b</t></r><rPh><t>p</t></rPh></is></c>", k::text,
          "ab", k::text, "ab"},
         {"<c t='b'><v>1</v></c>", k::other, "TRUE", k::other, "TRUE"},
@@ -96,10 +98,12 @@ TEST(CellReading, DatesFollowTheWorkbooksDateSystem) {
 
 TEST(CellReading, RefusesWhatCannotBeRead) {
     const std::pair<const char*, const char*> cases[] = {
-        {"<c t='s'><v>2</v></c>", "shared-string index 2 is past the end of the table (2 texts)"},
+        {"<c t='s'><v>2</v></c>",
+         "shared-string index 2 is past the end of the table (it holds 2)"},
         {"<c t='s'><v>-1</v></c>", "shared-string index \"-1\" is unreadable"},
         {"<c t='s'><v>99999999999999999999999</v></c>", "is unreadable"},
-        {"<c s='3'><v>1</v></c>", "style index 3 is past the end of the cell formats (3 formats)"},
+        {"<c s='3'><v>1</v></c>",
+         "style index 3 is past the end of the cell formats (there are 3)"},
         {"<c s='x'><v>1</v></c>", "style index \"x\" is unreadable"},
         {"<c><v>abc</v></c>", "number \"abc\" is unreadable"},
         {"<c><v>NaN</v></c>", "number \"NaN\" is unreadable"},
@@ -114,7 +118,8 @@ TEST(CellReading, RefusesWhatCannotBeRead) {
             ADD_FAILURE() << "accepted " << xml;
         } catch (const fatal_error& error) {
             std::string message = error.what();
-            EXPECT_NE(message.find("plan.xlsx: sheet 'Plan', cell C2: "), std::string::npos) << message;
+            EXPECT_NE(message.find("plan.xlsx: sheet 'Plan', cell C2: "), std::string::npos)
+                << message;
             EXPECT_NE(message.find(fault), std::string::npos) << message;
         }
     }
@@ -127,9 +132,11 @@ TEST(CellReading, StyleIndexAsStored) {
     pugi::xml_node first = document.document_element().first_child();
     EXPECT_EQ(cell_read_style(workbook.source(false), first, 1, 1), 2);
     EXPECT_EQ(cell_read_style(workbook.source(false), first.next_sibling(), 1, 2), 0);
-    EXPECT_EQ(cell_read_style(workbook.source(false), first.next_sibling().next_sibling(), 1, 3), 0);
-    EXPECT_THROW(cell_read_style(workbook.source(false), document.document_element().last_child(), 1, 4),
-                 fatal_error);
+    EXPECT_EQ(cell_read_style(workbook.source(false), first.next_sibling().next_sibling(), 1, 3),
+              0);
+    EXPECT_THROW(
+        cell_read_style(workbook.source(false), document.document_element().last_child(), 1, 4),
+        fatal_error);
 }
 
 }  // namespace

@@ -17,10 +17,13 @@ TEST(DecimalText, WholeNumbersWithinALimit) {
 
 TEST(DecimalText, RealNumbersInSchemaForms) {
     const std::pair<const char*, double> cases[] = {
-        {"5", 5}, {"5.0", 5}, {"-0.25", -0.25}, {"1.5E-3", 0.0015}, {"+2", 2}, {" 3.5 ", 3.5},
-        {".5", 0.5}, {"2.928421387459129E+23", 2.928421387459129e+23},
+        {"5", 5},         {"5.0", 5},
+        {"-0.25", -0.25}, {"1.5E-3", 0.0015},
+        {"+2", 2},        {" 3.5 ", 3.5},
+        {".5", 0.5},      {"2.928421387459129E+23", 2.928421387459129e+23},
     };
-    for (const auto& [text, number] : cases) EXPECT_EQ(decimal_real(text), number) << text;
+    for (const auto& [text, number] : cases)
+        EXPECT_EQ(decimal_real(text), number) << text;
     for (const char* refused : {"", "NaN", "nan", "INF", "-INF", "1,5", "1e999", "++1", "5x"}) {
         EXPECT_EQ(decimal_real(refused), std::nullopt) << refused;
     }

@@ -54,10 +54,10 @@ TEST(IsoDates, ReadsDurationsAsSerialNumbersOfDays) {
 }
 
 TEST(IsoDates, RefusesWhatIsNoIsoDate) {
-    for (const char* text : {"", "2021-13-01", "2021-02-30", "2019-02-29", "2021-1-1",
-                             "2021-01-01T25:00", "2021-01-01T10:60", "10:10:60", "1010",
-                             "P", "PT", "P1Y", "P2M", "PT1X", "2021-01-01X", "yesterday",
-                             "2021-01-01T10:10:10+1"}) {
+    for (const char* text :
+         {"", "2021-13-01", "2021-02-30", "2019-02-29", "2021-1-1", "2021-01-01T25:00",
+          "2021-01-01T10:60", "10:10:60", "1010", "P", "PT", "P1Y", "P2M", "PT1X", "2021-01-01X",
+          "yesterday", "2021-01-01T10:10:10+1"}) {
         EXPECT_FALSE(iso_date_parse(text, false)) << text;
     }
 }

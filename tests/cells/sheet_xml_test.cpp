@@ -69,7 +69,8 @@ TEST(SheetXml, RefusesReferencesOutsideTheFormat) {
             ADD_FAILURE() << "accepted " << rows;
         } catch (const fatal_error& error) {
             std::string message = error.what();
-            EXPECT_NE(message.find("book.xlsx: sheet 'Plan' (xl/worksheets/sheet1.xml)"), std::string::npos);
+            EXPECT_NE(message.find("book.xlsx: sheet 'Plan' (xl/worksheets/sheet1.xml)"),
+                      std::string::npos);
             EXPECT_NE(message.find(fault), std::string::npos) << message;
         }
     }
@@ -87,12 +88,14 @@ TEST(SheetXml, InsertsRowsAndCellsInOrder) {
     sheet_xml_insert_cell(*sheet, 3, 2);
     sheet_xml_insert_cell(*sheet, 5, 6);
     sheet_xml_insert_cell(*sheet, 9, 1);
-    EXPECT_EQ(sheet_xml_serialize(*sheet),
-              worksheet("<dimension ref=\"A1:F9\"/><sheetData><row r=\"1\"><c r=\"E1\"/></row>"
-                        "<row r=\"2\" spans=\"1:4\"><c r=\"A2\"/><c r=\"B2\"/><c r=\"C2\"/><c r=\"D2\"/></row>"
-                        "<row r=\"3\"><c r=\"B3\"/></row>"
-                        "<row r=\"5\"><c r=\"C5\"/><c r=\"F5\"/><extLst/></row>"
-                        "<row r=\"9\"><c r=\"A9\"/></row></sheetData>"));
+    EXPECT_EQ(
+        sheet_xml_serialize(*sheet),
+        worksheet(
+            "<dimension ref=\"A1:F9\"/><sheetData><row r=\"1\"><c r=\"E1\"/></row>"
+            "<row r=\"2\" spans=\"1:4\"><c r=\"A2\"/><c r=\"B2\"/><c r=\"C2\"/><c r=\"D2\"/></row>"
+            "<row r=\"3\"><c r=\"B3\"/></row>"
+            "<row r=\"5\"><c r=\"C5\"/><c r=\"F5\"/><extLst/></row>"
+            "<row r=\"9\"><c r=\"A9\"/></row></sheetData>"));
     EXPECT_EQ(sheet_xml_find_cell(*sheet, 5, 6).attribute("r").value(), std::string("F5"));
     EXPECT_FALSE(sheet_xml_find_cell(*sheet, 5, 5));
 }
@@ -111,16 +114,18 @@ TEST(SheetXml, NewElementsTakeTheNamespacePrefix) {
 TEST(SheetXml, MakesTheCellTableWhereTheSchemaPutsIt) {
     auto sheet = sheet_xml_parse(worksheet("<sheetViews/><cols/><pageMargins/>"), "s");
     sheet_xml_insert_cell(*sheet, 2, 2);
-    EXPECT_EQ(sheet_xml_serialize(*sheet),
-              worksheet("<sheetViews/><cols/><sheetData><row r=\"2\"><c r=\"B2\"/></row></sheetData>"
-                        "<pageMargins/>"));
+    EXPECT_EQ(
+        sheet_xml_serialize(*sheet),
+        worksheet("<sheetViews/><cols/><sheetData><row r=\"2\"><c r=\"B2\"/></row></sheetData>"
+                  "<pageMargins/>"));
 }
 
 TEST(SheetXml, PositionsShowTheirRowsOrColumnsStyle) {
     auto sheet = sheet_xml_parse(
-        worksheet("<cols><col min=\"2\" max=\"3\" style=\"4\"/><col min=\"5\" max=\"5\" width=\"9\"/>"
-                  "</cols><sheetData><row r=\"1\" s=\"7\" customFormat=\"1\"/><row r=\"2\" s=\"8\"/>"
-                  "</sheetData>"),
+        worksheet(
+            "<cols><col min=\"2\" max=\"3\" style=\"4\"/><col min=\"5\" max=\"5\" width=\"9\"/>"
+            "</cols><sheetData><row r=\"1\" s=\"7\" customFormat=\"1\"/><row r=\"2\" s=\"8\"/>"
+            "</sheetData>"),
         "s");
     EXPECT_EQ(sheet_xml_position_style(*sheet, 1, 1), 7);
     EXPECT_EQ(sheet_xml_position_style(*sheet, 1, 2), 7);
