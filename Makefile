@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build test test-sanitized clean
+.PHONY: deps build test test-sanitized package clean
 
 deps:
 	scripts/install-deps.sh
@@ -13,6 +13,10 @@ build:
 
 test: deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, in build/.
+package: deps build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 # The same tests, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitized: deps
