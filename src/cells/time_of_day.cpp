@@ -118,7 +118,9 @@ double minutes_of(std::string_view field, std::string_view s) {
 std::string padded(double whole) {
     char digits[400];
     std::snprintf(digits, sizeof digits, "%02.0f", std::fabs(whole));
-    return (whole < 0 ? "-" : "") + std::string(digits);
+    std::string text = whole < 0 ? "-" : "";
+    text += digits;
+    return text;
 }
 
 }  // namespace
