@@ -9,7 +9,9 @@ namespace tvdispo::testing {
 
 namespace {
 
-std::string schema_path() { return shared_folder() + "/schemas/ecma376/sml.xsd"; }
+std::string schema_path() {
+    return shared_folder() + "/schemas/ecma376/sml.xsd";
+}
 
 std::string without_space_preserve(std::string xml) {
     const std::string preserve = " xml:space=\"preserve\"";
@@ -23,26 +25,30 @@ std::string without_space_preserve(std::string xml) {
 
 std::optional<std::string> xmllint_path() {
     for (const char* candidate : {"/usr/bin/xmllint", "/usr/local/bin/xmllint"}) {
-        if (std::filesystem::exists(candidate)) return candidate;
+        if (std::filesystem::exists(candidate))
+            return candidate;
     }
     return std::nullopt;
 }
 
 std::string schema_errors(const std::string& xml) {
     std::optional<std::string> xmllint = xmllint_path();
-    if (!xmllint) return "xmllint is not installed";
+    if (!xmllint)
+        return "xmllint is not installed";
     temp_folder folder;
     write_file(folder.file("part.xml"), without_space_preserve(xml));
-    program_result result = run_program(
-        *xmllint, {"--noout", "--schema", schema_path(), folder.file("part.xml")},
-        folder.path().string());
-    if (result.exit_status == 0) return "";
+    program_result result =
+        run_program(*xmllint, {"--noout", "--schema", schema_path(), folder.file("part.xml")},
+                    folder.path().string());
+    if (result.exit_status == 0)
+        return "";
     return result.standard_error.empty() ? "xmllint failed" : result.standard_error;
 }
 
 std::vector<bool> schema_valid_each(const std::vector<std::string>& xmls) {
     std::optional<std::string> xmllint = xmllint_path();
-    if (!xmllint) return std::vector<bool>(xmls.size(), false);
+    if (!xmllint)
+        return std::vector<bool>(xmls.size(), false);
     temp_folder folder;
     std::vector<std::string> arguments = {"--noout", "--schema", schema_path()};
     for (std::size_t i = 0; i < xmls.size(); ++i) {
