@@ -298,7 +298,7 @@ TEST(ZipArchive, FailedWriteLeavesTargetAsItWas) {
     const failure failures[] = {
         {"folder missing", folder.file("missing/out.xlsx"), {}, "does not exist", RLIM_INFINITY},
         {"target is a folder", folder.file("folder.xlsx"), {}, "is a folder", RLIM_INFINITY},
-        {"disk full while writing over a file", earlier_path, {}, "", 200},
+        {"disk full while writing over a file", earlier_path, {}, "File too large", 200},
         {"new name clashes with an old one",
          earlier_path,
          {{"XL/Kept.xml", "<x/>"}},
