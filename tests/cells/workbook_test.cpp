@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "support/fatal_message.h"
 #include "support/package_builder.h"
 #include "support/temp_folder.h"
 #include "support/xlsx_builder.h"
@@ -13,21 +14,10 @@
 namespace tvdispo {
 namespace {
 
+using testing::fatal_message;
 using testing::package_parts;
 using testing::temp_folder;
 using testing::worksheet_xml;
-
-// The message of the fatal error that `action` raises; fails when none.
-template <typename Action>
-std::string fatal_message(Action action) {
-    try {
-        action();
-    } catch (const fatal_error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no fatal error";
-    return {};
-}
 
 TEST(Workbook, SheetsInTabOrderWithoutChartSheets) {
     temp_folder folder;
