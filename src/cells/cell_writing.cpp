@@ -90,6 +90,16 @@ void write_text(detail::workbook_data& book, const detail::sheet_xml& xml, pugi:
     add_child(xml, node, "v", std::to_string(index));
 }
 
+// A number under a date or time format would read back as a date: such a
+// cell gets its format with the General number format instead.
+void write_number(detail::workbook_data& book, const detail::sheet_xml& xml, pugi::xml_node node,
+                  const cell& c, double number) {
+    detail::cell_source source = detail::workbook_cell_source(book, c.on().position());
+    int style = detail::cell_read_style(source, node, c.row(), c.column());
+    set_style(node, detail::styles_for_number(book.style_table, style));
+    add_child(xml, node, "v", detail::decimal_text(number));
+}
+
 // A date is stored as its serial number under a date or time number format.
 void write_date(detail::workbook_data& book, const detail::sheet_xml& xml, pugi::xml_node node,
                 const cell& c, const date_value& date) {
@@ -99,7 +109,7 @@ void write_date(detail::workbook_data& book, const detail::sheet_xml& xml, pugi:
     add_child(xml, node, "v", detail::decimal_text(serial_from_date(date, book.package.date1904)));
 }
 
-void write_other(const detail::sheet_xml& xml, pugi::xml_node node, const cell& c, const value& v) {
+void write_other(const detail::sheet_xml& xml, pugi::xml_node node, const value& v) {
     switch (v.other) {
         case other_kind::boolean:
             set_type(node, "b");
@@ -110,16 +120,11 @@ void write_other(const detail::sheet_xml& xml, pugi::xml_node node, const cell& 
             add_child(xml, node, "v", v.text);
             return;
         case other_kind::formula:
-            if (v.text.empty()) {
-                throw fatal_error(place_of(c) + ": cannot write a formula without its text");
-            }
             add_child(xml, node, "f", v.text);
             return;
         case other_kind::unwritable:
-            break;
+            return;  // refused before anything changed
     }
-    throw fatal_error(place_of(c) + ": cannot write " + v.text +
-                      ": no cell can hold a list or an object");
 }
 
 void write_value(detail::workbook_data& book, const detail::sheet_xml& xml, pugi::xml_node node,
@@ -131,14 +136,27 @@ void write_value(detail::workbook_data& book, const detail::sheet_xml& xml, pugi
             write_text(book, xml, node, v.text);
             return;
         case value_kind::number:
-            add_child(xml, node, "v", detail::decimal_text(v.number));
+            write_number(book, xml, node, c, v.number);
             return;
         case value_kind::date:
             write_date(book, xml, node, c, v.date);
             return;
         case value_kind::other:
-            write_other(xml, node, c, v);
+            write_other(xml, node, v);
             return;
+    }
+}
+
+// Values that no cell can hold are refused before the cell changes.
+void refuse_unwritable(const cell& c, const value& v) {
+    if (v.kind != value_kind::other)
+        return;
+    if (v.other == other_kind::unwritable) {
+        throw fatal_error(place_of(c) + ": cannot write " + v.text +
+                          ": no cell can hold a list or an object");
+    }
+    if (v.other == other_kind::formula && v.text.empty()) {
+        throw fatal_error(place_of(c) + ": cannot write a formula without its text");
     }
 }
 
@@ -164,10 +182,7 @@ void set_cell_value(const cell& c, const value& v) {
     if (!book.editing) {
         throw fatal_error(place_of(c) + ": the workbook was opened for reading only");
     }
-    if (v.kind == value_kind::other && v.other == other_kind::unwritable) {
-        throw fatal_error(place_of(c) + ": cannot write " + v.text +
-                          ": no cell can hold a list or an object");
-    }
+    refuse_unwritable(c, v);
     detail::sheet_xml& xml = detail::workbook_sheet_xml(book, c.on().position());
     if (is_empty(v) && !detail::sheet_xml_find_cell(xml, c.row(), c.column()))
         return;

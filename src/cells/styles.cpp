@@ -340,11 +340,32 @@ const cell_format& styles_format(const styles& table, std::int64_t style_index,
 
 // A workbook without cell formats first gets the default one at index 0, so
 // that cells without a style keep meaning the default after saving.
+namespace {
+
+// The clones of styles_for_number are keyed with this in place of a need.
+constexpr int general_need = -1;
+
+// The source style of the clone at `style_index` made for a number (when
+// `for_number`) or for a date; -1 when that index is no such clone. Going back
+// to the source keeps a cell that takes turns between numbers and dates from
+// piling up clones of clones.
+int clone_source(const styles& table, int style_index, bool for_number) {
+    for (const auto& [key, index] : table.clones) {
+        if (index == style_index && (key.second == general_need) == for_number)
+            return key.first;
+    }
+    return -1;
+}
+
+}  // namespace
+
 int styles_for_date(styles& table, int style_index, date_format_need need,
                     const std::string& where) {
     cell_format clone = styles_format(table, style_index, where);
     if (clone.is_date)
         return style_index;
+    if (int source = clone_source(table, style_index, true); source >= 0)
+        return source;
     std::pair<int, int> key{style_index, static_cast<int>(need)};
     auto found = table.clones.find(key);
     if (found != table.clones.end())
@@ -382,6 +403,27 @@ std::string styles_serialize(const styles& table) {
         xml_splice_append(edits, *root, xml_splice_start_tag(table.original_xml, *root), inner);
     }
     return xml_splice_apply(table.original_xml, std::move(edits));
+}
+
+int styles_for_number(styles& table, int style_index, const std::string& where) {
+    cell_format clone = styles_format(table, style_index, where);
+    if (!clone.is_date)
+        return style_index;
+    if (int source = clone_source(table, style_index, false); source >= 0)
+        return source;
+    std::pair<int, int> key{style_index, general_need};
+    auto found = table.clones.find(key);
+    if (found != table.clones.end())
+        return found->second;
+    std::string source_text = source_xf(table, style_index);
+    clone.number_format_id = 0;
+    clone.is_date = false;
+    table.cell_formats.push_back(clone);
+    table.added_formats.push_back(cloned_xf(source_text, clone.number_format_id));
+    int index = static_cast<int>(table.cell_formats.size()) - 1;
+    table.clones[key] = index;
+    table.changed = true;
+    return index;
 }
 
 }  // namespace tvdispo::detail

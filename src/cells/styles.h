@@ -63,6 +63,15 @@ const cell_format& styles_format(const styles& table, std::int64_t style_index,
 int styles_for_date(styles& table, int style_index, date_format_need need,
                     const std::string& where = "a cell written with a date");
 
+// The style index that a cell of `style_index` needs for a written number to
+// read back as a number: `style_index` itself unless its number format is a
+// date or time format; a clone that styles_for_date made gives back its
+// source; any other gets a clone with the General number format (id 0), made
+// once per source and reused (styles_for_date of that clone gives back its
+// source). Fatal error naming `where` when `style_index` is out of range.
+int styles_for_number(styles& table, int style_index,
+                      const std::string& where = "a cell written with a number");
+
 // The part's XML with the cloned formats appended and the counts set right.
 std::string styles_serialize(const styles& table);
 

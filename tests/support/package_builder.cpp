@@ -5,14 +5,14 @@ namespace tvdispo::testing {
 namespace {
 
 const char* const main_namespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-const char* const relationship_base =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+const char* const relationship_namespace =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 const char* const content_base = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
 
 std::string relationship(const std::string& id, const std::string& type,
                          const std::string& target) {
-    return "<Relationship Id=\"" + id + "\" Type=\"" + relationship_base + type + "\" Target=\"" +
-           target + "\"/>";
+    return "<Relationship Id=\"" + id + "\" Type=\"" + relationship_namespace + "/" + type +
+           "\" Target=\"" + target + "\"/>";
 }
 
 std::string override_of(const std::string& part, const std::string& type) {
@@ -59,7 +59,7 @@ std::string workbook_relationships(const package_parts& parts) {
 std::string workbook_part(const package_parts& parts) {
     std::string xml =
         std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n") +
-        "<workbook xmlns=\"" + main_namespace + "\" xmlns:r=\"" + relationship_base + "\">";
+        "<workbook xmlns=\"" + main_namespace + "\" xmlns:r=\"" + relationship_namespace + "\">";
     if (parts.date1904)
         xml += "<workbookPr date1904=\"1\"/>";
     xml += "<sheets>";
@@ -75,7 +75,7 @@ std::string workbook_part(const package_parts& parts) {
 
 std::string worksheet_xml(const std::string& rows, const std::string& after) {
     return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n") +
-           "<worksheet xmlns=\"" + main_namespace + "\" xmlns:r=\"" + relationship_base +
+           "<worksheet xmlns=\"" + main_namespace + "\" xmlns:r=\"" + relationship_namespace +
            "\"><sheetData>" + rows + "</sheetData>" + after + "</worksheet>";
 }
 
