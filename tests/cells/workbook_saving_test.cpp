@@ -1,0 +1,299 @@
+// Saving edited workbooks: lossless, valid, safe; checked with our reader,
+// with the format's schema and with LibreOffice.
+#include "cells/workbook.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <array>
+#include <filesystem>
+
+#include "support/fatal_message.h"
+#include "support/package_builder.h"
+#include "support/schema_check.h"
+#include "support/soffice.h"
+#include "support/temp_folder.h"
+#include "support/xlsx_builder.h"
+#include "support/zip_builder.h"
+
+namespace tvdispo {
+namespace {
+
+using testing::fatal_message;
+using testing::temp_folder;
+
+// A one-pixel PNG: the image data deflated as one stored block.
+std::string tiny_png() {
+    auto crc32 = [](const std::string& bytes) {
+        std::uint32_t crc = 0xFFFFFFFF;
+        for (unsigned char byte : bytes) {
+            crc ^= byte;
+            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+        }
+        return ~crc;
+    };
+    auto big_endian = [](std::uint32_t number) {
+        return std::string{static_cast<char>(number >> 24), static_cast<char>(number >> 16),
+                           static_cast<char>(number >> 8), static_cast<char>(number)};
+    };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        return big_endian(static_cast<std::uint32_t>(data.size())) + type + data +
+               big_endian(crc32(type + data));
+    };
+    std::string pixel_row("\0\xff\0\0", 4);  // filter byte, then one red pixel
+    std::uint32_t a = 1, b = 0;
+    for (unsigned char byte : pixel_row) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    std::string deflated = std::string("\x78\x01\x01\x04\x00\xfb\xff", 7) + pixel_row +
+                           big_endian((b << 16) | a);
+    std::string header = big_endian(1) + big_endian(1) + std::string("\x08\x02\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", deflated) +
+           chunk("IEND", "");
+}
+
+// A blank made by another program, with what common libraries drop: a
+// picture, a comment, a data validation, a conditional format, a merged
+// range, a defined name, print settings, column widths and frozen panes.
+std::string rich_blank(const temp_folder& folder) {
+    std::string picture = folder.file("pixel.png");
+    testing::write_file(picture, tiny_png());
+    std::string path = folder.file("rich.xlsx");
+    testing::xlsx_builder builder(path);
+    lxw_worksheet* disp = builder.add_sheet("Disp");
+    builder.text(disp, 1, 1, "Show");
+    builder.text(disp, 1, 2, "Start");
+    builder.number(disp, 2, 3, 1);
+    builder.formula(disp, 2, 5, "=C2+10", 11);
+    worksheet_insert_image(disp, 8, 4, picture.c_str());
+    worksheet_write_comment(disp, 0, 0, "the show's name");
+    lxw_data_validation validation{};
+    validation.validate = LXW_VALIDATION_TYPE_INTEGER;
+    validation.criteria = LXW_VALIDATION_CRITERIA_BETWEEN;
+    validation.minimum_number = 1;
+    validation.maximum_number = 10;
+    worksheet_data_validation_cell(disp, 1, 2, &validation);
+    lxw_conditional_format condition{};
+    condition.type = LXW_CONDITIONAL_TYPE_CELL;
+    condition.criteria = LXW_CONDITIONAL_CRITERIA_GREATER_THAN;
+    condition.value = 5;
+    condition.format = builder.format("", 0xFF0000);
+    worksheet_conditional_format_cell(disp, 1, 2, &condition);
+    worksheet_merge_range(disp, 5, 0, 5, 2, "merged", nullptr);
+    workbook_define_name(builder.book(), "Start", "=Disp!$B$1");
+    worksheet_set_landscape(disp);
+    worksheet_set_column(disp, 0, 0, 25, nullptr);
+    worksheet_freeze_panes(disp, 1, 0);
+    builder.text(builder.add_sheet("Other"), 1, 1, "untouched");
+    builder.close();
+    return path;
+}
+
+std::vector<std::string> csv_lines(const std::string& csv) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < csv.size();) {
+        std::size_t end = csv.find('\n', start);
+        if (end == std::string::npos) end = csv.size();
+        lines.push_back(csv.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// 6 May 2024 as LibreOffice shows a date in its locale's short form, not
+// as the serial number 45418 that a lost number format would show.
+void expect_shown_as_date(const std::string& shown) {
+    EXPECT_NE(shown.find("2024"), std::string::npos) << shown;
+    EXPECT_NE(shown, "45418");
+}
+
+void expect_counts_right(const std::string& saved) {
+    pugi::xml_document strings;
+    ASSERT_TRUE(strings.load_string(testing::zip_content(saved, "xl/sharedStrings.xml").c_str()));
+    pugi::xml_node table = strings.document_element();
+    std::size_t items = std::distance(table.children("si").begin(), table.children("si").end());
+    EXPECT_EQ(table.attribute("uniqueCount").as_ullong(), items);
+    pugi::xml_document styles;
+    ASSERT_TRUE(styles.load_string(testing::zip_content(saved, "xl/styles.xml").c_str()));
+    pugi::xml_node formats = styles.document_element().child("cellXfs");
+    std::size_t count = std::distance(formats.children("xf").begin(), formats.children("xf").end());
+    EXPECT_EQ(formats.attribute("count").as_ullong(), count);
+}
+
+TEST(WorkbookSaving, KeepsEverythingTheEditsDidNotTouch) {
+    temp_folder folder;
+    std::string blank = rich_blank(folder);
+    workbook book = open_workbook_for_editing(blank);
+    sheet disp = sheet_by_name(book, "Disp");
+    EXPECT_EQ(cell_value(cell_at(sheet_by_name(book, "Other"), 1, 1)), make_text("untouched"));  // read only
+    set_cell_value(cell_at(disp, 3, 1), make_text("News"));
+    set_cell_value(cell_at(disp, 3, 2), make_text("20:30"));
+    set_cell_value(cell_at(disp, 2, 4), make_text("A"));
+    set_cell_value(cell_at(disp, 4, 7), make_calendar_date({2024, 5, 6}));
+    std::string saved = folder.file("saved.xlsx");
+    save_workbook(book, saved);
+
+    std::vector<std::string> source_names = testing::zip_names(blank);
+    std::vector<std::string> saved_names = testing::zip_names(saved);
+    EXPECT_EQ(saved_names, source_names);
+    for (const std::string& name : source_names) {
+        if (name == "xl/worksheets/sheet1.xml" || name == "xl/sharedStrings.xml" ||
+            name == "xl/styles.xml") {
+            continue;
+        }
+        testing::zip_raw_entry before = testing::zip_raw(blank, name);
+        testing::zip_raw_entry after = testing::zip_raw(saved, name);
+        EXPECT_EQ(after.compressed, before.compressed) << name;
+        EXPECT_EQ(after.crc, before.crc) << name;
+        EXPECT_EQ(after.method, before.method) << name;
+    }
+    std::string sheet_part = testing::zip_content(saved, "xl/worksheets/sheet1.xml");
+    for (const char* kept : {"<dataValidations", "<conditionalFormatting", "<mergeCell ref=\"A6:C6\"",
+                             "<legacyDrawing", "<drawing", "<pageSetup orientation=\"landscape\"",
+                             "<col min=\"1\" max=\"1\" width=\"25.7109375\"", "<pane ",
+                             "<f>C2+10</f>"}) {
+        EXPECT_NE(sheet_part.find(kept), std::string::npos) << kept;
+    }
+    EXPECT_NE(testing::zip_content(saved, "xl/workbook.xml").find("<definedName name=\"Start\">"),
+              std::string::npos);
+    expect_counts_right(saved);
+    if (testing::xmllint_path()) {
+        for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"}) {
+            EXPECT_EQ(testing::schema_errors(testing::zip_content(saved, part)), "") << part;
+        }
+    }
+
+    workbook reread = open_workbook_cached(saved);
+    sheet reread_disp = sheet_by_name(reread, "Disp");
+    EXPECT_EQ(cell_value(cell_at(reread_disp, 3, 1)), make_text("News"));
+    EXPECT_EQ(cell_value(cell_at(reread_disp, 2, 4)), make_text("A"));
+    EXPECT_EQ(cell_text(cell_value(cell_at(reread_disp, 4, 7))), "2024-05-06 00:00:00");
+    EXPECT_EQ(cell_value(cell_at(reread_disp, 2, 5)), make_number(11));
+    EXPECT_EQ(cell_value(cell_at(reread_disp, 6, 1)), make_text("merged"));
+
+    if (testing::soffice_path().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    std::string csv = testing::read_file(testing::soffice_convert(saved, "csv", folder.path().string()));
+    std::vector<std::string> lines = csv_lines(csv);
+    ASSERT_GE(lines.size(), 6u) << csv;
+    EXPECT_EQ(lines[0], "Show,Start,,,,,");
+    EXPECT_EQ(lines[1], ",,1,A,11,,");  // the untouched formula's result
+    EXPECT_EQ(lines[2], "News,20:30,,,,,");
+    expect_shown_as_date(lines[3].substr(lines[3].rfind(',') + 1));
+    EXPECT_EQ(lines[5], "merged,,,,,,");
+}
+
+// Rows and cells written in any order are saved in row and column order.
+TEST(WorkbookSaving, RowsAndCellsInOrder) {
+    temp_folder folder;
+    testing::package_parts parts;
+    parts.sheets = {{"S", testing::worksheet_xml("<row r=\"5\"><c r=\"C5\"><v>1</v></c></row>")}};
+    std::string path = folder.file("order.xlsx");
+    testing::package_write(path, parts);
+    workbook book = open_workbook_for_editing(path);
+    sheet ws = sheet_at(book, 0);
+    const std::array<std::pair<int, int>, 8> places = {
+        {{9, 2}, {5, 1}, {2, 30}, {5, 27}, {2, 3}, {1048576, 16384}, {5, 4}, {1, 1}}};
+    for (auto [row, column] : places) set_cell_value(cell_at(ws, row, column), make_number(row));
+    std::string saved = folder.file("saved.xlsx");
+    save_workbook(book, saved);
+    std::string xml = testing::zip_content(saved, "xl/worksheets/sheet1.xml");
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(xml.c_str()));
+    std::vector<std::string> references;
+    for (pugi::xml_node row : document.document_element().child("sheetData").children("row")) {
+        for (pugi::xml_node c : row.children("c")) references.push_back(c.attribute("r").value());
+    }
+    EXPECT_EQ(references, (std::vector<std::string>{"A1", "C2", "AD2", "A5", "C5", "D5", "AA5", "B9",
+                                                    "XFD1048576"}));
+    if (testing::xmllint_path()) {
+        EXPECT_EQ(testing::schema_errors(xml), "");
+    }
+}
+
+// A workbook with neither shared strings nor styles gets both parts,
+// registered in the content types and the workbook's relationships.
+TEST(WorkbookSaving, RegistersNewParts) {
+    temp_folder folder;
+    testing::package_parts parts;
+    parts.sheets = {{"S", testing::worksheet_xml(
+                              "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>inline</t></is></c></row>")}};
+    std::string path = folder.file("bare.xlsx");
+    testing::package_write(path, parts);
+    workbook book = open_workbook_for_editing(path);
+    set_cell_value(cell_at(sheet_at(book, 0), 2, 1), make_text("shared"));
+    set_cell_value(cell_at(sheet_at(book, 0), 2, 2), make_calendar_date({2024, 5, 6}));
+    std::string saved = folder.file("saved.xlsx");
+    save_workbook(book, saved);
+    std::string types = testing::zip_content(saved, "[Content_Types].xml");
+    EXPECT_NE(types.find("PartName=\"/xl/sharedStrings.xml\""), std::string::npos) << types;
+    EXPECT_NE(types.find("PartName=\"/xl/styles.xml\""), std::string::npos) << types;
+    std::string relationships = testing::zip_content(saved, "xl/_rels/workbook.xml.rels");
+    EXPECT_NE(relationships.find("Target=\"sharedStrings.xml\""), std::string::npos);
+    EXPECT_NE(relationships.find("Target=\"styles.xml\""), std::string::npos);
+    if (testing::xmllint_path()) {
+        for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"}) {
+            EXPECT_EQ(testing::schema_errors(testing::zip_content(saved, part)), "") << part;
+        }
+    }
+    workbook reread = open_workbook_cached(saved);
+    EXPECT_EQ(cell_value(cell_at(sheet_at(reread, 0), 1, 1)), make_text("inline"));
+    EXPECT_EQ(cell_value(cell_at(sheet_at(reread, 0), 2, 1)), make_text("shared"));
+    EXPECT_EQ(cell_text(cell_value(cell_at(sheet_at(reread, 0), 2, 2))), "2024-05-06 00:00:00");
+    if (testing::soffice_path().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    std::string csv = testing::read_file(testing::soffice_convert(saved, "csv", folder.path().string()));
+    std::vector<std::string> lines = csv_lines(csv);
+    ASSERT_EQ(lines.size(), 2u) << csv;
+    EXPECT_EQ(lines[0], "inline,");
+    EXPECT_EQ(lines[1].substr(0, 7), "shared,");
+    expect_shown_as_date(lines[1].substr(7));
+}
+
+// The workbook stays open after saving: later edits go into later saves,
+// whatever the path's extension, and the earlier file keeps what it had.
+TEST(WorkbookSaving, SavesAgainAndUnderAnyExtension) {
+    temp_folder folder;
+    testing::package_parts parts;
+    parts.sheets = {{"S", testing::worksheet_xml("")}};
+    std::string path = folder.file("again.xlsx");
+    testing::package_write(path, parts);
+    workbook book = open_workbook_for_editing(path);
+    set_cell_value(cell_at(sheet_at(book, 0), 1, 1), make_text("first"));
+    save_workbook(book, folder.file("one.xlsx"));
+    set_cell_value(cell_at(sheet_at(book, 0), 1, 2), make_text("second"));
+    save_workbook(book, folder.file("two.xls"));
+    save_workbook(book, folder.file("two.xls"));  // over the file that stands there
+    workbook one = open_workbook_cached(folder.file("one.xlsx"));
+    EXPECT_EQ(cell_value(cell_at(sheet_at(one, 0), 1, 1)), make_text("first"));
+    EXPECT_TRUE(is_empty(cell_value(cell_at(sheet_at(one, 0), 1, 2))));
+    workbook two = open_workbook_cached(folder.file("two.xls"));
+    EXPECT_EQ(cell_value(cell_at(sheet_at(two, 0), 1, 1)), make_text("first"));
+    EXPECT_EQ(cell_value(cell_at(sheet_at(two, 0), 1, 2)), make_text("second"));
+    EXPECT_EQ(testing::read_file(path), testing::zip_build(testing::package_entries(parts)));  // source untouched
+}
+
+TEST(WorkbookSaving, RefusesPathsThatCannotBeWritten) {
+    temp_folder folder;
+    testing::package_parts parts;
+    parts.sheets = {{"S", testing::worksheet_xml("")}};
+    std::string path = folder.file("book.xlsx");
+    testing::package_write(path, parts);
+    workbook book = open_workbook_for_editing(path);
+    set_cell_value(cell_at(sheet_at(book, 0), 1, 1), make_text("x"));
+    std::string missing = folder.file("no such folder/out.xlsx");
+    std::string message = fatal_message([&] { save_workbook(book, missing); });
+    EXPECT_NE(message.find(missing), std::string::npos) << message;
+    std::filesystem::create_directory(folder.file("taken.xlsx"));
+    message = fatal_message([&] { save_workbook(book, folder.file("taken.xlsx")); });
+    EXPECT_NE(message.find(folder.file("taken.xlsx")), std::string::npos) << message;
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("taken.xlsx")));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"book.xlsx", "taken.xlsx"}));  // no temporary file stays
+}
+
+}  // namespace
+}  // namespace tvdispo
