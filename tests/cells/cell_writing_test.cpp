@@ -165,6 +165,27 @@ TEST(CellWriting, NewCellsTakeTheirRowsFormat) {
     EXPECT_EQ(cell_value(cell_at(sheet_at(saved, 0), 4, 3)), make_text("A"));
 }
 
+TEST(CellWriting, DatesAreWrittenInTheWorkbooksDateSystem) {
+    temp_folder folder;
+    for (bool date1904 : {false, true}) {
+        testing::package_parts parts;
+        parts.date1904 = date1904;
+        parts.sheets = {{"S", testing::worksheet_xml("")}};
+        std::string path = folder.file(date1904 ? "1904.xlsx" : "1900.xlsx");
+        testing::package_write(path, parts);
+        workbook book = open_workbook_for_editing(path);
+        set_cell_value(cell_at(sheet_at(book, 0), 1, 1), make_date(date_time(2024, 5, 6, 18, 0)));
+        std::string saved = folder.file("saved.xlsx");
+        save_workbook(book, saved);
+        std::string sheet_part = testing::zip_content(saved, "xl/worksheets/sheet1.xml");
+        EXPECT_NE(sheet_part.find(date1904 ? "<v>43956.75</v>" : "<v>45418.75</v>"),
+                  std::string::npos)
+            << sheet_part;
+        workbook reread = open_workbook_cached(saved);
+        EXPECT_EQ(cell_text(cell_value(cell_at(sheet_at(reread, 0), 1, 1))), "2024-05-06 18:00:00");
+    }
+}
+
 // Shared formulas: A2 anchors B2*2 for A2:A4 (A3 and A4 without stored
 // results, so that a spreadsheet program must compute them); a calculation
 // chain names every formula cell.

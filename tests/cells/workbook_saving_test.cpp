@@ -28,7 +28,8 @@ std::string tiny_png() {
         std::uint32_t crc = 0xFFFFFFFF;
         for (unsigned char byte : bytes) {
             crc ^= byte;
-            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
         }
         return ~crc;
     };
@@ -46,8 +47,8 @@ std::string tiny_png() {
         a = (a + byte) % 65521;
         b = (b + a) % 65521;
     }
-    std::string deflated = std::string("\x78\x01\x01\x04\x00\xfb\xff", 7) + pixel_row +
-                           big_endian((b << 16) | a);
+    std::string deflated =
+        std::string("\x78\x01\x01\x04\x00\xfb\xff", 7) + pixel_row + big_endian((b << 16) | a);
     std::string header = big_endian(1) + big_endian(1) + std::string("\x08\x02\x00\x00\x00", 5);
     return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", deflated) +
            chunk("IEND", "");
@@ -94,7 +95,8 @@ std::vector<std::string> csv_lines(const std::string& csv) {
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < csv.size();) {
         std::size_t end = csv.find('\n', start);
-        if (end == std::string::npos) end = csv.size();
+        if (end == std::string::npos)
+            end = csv.size();
         lines.push_back(csv.substr(start, end - start));
         start = end + 1;
     }
@@ -126,7 +128,8 @@ TEST(WorkbookSaving, KeepsEverythingTheEditsDidNotTouch) {
     std::string blank = rich_blank(folder);
     workbook book = open_workbook_for_editing(blank);
     sheet disp = sheet_by_name(book, "Disp");
-    EXPECT_EQ(cell_value(cell_at(sheet_by_name(book, "Other"), 1, 1)), make_text("untouched"));  // read only
+    EXPECT_EQ(cell_value(cell_at(sheet_by_name(book, "Other"), 1, 1)),
+              make_text("untouched"));  // read only
     set_cell_value(cell_at(disp, 3, 1), make_text("News"));
     set_cell_value(cell_at(disp, 3, 2), make_text("20:30"));
     set_cell_value(cell_at(disp, 2, 4), make_text("A"));
@@ -149,17 +152,18 @@ TEST(WorkbookSaving, KeepsEverythingTheEditsDidNotTouch) {
         EXPECT_EQ(after.method, before.method) << name;
     }
     std::string sheet_part = testing::zip_content(saved, "xl/worksheets/sheet1.xml");
-    for (const char* kept : {"<dataValidations", "<conditionalFormatting", "<mergeCell ref=\"A6:C6\"",
-                             "<legacyDrawing", "<drawing", "<pageSetup orientation=\"landscape\"",
-                             "<col min=\"1\" max=\"1\" width=\"25.7109375\"", "<pane ",
-                             "<f>C2+10</f>"}) {
+    for (const char* kept :
+         {"<dataValidations", "<conditionalFormatting", "<mergeCell ref=\"A6:C6\"",
+          "<legacyDrawing", "<drawing", "<pageSetup orientation=\"landscape\"",
+          "<col min=\"1\" max=\"1\" width=\"25.7109375\"", "<pane ", "<f>C2+10</f>"}) {
         EXPECT_NE(sheet_part.find(kept), std::string::npos) << kept;
     }
     EXPECT_NE(testing::zip_content(saved, "xl/workbook.xml").find("<definedName name=\"Start\">"),
               std::string::npos);
     expect_counts_right(saved);
     if (testing::xmllint_path()) {
-        for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"}) {
+        for (const char* part :
+             {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"}) {
             EXPECT_EQ(testing::schema_errors(testing::zip_content(saved, part)), "") << part;
         }
     }
@@ -172,8 +176,10 @@ TEST(WorkbookSaving, KeepsEverythingTheEditsDidNotTouch) {
     EXPECT_EQ(cell_value(cell_at(reread_disp, 2, 5)), make_number(11));
     EXPECT_EQ(cell_value(cell_at(reread_disp, 6, 1)), make_text("merged"));
 
-    if (testing::soffice_path().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-    std::string csv = testing::read_file(testing::soffice_convert(saved, "csv", folder.path().string()));
+    if (testing::soffice_path().empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    std::string csv =
+        testing::read_file(testing::soffice_convert(saved, "csv", folder.path().string()));
     std::vector<std::string> lines = csv_lines(csv);
     ASSERT_GE(lines.size(), 6u) << csv;
     EXPECT_EQ(lines[0], "Show,Start,,,,,");
@@ -194,7 +200,8 @@ TEST(WorkbookSaving, RowsAndCellsInOrder) {
     sheet ws = sheet_at(book, 0);
     const std::array<std::pair<int, int>, 8> places = {
         {{9, 2}, {5, 1}, {2, 30}, {5, 27}, {2, 3}, {1048576, 16384}, {5, 4}, {1, 1}}};
-    for (auto [row, column] : places) set_cell_value(cell_at(ws, row, column), make_number(row));
+    for (auto [row, column] : places)
+        set_cell_value(cell_at(ws, row, column), make_number(row));
     std::string saved = folder.file("saved.xlsx");
     save_workbook(book, saved);
     std::string xml = testing::zip_content(saved, "xl/worksheets/sheet1.xml");
@@ -202,10 +209,11 @@ TEST(WorkbookSaving, RowsAndCellsInOrder) {
     ASSERT_TRUE(document.load_string(xml.c_str()));
     std::vector<std::string> references;
     for (pugi::xml_node row : document.document_element().child("sheetData").children("row")) {
-        for (pugi::xml_node c : row.children("c")) references.push_back(c.attribute("r").value());
+        for (pugi::xml_node c : row.children("c"))
+            references.push_back(c.attribute("r").value());
     }
-    EXPECT_EQ(references, (std::vector<std::string>{"A1", "C2", "AD2", "A5", "C5", "D5", "AA5", "B9",
-                                                    "XFD1048576"}));
+    EXPECT_EQ(references, (std::vector<std::string>{"A1", "C2", "AD2", "A5", "C5", "D5", "AA5",
+                                                    "B9", "XFD1048576"}));
     if (testing::xmllint_path()) {
         EXPECT_EQ(testing::schema_errors(xml), "");
     }
@@ -216,8 +224,9 @@ TEST(WorkbookSaving, RowsAndCellsInOrder) {
 TEST(WorkbookSaving, RegistersNewParts) {
     temp_folder folder;
     testing::package_parts parts;
-    parts.sheets = {{"S", testing::worksheet_xml(
-                              "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>inline</t></is></c></row>")}};
+    parts.sheets = {
+        {"S", testing::worksheet_xml(
+                  "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>inline</t></is></c></row>")}};
     std::string path = folder.file("bare.xlsx");
     testing::package_write(path, parts);
     workbook book = open_workbook_for_editing(path);
@@ -232,7 +241,8 @@ TEST(WorkbookSaving, RegistersNewParts) {
     EXPECT_NE(relationships.find("Target=\"sharedStrings.xml\""), std::string::npos);
     EXPECT_NE(relationships.find("Target=\"styles.xml\""), std::string::npos);
     if (testing::xmllint_path()) {
-        for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"}) {
+        for (const char* part :
+             {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"}) {
             EXPECT_EQ(testing::schema_errors(testing::zip_content(saved, part)), "") << part;
         }
     }
@@ -240,8 +250,10 @@ TEST(WorkbookSaving, RegistersNewParts) {
     EXPECT_EQ(cell_value(cell_at(sheet_at(reread, 0), 1, 1)), make_text("inline"));
     EXPECT_EQ(cell_value(cell_at(sheet_at(reread, 0), 2, 1)), make_text("shared"));
     EXPECT_EQ(cell_text(cell_value(cell_at(sheet_at(reread, 0), 2, 2))), "2024-05-06 00:00:00");
-    if (testing::soffice_path().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-    std::string csv = testing::read_file(testing::soffice_convert(saved, "csv", folder.path().string()));
+    if (testing::soffice_path().empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    std::string csv =
+        testing::read_file(testing::soffice_convert(saved, "csv", folder.path().string()));
     std::vector<std::string> lines = csv_lines(csv);
     ASSERT_EQ(lines.size(), 2u) << csv;
     EXPECT_EQ(lines[0], "inline,");
@@ -269,7 +281,8 @@ TEST(WorkbookSaving, SavesAgainAndUnderAnyExtension) {
     workbook two = open_workbook_cached(folder.file("two.xls"));
     EXPECT_EQ(cell_value(cell_at(sheet_at(two, 0), 1, 1)), make_text("first"));
     EXPECT_EQ(cell_value(cell_at(sheet_at(two, 0), 1, 2)), make_text("second"));
-    EXPECT_EQ(testing::read_file(path), testing::zip_build(testing::package_entries(parts)));  // source untouched
+    EXPECT_EQ(testing::read_file(path),
+              testing::zip_build(testing::package_entries(parts)));  // source untouched
 }
 
 TEST(WorkbookSaving, RefusesPathsThatCannotBeWritten) {
@@ -292,7 +305,8 @@ TEST(WorkbookSaving, RefusesPathsThatCannotBeWritten) {
         left.push_back(entry.path().filename().string());
     }
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"book.xlsx", "taken.xlsx"}));  // no temporary file stays
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"book.xlsx", "taken.xlsx"}));  // no temporary file stays
 }
 
 }  // namespace
