@@ -91,10 +91,15 @@ std::string padded(std::int64_t number, int width) {
 std::string time_text(std::int64_t microsecond_of_day) {
     std::int64_t seconds = microsecond_of_day / 1'000'000;
     std::int64_t fraction = microsecond_of_day % 1'000'000;
-    std::string text = padded(seconds / 3600, 2) + ":" + padded(seconds / 60 % 60, 2) + ":" +
-                       padded(seconds % 60, 2);
-    if (fraction != 0)
-        text += "." + padded(fraction, 6);
+    std::string text = padded(seconds / 3600, 2);
+    text += ':';
+    text += padded(seconds / 60 % 60, 2);
+    text += ':';
+    text += padded(seconds % 60, 2);
+    if (fraction != 0) {
+        text += '.';
+        text += padded(fraction, 6);
+    }
     return text;
 }
 
