@@ -1,5 +1,6 @@
 #include "cells/shared_strings.h"
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -7,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "cells/fatal_error.h"
+#include "cells/package.h"
 #include "cells/xml_part.h"
+#include "cells/zip_archive.h"
+#include "support/run_program.h"
 #include "support/schema_check.h"
 
 namespace tvdispo::detail {
@@ -341,6 +345,52 @@ TEST(SharedStringsSerialize, MakesACompletePartForAWorkbookThatHadNone) {
                          "<si><t>A</t></si><si><t xml:space=\"preserve\">  B</t></si>"));
     EXPECT_EQ(shared_strings_parse(saved, "saved").texts, (std::vector<std::string>{"A", "  B"}));
     EXPECT_EQ(testing::schema_errors(saved), "");
+}
+
+// Appending to the shared-string table of every corpus workbook keeps every
+// text it had, and a part that validated stays valid.
+TEST(SharedStringsCorpus, AppendedPartsReadBackAndStayValid) {
+    std::filesystem::path corpus = std::filesystem::path(testing::shared_folder()) / "corpus";
+    if (!std::filesystem::exists(corpus / "xlsx"))
+        GTEST_SKIP() << "no corpus";
+    const std::vector<std::string> added = {"tvdispo", " padded ", "_x0041_", "a\rb", "<&>"};
+    std::vector<std::string> names, originals, saved;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus / "xlsx")) {
+        std::string name = entry.path().stem().string();
+        if (!std::filesystem::exists(corpus / "expected" / (name + ".tsv")))
+            continue;
+        zip_archive_ptr archive = zip_archive_open(entry.path().string());
+        package_info info = package_read(*archive);
+        std::string xml = info.shared_strings_part.empty()
+                              ? ""
+                              : zip_archive_read(*archive, info.shared_strings_part);
+        shared_strings table = shared_strings_parse(xml, name);
+        std::vector<std::string> expected = table.texts;
+        for (const std::string& text : added) {
+            if (shared_strings_add(table, text) == static_cast<int>(expected.size())) {
+                expected.push_back(text);
+            }
+        }
+        table.reference_delta = static_cast<std::int64_t>(added.size());
+        std::string written = shared_strings_serialize(table);
+        ASSERT_EQ(shared_strings_parse(written, name + " saved").texts, expected) << name;
+        names.push_back(name);
+        originals.push_back(xml);
+        saved.push_back(written);
+    }
+    ASSERT_GT(names.size(), 200u);
+    if (!testing::xmllint_path())
+        GTEST_SKIP() << "no xmllint";
+    std::vector<bool> original_valid = testing::schema_valid_each(originals);
+    std::vector<bool> saved_valid = testing::schema_valid_each(saved);
+    int checked = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!originals[i].empty() && !original_valid[i])
+            continue;
+        EXPECT_TRUE(saved_valid[i]) << names[i];
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
 }
 
 }  // namespace

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include "cells/fatal_error.h"
+#include "cells/package.h"
+#include "cells/zip_archive.h"
 #include "support/run_program.h"
 #include "support/schema_check.h"
 
@@ -268,6 +269,20 @@ TEST(StylesForDate, ClonesOncePerSourceAndNeedKeepingTheRestOfTheFormat) {
     EXPECT_EQ(reread.cell_formats[5].fill_color, "FFFFFF00");
 }
 
+TEST(StylesForDate, OutOfRangeSourceNamesTheCell) {
+    styles table = styles_parse(styles_part("", fills, cell_formats), "part");
+    try {
+        styles_for_date(table, 3, date_format_need::date_only, "form.xlsx, sheet TV A, cell D9");
+        FAIL() << "style 3 does not exist";
+    } catch (const fatal_error& error) {
+        EXPECT_EQ(
+            std::string(error.what()).rfind("form.xlsx, sheet TV A, cell D9: has style index 3", 0),
+            0u)
+            << error.what();
+    }
+    EXPECT_FALSE(table.changed);
+}
+
 TEST(StylesForDate, UsesTheNextFreeCustomIdOrAnExistingSameCode) {
     styles table = styles_parse(
         styles_part("<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"0.0\"/>"
@@ -353,27 +368,6 @@ TEST(StylesSerialize, WorkbookWithoutStylesGetsAMinimalValidPart) {
     EXPECT_EQ(reread.number_formats.at(164), "yyyy-mm-dd hh:mm:ss");
 }
 
-// The corpus: every cell's style index, fill colour and kind (number or
-// date) in the readings agree with the styles part of its workbook.
-std::string zip_entry(const std::string& path, const char* name) {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (archive == nullptr)
-        return {};
-    std::string content;
-    zip_stat_t stat;
-    if (zip_stat(archive, name, 0, &stat) == 0) {
-        if (zip_file_t* file = zip_fopen(archive, name, 0)) {
-            content.resize(stat.size);
-            zip_int64_t read = zip_fread(file, content.data(), stat.size);
-            content.resize(read < 0 ? 0 : read);
-            zip_fclose(file);
-        }
-    }
-    zip_close(archive);
-    return content;
-}
-
 std::vector<std::vector<std::string>> tsv_lines(const std::string& path) {
     std::vector<std::vector<std::string>> lines;
     std::ifstream in(path);
@@ -389,34 +383,111 @@ std::vector<std::vector<std::string>> tsv_lines(const std::string& path) {
     return lines;
 }
 
-TEST(StylesCorpus, StyleIndicesFillsAndDateFormatsAgreeWithTheReadings) {
+// The corpus workbooks that have a reading, with the content of their styles
+// part (empty when they have none).
+struct corpus_styles {
+    std::string name;
+    std::string xml;
+};
+
+std::vector<corpus_styles> corpus_styles_parts() {
+    std::vector<corpus_styles> parts;
     std::filesystem::path corpus = std::filesystem::path(testing::shared_folder()) / "corpus";
     if (!std::filesystem::exists(corpus / "xlsx"))
-        GTEST_SKIP() << "no corpus";
-    int workbooks = 0;
-    int numeric_cells = 0;
+        return parts;
     for (const auto& entry : std::filesystem::directory_iterator(corpus / "xlsx")) {
         std::string name = entry.path().stem().string();
-        std::filesystem::path reading = corpus / "expected" / (name + ".tsv");
-        if (!std::filesystem::exists(reading))
+        if (!std::filesystem::exists(corpus / "expected" / (name + ".tsv")))
             continue;
-        ++workbooks;
-        std::string xml = zip_entry(entry.path().string(), "xl/styles.xml");
-        styles table = styles_parse(xml, name);
-        for (const std::vector<std::string>& fields : tsv_lines(reading.string())) {
-            ASSERT_EQ(fields.size(), 6u) << name;
-            std::int64_t index = std::stoll(fields[4]);
-            const cell_format& format = styles_format(table, index, name);
-            EXPECT_EQ(format.fill_color, fields[5]) << name << " " << fields[1];
+        zip_archive_ptr archive = zip_archive_open(entry.path().string());
+        package_info info = package_read(*archive);
+        std::string xml =
+            info.styles_part.empty() ? "" : zip_archive_read(*archive, info.styles_part);
+        parts.push_back({name, xml});
+    }
+    return parts;
+}
+
+// Every cell's style index, fill colour and kind (number or date) in the
+// readings agree with the styles part of its workbook.
+TEST(StylesCorpus, StyleIndicesFillsAndDateFormatsAgreeWithTheReadings) {
+    std::vector<corpus_styles> parts = corpus_styles_parts();
+    if (parts.empty())
+        GTEST_SKIP() << "no corpus";
+    std::filesystem::path expected =
+        std::filesystem::path(testing::shared_folder()) / "corpus" / "expected";
+    int numeric_cells = 0;
+    for (const corpus_styles& part : parts) {
+        styles table = styles_parse(part.xml, part.name);
+        for (const std::vector<std::string>& fields :
+             tsv_lines((expected / (part.name + ".tsv")).string())) {
+            ASSERT_EQ(fields.size(), 6u) << part.name;
+            const cell_format& format = styles_format(table, std::stoll(fields[4]), part.name);
+            EXPECT_EQ(format.fill_color, fields[5]) << part.name << " " << fields[1];
             // The corpus's date-type cells all stand under date formats too.
             if (fields[2] == "number" || fields[2] == "date") {
-                EXPECT_EQ(format.is_date, fields[2] == "date") << name << " " << fields[1];
+                EXPECT_EQ(format.is_date, fields[2] == "date") << part.name << " " << fields[1];
                 ++numeric_cells;
             }
         }
     }
-    EXPECT_GT(workbooks, 200);
+    EXPECT_GT(parts.size(), 200u);
     EXPECT_GT(numeric_cells, 10000);
+}
+
+// Cloning the first and the last cell format of every corpus workbook keeps
+// its cell formats, adds date formats, and leaves a part that validated
+// valid.
+TEST(StylesCorpus, ClonedPartsReadBackAndStayValid) {
+    std::vector<corpus_styles> parts = corpus_styles_parts();
+    if (parts.empty())
+        GTEST_SKIP() << "no corpus";
+    std::vector<std::string> originals, saved;
+    for (const corpus_styles& part : parts) {
+        styles table = styles_parse(part.xml, part.name);
+        styles before = table;
+        int last = std::max<int>(static_cast<int>(table.cell_formats.size()) - 1, 0);
+        std::vector<int> clones;
+        for (int source : {0, last}) {
+            for (date_format_need need : {date_format_need::date_time, date_format_need::date_only,
+                                          date_format_need::time_only}) {
+                clones.push_back(styles_for_date(table, source, need));
+            }
+        }
+        std::string xml = styles_serialize(table);
+        styles reread = styles_parse(xml, part.name + " saved");
+        ASSERT_EQ(reread.cell_formats.size(), table.cell_formats.size()) << part.name;
+        for (std::size_t i = 0; i < before.cell_formats.size(); ++i) {
+            EXPECT_EQ(reread.cell_formats[i].number_format_id,
+                      before.cell_formats[i].number_format_id);
+            EXPECT_EQ(reread.cell_formats[i].is_date, before.cell_formats[i].is_date);
+            EXPECT_EQ(reread.cell_formats[i].fill_color, before.cell_formats[i].fill_color);
+        }
+        for (int index : clones) {
+            EXPECT_TRUE(reread.cell_formats[index].is_date) << part.name << " " << index;
+        }
+        if (table.cell_formats.size() > 0 && before.cell_formats.size() > 0) {
+            EXPECT_EQ(reread.cell_formats[clones[3]].fill_color,
+                      before.cell_formats[last].fill_color);
+        }
+        if (!part.xml.empty())
+            originals.push_back(part.xml);
+        saved.push_back(xml);
+    }
+    if (!testing::xmllint_path())
+        GTEST_SKIP() << "no xmllint";
+    std::vector<bool> original_valid = testing::schema_valid_each(originals);
+    std::vector<bool> saved_valid = testing::schema_valid_each(saved);
+    std::size_t original = 0;
+    int checked = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        bool had_part = !parts[i].xml.empty();
+        if (had_part && !original_valid[original++])
+            continue;
+        EXPECT_TRUE(saved_valid[i]) << parts[i].name;
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tvdispo::testing {
 
@@ -14,5 +15,9 @@ std::optional<std::string> xmllint_path();
 // schema's simple text type does not declare though every producer writes
 // it, is taken out before checking.
 std::string schema_errors(const std::string& xml);
+
+// For each part, whether it validates (xml:space taken out as above); one
+// run of xmllint for all of them.
+std::vector<bool> schema_valid_each(const std::vector<std::string>& xmls);
 
 }  // namespace tvdispo::testing
