@@ -1,8 +1,8 @@
-// plan_read_timing [ROWS [DAY_COLUMNS [RUNS]]]: how long reading the spots of a
+// plan_read_timing [ROWS [DAY_COLUMNS [RUNS [SPACING]]]]: how long reading the spots of a
 // large plan sheet takes next to merely opening the workbook and parsing the
 // sheet. Builds a plan (3,000 rows by 62 day columns by default, one label in
-// about every eighth day cell) in a temporary folder, then times RUNS rounds
-// of each and prints the medians. Run it from a Release build.
+// about every SPACING-th day cell, 8 by default) in a temporary folder, then
+// times RUNS rounds of each and prints the medians. Run it from a Release build.
 
 #include <algorithm>
 #include <chrono>
@@ -28,12 +28,17 @@ constexpr int first_day_column = 6;  // A station, B show, C time, D days, E pos
 
 // A plan sheet: dates in row 2, then one slot per row with its station, show
 // and time, and labels spread over the day columns by a fixed pattern.
-void write_large_plan(const std::string& path, int rows, int day_columns) {
+void write_large_plan(const std::string& path, int rows, int day_columns, int spacing) {
     xlsx_builder builder(path);
     lxw_worksheet* ws = builder.add_sheet("Plan");
     builder.text(ws, 1, 1, "TV plan");
     for (int day = 0; day < day_columns; ++day) {
-        builder.date(ws, 2, first_day_column + day, 2024, 5 + day / 31, 1 + day % 31);
+        std::chrono::year_month_day date{
+            std::chrono::sys_days{std::chrono::year{2024} / std::chrono::May / 1} +
+            std::chrono::days{day}};
+        builder.date(ws, 2, first_day_column + day, static_cast<int>(date.year()),
+                     static_cast<int>(static_cast<unsigned>(date.month())),
+                     static_cast<int>(static_cast<unsigned>(date.day())));
     }
     std::uint32_t state = 2024;
     for (int row = 3; row < rows + 3; ++row) {
@@ -45,7 +50,7 @@ void write_large_plan(const std::string& path, int rows, int day_columns) {
         builder.number(ws, row, 5, row % 9);
         for (int day = 0; day < day_columns; ++day) {
             state = state * 1103515245u + 12345u;
-            if ((state >> 16) % 8 == 0) {
+            if ((state >> 16) % spacing == 0) {
                 builder.text(ws, row, first_day_column + day, (state >> 8) % 2 ? "A" : "B");
             }
         }
@@ -71,10 +76,15 @@ int main(int argc, char** argv) {
     int rows = argc > 1 ? std::atoi(argv[1]) : 3000;
     int day_columns = argc > 2 ? std::atoi(argv[2]) : 62;
     int runs = argc > 3 ? std::atoi(argv[3]) : 9;
+    int spacing = argc > 4 ? std::atoi(argv[4]) : 8;
+    if (rows < 1 || day_columns < 1 || runs < 1 || spacing < 1) {
+        std::cerr << "usage: plan_read_timing [ROWS [DAY_COLUMNS [RUNS [SPACING]]]]\n";
+        return 2;
+    }
     tvdispo::testing::temp_folder folder;
     tvdispo::testing::working_folder cwd(folder.path());  // warnings would log here
     std::string path = folder.file("plan.xlsx");
-    write_large_plan(path, rows, day_columns);
+    write_large_plan(path, rows, day_columns, spacing);
 
     tvdispo::config conf = tvdispo::parse_config(
         R"({"general": {"row_max": )" + std::to_string(rows + 3) +

@@ -11,11 +11,13 @@
 
 #include "cells/fatal_error.h"
 #include "plan/plan_fixture.h"
+#include "support/fatal_message.h"
 
 namespace tvdispo {
 namespace {
 
 using testing::date_at;
+using testing::fatal_message;
 using testing::number_at;
 using testing::plan_cell;
 using testing::plan_fixture;
@@ -191,12 +193,7 @@ TEST(CoverPage, RefusesWhatCannotBeRead) {
     };
     for (const fault_case& each : cases) {
         plan_fixture plan = cover_plan(each.cells, each.general);
-        std::string message = "(no fatal error)";
-        try {
-            read_cover(plan);
-        } catch (const fatal_error& failure) {
-            message = failure.what();
-        }
+        std::string message = fatal_message([&] { read_cover(plan); });
         for (const std::string& part : each.message_parts) {
             EXPECT_NE(message.find(part), std::string::npos) << message;
         }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,12 +10,14 @@
 #include "cells/cell_conversions.h"
 #include "cells/fatal_error.h"
 #include "plan/plan_fixture.h"
+#include "support/fatal_message.h"
 
 namespace tvdispo {
 namespace {
 
 using testing::blank_at;
 using testing::date_at;
+using testing::fatal_message;
 using testing::number_at;
 using testing::plan_cell;
 using testing::plan_fixture;
@@ -92,16 +93,6 @@ std::vector<std::string> rendered(const station_positions& positions) {
         }
     }
     return lines;
-}
-
-// The message of the fatal error that `action` ends with.
-std::string fatal_message(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const fatal_error& failure) {
-        return failure.what();
-    }
-    return "(no fatal error)";
 }
 
 station_positions extract(const plan_fixture& plan, const std::string& sheet_name = "Plan") {
@@ -187,7 +178,6 @@ TEST(SpotGrid, TimeFaultsEndTheRun) {
             row.push_back(*each.time_cell);
         plan_fixture plan({may_plan(row)}, plan_config(each.profile));
         std::string message = fatal_message([&] { extract(plan); });
-        EXPECT_NE(message, "(no fatal error)") << each.profile;
         if (each.message_parts.size() == 1 && each.message_parts[0] == no_hyphen) {
             EXPECT_EQ(message, no_hyphen);
         }
@@ -375,7 +365,8 @@ TEST(SpotGrid, TakesTheNearestDateAboveInTheLabelsColumn) {
             continue;
         }
         std::vector<std::string> dates;
-        for (const spot_position& spot : extract(plan).begin()->second) {
+        station_positions positions = extract(plan);
+        for (const spot_position& spot : positions.begin()->second) {
             dates.push_back(value_form(spot.date));
         }
         EXPECT_EQ(dates, each.dates);
@@ -421,7 +412,8 @@ TEST(SpotGrid, KeepsDaysOfTheNextMonthAsDated) {
            text_at(3, 8, "A"), text_at(3, 9, "B")}}},
         plan_config(profile));
     std::vector<std::string> dates;
-    for (const spot_position& spot : extract(plan).begin()->second) {
+    station_positions positions = extract(plan);
+    for (const spot_position& spot : positions.begin()->second) {
         dates.push_back(value_form(spot.date));
     }
     EXPECT_EQ(dates, (std::vector<std::string>{"@2024-05-31 00:00:00", "@2024-06-01 00:00:00",
