@@ -36,7 +36,8 @@ bool is_leap_year(std::int64_t year) {
 // The number of days of `month` in `year`; 0 for a month outside 1 .. 12.
 int days_in_month(std::int64_t year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 0;
+    if (month < 1 || month > 12)
+        return 0;
     return month == 2 && is_leap_year(year) ? 29 : days[month - 1];
 }
 
@@ -58,8 +59,8 @@ int weekday17(std::int64_t year, int month, int day) {
 
 // How a spot reads in messages that the planner must trace back to the plan.
 std::string spot_description(const spot_position& spot, const std::string& tv) {
-    return "spot " + cell_text(spot.lab) + " for date " + cell_text(spot.date) +
-           ", television " + tv + " and show " + spot.show_name;
+    return "spot " + cell_text(spot.lab) + " for date " + cell_text(spot.date) + ", television " +
+           tv + " and show " + spot.show_name;
 }
 
 // The weekday of the spot's day in the campaign's month: the year and month
@@ -78,13 +79,16 @@ int spot_weekday(const spot_position& spot, int day, std::int64_t year, int mont
 // The station's sheet: the first sheet with take_first_sheet, else the last
 // sheet whose name in lower case is the station key in lower case.
 sheet station_sheet(const workbook& wb, const config_section& d_conf, const std::string& tv) {
-    if (config_equals_true(d_conf, "take_first_sheet")) return sheet_at(wb, 0);
+    if (config_equals_true(d_conf, "take_first_sheet"))
+        return sheet_at(wb, 0);
     std::optional<sheet> found;
     std::string key = lower_unicode(tv);
     for (const std::string& name : sheet_names(wb)) {
-        if (lower_unicode(name) == key) found = sheet_by_name(wb, name);
+        if (lower_unicode(name) == key)
+            found = sheet_by_name(wb, name);
     }
-    if (!found) throw fatal_error("No sheet for television " + tv + " in the blank disposition file!");
+    if (!found)
+        throw fatal_error("No sheet for television " + tv + " in the blank disposition file!");
     return *found;
 }
 
@@ -100,9 +104,11 @@ std::int64_t caption_row_start(const sheet& ws, const config_section& d_conf,
     std::int64_t last_stored = last_stored_row(ws);
     std::optional<std::int64_t> last_caption;
     for (std::int64_t row = 1; row < row_end; ++row) {
-        if (cell_value(cell_at(ws, row, column)) == caption) last_caption = row;
+        if (cell_value(cell_at(ws, row, column)) == caption)
+            last_caption = row;
         if (row > last_stored) {
-            if (last_caption == row) last_caption = row_end - 1;
+            if (last_caption == row)
+                last_caption = row_end - 1;
             break;
         }
     }
@@ -117,7 +123,8 @@ std::int64_t caption_row_start(const sheet& ws, const config_section& d_conf,
 
 std::int64_t find_row_start(const sheet& ws, const config_section& d_conf,
                             const config_section& g_conf, const std::string& tv) {
-    if (config_has(d_conf, "row_disp_area_start")) return config_whole(d_conf, "row_disp_area_start");
+    if (config_has(d_conf, "row_disp_area_start"))
+        return config_whole(d_conf, "row_disp_area_start");
     return caption_row_start(ws, d_conf, g_conf, tv);
 }
 
@@ -137,7 +144,8 @@ std::vector<spot_position> sorted_by_date(const std::vector<spot_position>& posi
 void check_day_column(const station_work& work, const config_section& d_conf,
                       const spot_position& spot) {
     std::optional<std::int64_t> column = spot_day_column(d_conf, work.first_day, spot.date);
-    if (!column || (*column >= 1 && *column <= last_column_of_format)) return;
+    if (!column || (*column >= 1 && *column <= last_column_of_format))
+        return;
     throw fatal_error("The " + spot_description(spot, work.tv) + " would go into column " +
                       std::to_string(*column) + " of sheet " + sheet_title(work.ws) +
                       ", outside the columns a sheet can have (1 to " +
@@ -161,10 +169,12 @@ std::optional<cell> search_current_sheet(const station_work& work, const config_
 std::optional<cell> search_next_sheet(const workbook& wb, station_work& work,
                                       const config_section& d_conf, const config_section& g_conf,
                                       const spot_position& spot, int day_of_week17) {
-    if (!config_has(d_conf, "days_per_sheet")) return std::nullopt;
+    if (!config_has(d_conf, "days_per_sheet"))
+        return std::nullopt;
     work.sheet_index += 1;
     work.first_day += config_whole(d_conf, "days_per_sheet");
-    if (work.sheet_index >= sheet_count(wb)) return std::nullopt;
+    if (work.sheet_index >= sheet_count(wb))
+        return std::nullopt;
     log("Searching within the next sheet for date " + cell_text(spot.date) + ", television " +
         work.tv + " and show " + spot.show_name + ".");
     work.ws = sheet_at(wb, work.sheet_index);
@@ -194,8 +204,10 @@ void place_spots(const workbook& wb, station_work& work, const std::vector<spot_
         }
         int day_of_week17 = spot_weekday(spot, day, year, month, work.tv);
         std::optional<cell> found = search_current_sheet(work, d_conf, g_conf, spot, day_of_week17);
-        if (!found) found = search_next_sheet(wb, work, d_conf, g_conf, spot, day_of_week17);
-        if (!found) no_cell_for(spot, work.tv);
+        if (!found)
+            found = search_next_sheet(wb, work, d_conf, g_conf, spot, day_of_week17);
+        if (!found)
+            no_cell_for(spot, work.tv);
         set_cell_value(*found, spot.lab);
         prev_day = day;
     }
@@ -209,7 +221,8 @@ void fill_station(const workbook& wb, const std::string& tv,
     std::cout << "Filling disposition for tv " << tv << "." << std::endl;
     sheet own = station_sheet(wb, d_conf, tv);
     station_work work{tv, own, own};
-    if (!config_has(d_conf, "separate_general_info_sheet")) fill_general_info(own, d_conf, cover);
+    if (!config_has(d_conf, "separate_general_info_sheet"))
+        fill_general_info(own, d_conf, cover);
     std::vector<spot_position> spots = sorted_by_date(positions);
     work.row_start = find_row_start(own, d_conf, g_conf, tv);
     if (config_is_set(d_conf, "just_copy")) {

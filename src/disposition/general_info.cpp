@@ -24,14 +24,16 @@ std::int64_t cell_number(const config_section& d_conf, std::string_view key) {
 // Writes `v` into the cell named by the pair of keys, when both are present.
 void write_header_item(const sheet& ws, const config_section& d_conf, std::string_view row_key,
                        std::string_view column_key, const value& v) {
-    if (!config_has(d_conf, row_key) || !config_has(d_conf, column_key)) return;
+    if (!config_has(d_conf, row_key) || !config_has(d_conf, column_key))
+        return;
     set_cell_value(cell_at(ws, cell_number(d_conf, row_key), cell_number(d_conf, column_key)), v);
 }
 
 // Writes `v` into `row` at the column named by `column_key`, when present.
 void write_spot_field(const sheet& ws, const config_section& d_conf, std::int64_t row,
                       std::string_view column_key, const value& v) {
-    if (!config_has(d_conf, column_key)) return;
+    if (!config_has(d_conf, column_key))
+        return;
     set_cell_value(cell_at(ws, row, cell_number(d_conf, column_key)), v);
 }
 
@@ -39,7 +41,8 @@ void write_spot_field(const sheet& ws, const config_section& d_conf, std::int64_
 // blank holds there.
 void write_spot_table(const sheet& ws, const config_section& d_conf,
                       const std::vector<spot_info>& spots_info) {
-    if (!config_has(d_conf, "row_disp_spot_start")) return;
+    if (!config_has(d_conf, "row_disp_spot_start"))
+        return;
     std::int64_t row = cell_number(d_conf, "row_disp_spot_start");
     for (const spot_info& spot : spots_info) {
         write_spot_field(ws, d_conf, row, "col_disp_spot_lab", spot.lab);
@@ -51,7 +54,8 @@ void write_spot_table(const sheet& ws, const config_section& d_conf,
 
 }  // namespace
 
-void fill_general_info(const sheet& ws, const config_section& d_conf, const cover_page_info& cover) {
+void fill_general_info(const sheet& ws, const config_section& d_conf,
+                       const cover_page_info& cover) {
     write_header_item(ws, d_conf, "row_disp_client", "col_disp_client", cover.client);
     write_header_item(ws, d_conf, "row_disp_brand", "col_disp_brand", cover.brand);
     write_header_item(ws, d_conf, "row_disp_campaign", "col_disp_campaign", cover.campaign);

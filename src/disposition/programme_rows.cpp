@@ -14,7 +14,8 @@ namespace {
 // station's own.
 std::vector<sheet> target_sheets(const workbook& wb, const config_section& d_conf,
                                  const sheet& station_sheet) {
-    if (!config_has(d_conf, "tv_separated_to_multiple_sheets")) return {station_sheet};
+    if (!config_has(d_conf, "tv_separated_to_multiple_sheets"))
+        return {station_sheet};
     std::vector<sheet> sheets;
     for (int position = 0; position < sheet_count(wb); ++position) {
         sheets.push_back(sheet_at(wb, position));
@@ -25,7 +26,8 @@ std::vector<sheet> target_sheets(const workbook& wb, const config_section& d_con
 // Writes `v` into `row` at the column named by `column_key`, when present.
 void write_optional(const sheet& ws, const config_section& d_conf, std::int64_t row,
                     std::string_view column_key, const value& v) {
-    if (!config_has(d_conf, column_key)) return;
+    if (!config_has(d_conf, column_key))
+        return;
     set_cell_value(cell_at(ws, row, config_whole(d_conf, column_key)), v);
 }
 

@@ -44,7 +44,8 @@ bool target_is_avoided(const cell& target, const config_section& d_conf) {
         fill_color_text(target) == config_text(d_conf, "color_to_avoid")) {
         return true;
     }
-    if (!config_has(d_conf, "style_ids_to_avoid")) return false;
+    if (!config_has(d_conf, "style_ids_to_avoid"))
+        return false;
     std::vector<std::int64_t> avoided = config_whole_list(d_conf, "style_ids_to_avoid");
     return std::find(avoided.begin(), avoided.end(), style_index(target)) != avoided.end();
 }
@@ -60,10 +61,12 @@ std::optional<std::int64_t> whole_number_of(std::string_view piece) {
         negative = digits[0] == '-';
         at = 1;
     }
-    if (at == digits.size()) return std::nullopt;
+    if (at == digits.size())
+        return std::nullopt;
     std::int64_t number = 0;
     for (; at < digits.size(); ++at) {
-        if (digits[at] < '0' || digits[at] > '9') return std::nullopt;
+        if (digits[at] < '0' || digits[at] > '9')
+            return std::nullopt;
         number = std::min<std::int64_t>(number * 10 + (digits[at] - '0'), 1'000'000'000'000);
     }
     return negative ? -number : number;
@@ -88,7 +91,8 @@ std::vector<std::int64_t> weekday_numbers(const std::string& allowed_days_str, c
                               std::string(piece) + "\" is no whole number.");
         }
         numbers.push_back(*number);
-        if (comma == std::string::npos) return numbers;
+        if (comma == std::string::npos)
+            return numbers;
         piece_start = comma + 1;
     }
 }
@@ -105,10 +109,12 @@ std::string allowed_days_of(const value& days, const cell& where) {
 // Step of the allowed days: passes over a row whose days leave out the
 // spot's weekday and ends the search at an empty cell.
 std::optional<row_verdict> allowed_days_verdict(const pass_request& pass, std::int64_t row) {
-    if (!config_has(pass.d_conf, "col_disp_allowed_days")) return std::nullopt;
+    if (!config_has(pass.d_conf, "col_disp_allowed_days"))
+        return std::nullopt;
     cell where = reference_cell(pass, row, "col_disp_allowed_days");
     value days = cell_value(where);
-    if (is_empty(days)) return row_verdict::end_search;
+    if (is_empty(days))
+        return row_verdict::end_search;
     std::vector<std::int64_t> numbers = weekday_numbers(allowed_days_of(days, where), where);
     if (std::find(numbers.begin(), numbers.end(), pass.day_of_week17) == numbers.end()) {
         return row_verdict::pass_over;
@@ -118,7 +124,8 @@ std::optional<row_verdict> allowed_days_verdict(const pass_request& pass, std::i
 
 // The row's show key; nullopt (equal to no spot's show) without col_disp_show.
 std::optional<std::string> row_show(const pass_request& pass, std::int64_t row) {
-    if (!config_has(pass.d_conf, "col_disp_show")) return std::nullopt;
+    if (!config_has(pass.d_conf, "col_disp_show"))
+        return std::nullopt;
     return name_key(cell_value(reference_cell(pass, row, "col_disp_show")));
 }
 
@@ -126,9 +133,11 @@ std::optional<std::string> row_show(const pass_request& pass, std::int64_t row) 
 // cell is empty (which ends the search); else the part of its text before the
 // first "-", so an interval gives its start.
 std::optional<time_of_day> row_time_start(const pass_request& pass, std::int64_t row) {
-    if (!config_has(pass.d_conf, "col_disp_time_start")) return time_untimed();
+    if (!config_has(pass.d_conf, "col_disp_time_start"))
+        return time_untimed();
     value time_cell = cell_value(reference_cell(pass, row, "col_disp_time_start"));
-    if (is_empty(time_cell)) return std::nullopt;
+    if (is_empty(time_cell))
+        return std::nullopt;
     std::string text = cell_text(time_cell);
     std::string start = text.substr(0, text.find('-'));
     std::string time_format = config_text(pass.d_conf, "time_format_disp");
@@ -142,7 +151,8 @@ std::optional<time_of_day> row_time_start(const pass_request& pass, std::int64_t
 // Whether a row that got this far fits the spot under the pass's rule.
 bool row_fits(const pass_request& pass, const std::optional<std::string>& show,
               const time_of_day& time) {
-    if (pass.exact_match) return time == pass.time_start && show && *show == pass.show_name;
+    if (pass.exact_match)
+        return time == pass.time_start && show && *show == pass.show_name;
     return !is_earlier(time, pass.time_start);
 }
 
@@ -150,12 +160,16 @@ bool row_fits(const pass_request& pass, const std::optional<std::string>& show,
 // programme columns of the reference sheet, then the rule of the pass.
 row_verdict look_at_row(const pass_request& pass, std::int64_t row) {
     cell target = cell_at(pass.ws, row, pass.date_col);
-    if (!is_empty(cell_value(target))) return row_verdict::pass_over;
-    if (target_is_avoided(target, pass.d_conf)) return row_verdict::pass_over;
-    if (std::optional<row_verdict> days = allowed_days_verdict(pass, row)) return *days;
+    if (!is_empty(cell_value(target)))
+        return row_verdict::pass_over;
+    if (target_is_avoided(target, pass.d_conf))
+        return row_verdict::pass_over;
+    if (std::optional<row_verdict> days = allowed_days_verdict(pass, row))
+        return *days;
     std::optional<std::string> show = row_show(pass, row);
     std::optional<time_of_day> time = row_time_start(pass, row);
-    if (!time) return row_verdict::end_search;
+    if (!time)
+        return row_verdict::end_search;
     return row_fits(pass, show, *time) ? row_verdict::accept : row_verdict::pass_over;
 }
 
@@ -174,7 +188,8 @@ std::optional<std::int64_t> spot_day_column(const config_section& d_conf, std::i
     int day = spot_day(date, "the spot's date");
     if (config_has(d_conf, "days_per_sheet")) {
         std::int64_t days_per_sheet = config_whole(d_conf, "days_per_sheet");
-        if (day < first_day || day - first_day >= days_per_sheet) return std::nullopt;
+        if (day < first_day || day - first_day >= days_per_sheet)
+            return std::nullopt;
     }
     return area_start + day - first_day;
 }
@@ -186,7 +201,8 @@ std::optional<cell> find_matching_cell(const sheet& ws, const sheet& ws_ref,
                                        const time_of_day& time_start, int day_of_week17,
                                        bool exact_match) {
     std::optional<std::int64_t> date_col = spot_day_column(d_conf, first_day, date);
-    if (!date_col) return std::nullopt;
+    if (!date_col)
+        return std::nullopt;
     pass_request pass{ws,        ws_ref,     d_conf,        *date_col,
                       show_name, time_start, day_of_week17, exact_match};
     // Below the rows that the sheets store, every row reads as the first of
@@ -196,22 +212,24 @@ std::optional<cell> find_matching_cell(const sheet& ws, const sheet& ws_ref,
     std::int64_t row_end = std::min(row_max, last_row_of_format + 1);
     for (std::int64_t row = row_start; row < row_end; ++row) {
         row_verdict verdict = look_at_row(pass, row);
-        if (verdict == row_verdict::accept) return cell_at(ws, row, *date_col);
-        if (verdict == row_verdict::end_search || row > last_stored) return std::nullopt;
+        if (verdict == row_verdict::accept)
+            return cell_at(ws, row, *date_col);
+        if (verdict == row_verdict::end_search || row > last_stored)
+            return std::nullopt;
     }
     return std::nullopt;
 }
 
 std::optional<cell> find_matching_cell_2ways(const sheet& ws, const sheet& ws_ref,
-                                             const config_section& d_conf,
-                                             std::int64_t row_start, std::int64_t row_max,
-                                             std::int64_t first_day, const value& date,
-                                             const std::string& show_name,
+                                             const config_section& d_conf, std::int64_t row_start,
+                                             std::int64_t row_max, std::int64_t first_day,
+                                             const value& date, const std::string& show_name,
                                              const time_of_day& time_start, int day_of_week17) {
-    std::optional<cell> exact = find_matching_cell(ws, ws_ref, d_conf, row_start, row_max,
-                                                   first_day, date, show_name, time_start,
-                                                   day_of_week17, true);
-    if (exact) return exact;
+    std::optional<cell> exact =
+        find_matching_cell(ws, ws_ref, d_conf, row_start, row_max, first_day, date, show_name,
+                           time_start, day_of_week17, true);
+    if (exact)
+        return exact;
     return find_matching_cell(ws, ws_ref, d_conf, row_start, row_max, first_day, date, show_name,
                               time_start, day_of_week17, false);
 }

@@ -43,10 +43,9 @@ std::optional<cell> find_matching_cell(const sheet& ws, const sheet& ws_ref,
 
 // The exact pass, then, when it finds nothing, the relaxed pass.
 std::optional<cell> find_matching_cell_2ways(const sheet& ws, const sheet& ws_ref,
-                                             const config_section& d_conf,
-                                             std::int64_t row_start, std::int64_t row_max,
-                                             std::int64_t first_day, const value& date,
-                                             const std::string& show_name,
+                                             const config_section& d_conf, std::int64_t row_start,
+                                             std::int64_t row_max, std::int64_t first_day,
+                                             const value& date, const std::string& show_name,
                                              const time_of_day& time_start, int day_of_week17);
 
 }  // namespace tvdispo
