@@ -172,7 +172,7 @@ std::optional<cell> search_next_sheet(const workbook& wb, station_work& work,
     if (!config_has(d_conf, "days_per_sheet"))
         return std::nullopt;
     work.sheet_index += 1;
-    work.first_day += config_whole(d_conf, "days_per_sheet");
+    work.first_day = next_sheet_first_day(d_conf, work.first_day);
     if (work.sheet_index >= sheet_count(wb))
         return std::nullopt;
     log("Searching within the next sheet for date " + cell_text(spot.date) + ", television " +

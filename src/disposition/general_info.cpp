@@ -43,6 +43,10 @@ void write_spot_table(const sheet& ws, const config_section& d_conf,
                       const std::vector<spot_info>& spots_info) {
     if (!config_has(d_conf, "row_disp_spot_start"))
         return;
+    // Without a column there is nothing to write (and no row to count).
+    if (!config_has(d_conf, "col_disp_spot_lab") && !config_has(d_conf, "col_disp_spot_name") &&
+        !config_has(d_conf, "col_disp_spot_duration"))
+        return;
     std::int64_t row = cell_number(d_conf, "row_disp_spot_start");
     for (const spot_info& spot : spots_info) {
         write_spot_field(ws, d_conf, row, "col_disp_spot_lab", spot.lab);

@@ -1,6 +1,7 @@
 #include "disposition/slot_matcher.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -173,6 +174,18 @@ row_verdict look_at_row(const pass_request& pass, std::int64_t row) {
     return row_fits(pass, show, *time) ? row_verdict::accept : row_verdict::pass_over;
 }
 
+// a + sign * b, held at the ends of the range instead of overflowing, so that
+// extreme settings lead to a message rather than to undefined behaviour.
+std::int64_t saturating_sum(std::int64_t a, std::int64_t b, int sign) {
+    std::int64_t sum = 0;
+    bool overflow =
+        sign > 0 ? __builtin_add_overflow(a, b, &sum) : __builtin_sub_overflow(a, b, &sum);
+    if (!overflow)
+        return sum;
+    return (sign > 0) == (b > 0) ? std::numeric_limits<std::int64_t>::max()
+                                 : std::numeric_limits<std::int64_t>::min();
+}
+
 }  // namespace
 
 int spot_day(const value& date, const std::string& what) {
@@ -186,12 +199,17 @@ std::optional<std::int64_t> spot_day_column(const config_section& d_conf, std::i
                                             const value& date) {
     std::int64_t area_start = config_whole(d_conf, "col_disp_area_start");
     int day = spot_day(date, "the spot's date");
+    std::int64_t offset = saturating_sum(day, first_day, -1);
     if (config_has(d_conf, "days_per_sheet")) {
         std::int64_t days_per_sheet = config_whole(d_conf, "days_per_sheet");
-        if (day < first_day || day - first_day >= days_per_sheet)
+        if (day < first_day || offset >= days_per_sheet)
             return std::nullopt;
     }
-    return area_start + day - first_day;
+    return saturating_sum(area_start, offset, 1);
+}
+
+std::int64_t next_sheet_first_day(const config_section& d_conf, std::int64_t first_day) {
+    return saturating_sum(first_day, config_whole(d_conf, "days_per_sheet"), 1);
 }
 
 std::optional<cell> find_matching_cell(const sheet& ws, const sheet& ws_ref,

@@ -24,6 +24,10 @@ int spot_day(const value& date, const std::string& what);
 std::optional<std::int64_t> spot_day_column(const config_section& d_conf, std::int64_t first_day,
                                             const value& date);
 
+// The first day of the sheet after one whose first day is `first_day`:
+// first_day + days_per_sheet (a missing key is a fatal error).
+std::int64_t next_sheet_first_day(const config_section& d_conf, std::int64_t first_day);
+
 // One pass down the spot's day column over rows row_start .. row_max - 1 of
 // `ws`, reading the programme columns from `ws_ref`. The exact pass accepts
 // the first free row whose start time and show equal the spot's; the relaxed
