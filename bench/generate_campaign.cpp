@@ -201,6 +201,7 @@ constexpr int plan_col_tv = 1, plan_col_show = 2, plan_col_time = 3, plan_col_da
               plan_col_position = 5, plan_col_first_day = 6;
 constexpr int plan_row_dates = 2, plan_row_first = 4;
 constexpr int cover_row_spots = 9;
+const char* plan_file = "plan.xlsx";
 
 // One show title as typed and in upper case (as the programme row copy writes it).
 struct show_title {
@@ -688,8 +689,8 @@ void expect_general_info(const campaign& plan, expected_output& output, const st
 
 // The programme row copy: one row per run of spots with the same show and
 // start time, written over the sheet's rows from the first programme row.
-void expect_programme_rows(const campaign& plan, expected_output& output, sheet_model& sheet,
-                           const station& each, const std::vector<station_spot>& spots) {
+void expect_programme_rows(expected_output& output, sheet_model& sheet, const station& each,
+                           const std::vector<station_spot>& spots) {
     std::string upper_key = each.name;
     int row = row_programme;
     const plan_row* previous = nullptr;
@@ -709,7 +710,6 @@ void expect_programme_rows(const campaign& plan, expected_output& output, sheet_
         sheet.rows[index] = {spot.row->weekdays, true, spot.row->show, spot.row->minutes};
         ++row;
     }
-    (void)plan;
 }
 
 // Places one station's spots as the filler does: in date order, skipping the
@@ -789,7 +789,7 @@ expected_output expect_output(const campaign& plan, const profile& form, placeme
             expect_general_info(plan, output, sheets[own].name);
         std::vector<station_spot> spots = spots_of_station(plan, each);
         if (form.kind == profile_kind::just_copy)
-            expect_programme_rows(plan, output, sheets[own], each, spots);
+            expect_programme_rows(output, sheets[own], each, spots);
         place_station(plan, form, sheets, own, each, spots, output, counts);
     }
     return output;
@@ -981,8 +981,7 @@ void write_plan(const campaign& plan, const fs::path& path) {
 }
 
 // The captions and the spot table header of a form sheet.
-void write_form_header(const campaign& plan, lxw_worksheet* sheet, const formats& style,
-                       const std::string& title) {
+void write_form_header(lxw_worksheet* sheet, const formats& style, const std::string& title) {
     put_text(sheet, 1, 1, "DISPOZICIJA " + title, style.bold);
     put_text(sheet, row_client, 1, "Klijent:");
     put_text(sheet, row_brand, 1, "Brand:");
@@ -992,7 +991,6 @@ void write_form_header(const campaign& plan, lxw_worksheet* sheet, const formats
     put_text(sheet, row_spot_table - 1, 1, "Oznaka", style.bold);
     put_text(sheet, row_spot_table - 1, 2, "Spot", style.bold);
     put_text(sheet, row_spot_table - 1, 3, "Trajanje", style.bold);
-    (void)plan;
 }
 
 // The programme grid of a form sheet: header, programme rows (empty for a
@@ -1063,7 +1061,7 @@ void write_blank(const campaign& plan, const profile& form, const fs::path& path
     std::vector<form_sheet> layout = form_sheets(plan, form);
     for (std::size_t index = 0; index < layout.size(); ++index) {
         lxw_worksheet* sheet = add_sheet(book, layout[index].name);
-        write_form_header(plan, sheet, style, layout[index].name);
+        write_form_header(sheet, style, layout[index].name);
         if (!layout[index].info_only)
             write_form_grid(plan, form, sheet, static_cast<int>(index), style);
     }
@@ -1111,7 +1109,7 @@ json_object general_section(const campaign& plan) {
     std::string labels = "[";
     for (std::size_t index = 0; index < plan.spots_info.size(); ++index)
         labels += (index ? ", " : "") + json_text(plan.spots_info[index].label);
-    general.text("file_plan", "plan.xlsx")
+    general.text("file_plan", plan_file)
         .text("cover_page_sheet", "naslovnica")
         .number("client_name_row", 2)
         .number("client_name_col", 2)
@@ -1220,7 +1218,7 @@ void write_expected(const std::vector<expected_output>& outputs, const fs::path&
     std::ofstream file(path);
     file << "# plan <plan>; output <profile> <blank> <output name>; "
             "cell <sheet> <row> <column> <kind s|n|d> <value>\n"
-         << "plan\tplan.xlsx\n";
+         << "plan\t" << plan_file << "\n";
     for (const expected_output& output : outputs) {
         file << "output\t" << tsv_field(output.profile) << "\t" << tsv_field(output.blank_file)
              << "\t" << tsv_field(output.output_name) << "\n";
@@ -1279,7 +1277,7 @@ int run(int argc, char** argv) {
         throw std::runtime_error("the campaign does not use both passes and the next-month skip");
     fs::create_directories(chosen.out / "blanks");
     write_config(plan, chosen.out / "config.json");
-    write_plan(plan, chosen.out / "plan.xlsx");
+    write_plan(plan, chosen.out / plan_file);
     for (const profile& form : plan.profiles)
         write_blank(plan, form, chosen.out / form.blank_file);
     write_expected(outputs, chosen.out / "bench_expected.tsv");
