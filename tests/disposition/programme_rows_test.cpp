@@ -50,7 +50,8 @@ spot_position slot(const std::string& show, double hours, int day = 1) {
 std::string programme_of(const sheet& ws, std::int64_t row) {
     std::string joined;
     for (std::int64_t column = 1; column <= 5; ++column) {
-        if (column > 1) joined += "|";
+        if (column > 1)
+            joined += "|";
         joined += text_at(ws, row, column);
     }
     return joined;

@@ -563,5 +563,27 @@ TEST(SlotMatcher, HugeRowMaxFollowsRowsWrittenDuringTheFill) {
     }
 }
 
+TEST(SlotMatcher, HugeRowMaxWithFormattedRowsBelowTheCells) {
+    // Rows 2 and 3 carry a red row format but no cells: the full walk passes
+    // over them (avoided colour) and takes row 4, so they count as rows that
+    // the sheet stores.
+    temp_folder folder;
+    std::string path = write_grid(folder, {}, [](xlsx_builder& book, lxw_worksheet* ws) {
+        lxw_format* red = book.format("", 0xFF0000);
+        worksheet_set_row(ws, 1, LXW_DEF_ROW_HEIGHT, red);
+        worksheet_set_row(ws, 2, LXW_DEF_ROW_HEIGHT, red);
+    });
+    workbook wb = open_workbook_for_editing(path);
+    sheet ws = sheet_at(wb, 0);
+    std::string red = fill_color_text(cell_at(ws, 2, 4));
+    ASSERT_FALSE(red.empty());
+    test_config setup =
+        make_config("{}", "{\"col_disp_area_start\": 4, \"color_to_avoid\": \"" + red + "\"}");
+    for (std::int64_t row_max : {std::int64_t{50}, std::int64_t{1'000'000'000'000}}) {
+        SCOPED_TRACE(row_max);
+        EXPECT_EQ(matched_row(ws, setup.disp, 1, "x", time_untimed(), 3, row_max), 4);
+    }
+}
+
 }  // namespace
 }  // namespace tvdispo::testing
