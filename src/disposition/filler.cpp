@@ -195,8 +195,9 @@ void place_spots(const workbook& wb, station_work& work, const std::vector<spot_
                  int month) {
     std::optional<int> prev_day;
     for (const spot_position& spot : spots) {
-        int day = spot_day(spot.date, "The date " + cell_text(spot.date) + " of the " +
-                                          spot_description(spot, work.tv));
+        int day =
+            spot_day(spot.date, "The date above spot " + cell_text(spot.lab) + " of television " +
+                                    work.tv + " and show " + spot.show_name + " in the plan");
         if (prev_day && day < *prev_day) {
             log_warning("Spot for date " + cell_text(spot.date) + " was not found in the sheet " +
                         work.tv + " -- this is probably in the next month, so skipping it.");

@@ -102,7 +102,10 @@ std::vector<std::int64_t> weekday_numbers(const std::string& allowed_days_str, c
 // time of day alone has none, which is a fatal error.
 std::string allowed_days_of(const value& days, const cell& where) {
     if (days.kind == value_kind::date && days.date.time_only) {
-        calendar_date_of(days.date, "the allowed days in cell " + cell_place(where));
+        throw fatal_error("The allowed days in cell " + cell_place(where) +
+                          " hold a time of day (" + cell_text(days) +
+                          "), not weekday numbers separated by commas (1 for Monday to 7 for "
+                          "Sunday, such as 1,2,3,4,5).");
     }
     return allowed_days_text(days);
 }

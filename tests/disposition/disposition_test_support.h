@@ -11,6 +11,7 @@
 #include "cells/workbook.h"
 #include "plan/spot_position.h"
 #include "run/config.h"
+#include "support/fatal_message.h"
 
 namespace tvdispo::testing {
 
@@ -52,19 +53,6 @@ inline spot_position make_spot(const value& date, const time_of_day& time_start,
 // The text form of what a cell holds ("None" when empty).
 inline std::string text_at(const sheet& ws, std::int64_t row, std::int64_t column) {
     return cell_text(cell_value(cell_at(ws, row, column)));
-}
-
-// The message of the fatal error that `action` raises; fails the test and
-// gives "" when it raises none.
-template <typename Action>
-std::string fatal_message_of(Action action) {
-    try {
-        action();
-    } catch (const fatal_error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no fatal error";
-    return "";
 }
 
 }  // namespace tvdispo::testing

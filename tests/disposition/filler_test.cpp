@@ -192,6 +192,21 @@ TEST(Filler, DayThatTheCampaignMonthLacksIsFatal) {
     }
 }
 
+TEST(Filler, SpotDatedWithATimeOfDayAloneIsFatal) {
+    // The plan's date cell above the label held a time of day: it has no day.
+    temp_folder folder;
+    std::string path = write_disposition(folder, {{"TV1", {{every_day, "news", "20:00"}}}});
+    date_value time_only;
+    time_only.time_only = true;
+    time_only.microsecond_of_day = 20LL * 3600 * 1'000'000;
+    station_positions positions;
+    positions["tv1"] = {make_spot(make_date(time_only), time_in_hours(20.0), "A", "news")};
+    workbook wb = open_workbook_for_editing(path);
+    fill_outcome outcome = fill_in(folder, wb, positions, make_config(general, profile()));
+    EXPECT_TRUE(contains(outcome.error, "spot A of television tv1")) << outcome.error;
+    EXPECT_TRUE(contains(outcome.error, "20:00:00")) << outcome.error;
+}
+
 TEST(Filler, SpotsOfTheNextMonthAreSkippedWithAWarning) {
     temp_folder folder;
     std::string path = write_disposition(folder, {{"TV1", {{every_day, "news", "20:00"}}}});

@@ -157,7 +157,7 @@ TEST(GeneralInfo, KeysThatAddressNoCellAreFatal) {
         std::string path = write_blank(folder);
         test_config setup = make_config("{}", "{" + each.keys + "}");
         workbook wb = open_workbook_for_editing(path);
-        std::string message = fatal_message_of(
+        std::string message = fatal_message(
             [&] { fill_general_info(sheet_at(wb, 0), setup.disp, campaign_cover()); });
         EXPECT_NE(message.find(each.message_part), std::string::npos) << message;
     }

@@ -156,7 +156,7 @@ TEST(ProgrammeRows, Faults) {
     absent.time_start = time_absent();
 
     test_config without_show = make_config("{}", R"({"col_disp_tv": 1})");
-    std::string message = fatal_message_of([&] {
+    std::string message = fatal_message([&] {
         copy_programme_rows(wb, without_show.disp, "tv1", ws, row_start, {slot("news", 20)});
     });
     EXPECT_NE(message.find("col_disp_show"), std::string::npos) << message;
@@ -165,8 +165,7 @@ TEST(ProgrammeRows, Faults) {
 
     test_config timed = make_config("{}", profile());
     for (const spot_position& each : {untimed, absent}) {
-        fatal_message_of(
-            [&] { copy_programme_rows(wb, timed.disp, "tv1", ws, row_start, {each}); });
+        fatal_message([&] { copy_programme_rows(wb, timed.disp, "tv1", ws, row_start, {each}); });
     }
     // Without a start-time column a spot without times is copied.
     test_config untimed_profile = make_config("{}", R"({"col_disp_show": 2})");
@@ -221,7 +220,7 @@ TEST(ProgrammeRows, MatcherMeetsCopiedAllowedDays) {
     EXPECT_FALSE(find_matching_cell_2ways(ws, ws, setup.disp, row_start, 100, 1,
                                           day_value(2024, 5, 6), "news", time_in_hours(20.0), 1));
     set_cell_value(cell_at(ws, row_start, 4), make_text("1"));
-    std::string message = fatal_message_of([&] {
+    std::string message = fatal_message([&] {
         find_matching_cell_2ways(ws, ws, setup.disp, row_start, 100, 1, day_value(2024, 5, 6),
                                  "film", time_in_hours(21.0), 1);
     });

@@ -410,7 +410,7 @@ TEST(SlotMatcher, EmptyRowRangeLooksAtNothingButStillNeedsTheAreaStart) {
                                               3));
     }
     test_config without_area = make_config("{}", R"({"col_disp_show": 2})");
-    std::string message = fatal_message_of([&] {
+    std::string message = fatal_message([&] {
         find_matching_cell(ws, ws, without_area.disp, first_row, first_row, 1,
                            day_value(2024, 5, 1), "news", time_in_hours(20.0), 3, true);
     });
@@ -458,7 +458,7 @@ TEST(SlotMatcher, FaultsOfTheProgrammeCellsAreFatal) {
         workbook wb = open_workbook_for_editing(path);
         sheet ws = sheet_at(wb, 0);
         test_config setup = make_config("{}", each.profile);
-        std::string message = fatal_message_of([&] {
+        std::string message = fatal_message([&] {
             find_matching_cell_2ways(ws, ws, setup.disp, first_row, 100, 1, day_value(2024, 5, 1),
                                      "news", time_in_hours(20.0), 3);
         });
