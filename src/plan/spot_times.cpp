@@ -10,8 +10,12 @@ namespace tvdispo {
 
 namespace {
 
-time_of_day time_from_text(std::string_view text, const time_reading& reading) {
-    return fixed_time_from_string(text, reading.time_format, nullptr);
+// Reads one time text of `time_cell`; a text that is no time names the cell.
+time_of_day time_from_text(std::string_view text, const time_reading& reading,
+                           const cell& time_cell) {
+    std::string where =
+        "the plan's sheet " + sheet_title(time_cell.on()) + ", cell " + cell_coordinate(time_cell);
+    return fixed_time_from_string(text, reading.time_format, nullptr, where);
 }
 
 // An interval text: start and end joined by a hyphen-minus; what follows the
@@ -35,8 +39,9 @@ spot_times read_interval(const cell& time_cell, const value& time_int,
     second = second.substr(0, second.find('-'));
     std::string end_part = trim_unicode(second);
     end_part = trim_unicode(std::string_view(end_part).substr(0, end_part.find(' ')));
-    time_of_day time_start = time_from_text(trim_unicode(text.substr(0, first_hyphen)), reading);
-    return {time_start, time_from_text(end_part, reading)};
+    time_of_day time_start =
+        time_from_text(trim_unicode(text.substr(0, first_hyphen)), reading, time_cell);
+    return {time_start, time_from_text(end_part, reading, time_cell)};
 }
 
 }  // namespace
@@ -59,7 +64,7 @@ spot_times read_spot_times(const sheet& ws, std::int64_t row, const time_reading
     value time_int = cell_value(time_cell);
     if (!reading.only_start_time)
         return read_interval(time_cell, time_int, reading);
-    time_of_day time_start = time_from_text(trim_unicode(cell_text(time_int)), reading);
+    time_of_day time_start = time_from_text(trim_unicode(cell_text(time_int)), reading, time_cell);
     return {time_start, time_start};
 }
 
