@@ -13,6 +13,8 @@
 #include <string>
 
 #include "cells/fatal_error.h"
+#include "cells/workbook.h"
+#include "support/fatal_message.h"
 #include "support/soffice.h"
 #include "support/temp_folder.h"
 #include "support/xlsx_builder.h"
@@ -20,22 +22,12 @@
 namespace tvdispo {
 namespace {
 
+using testing::fatal_message;
 using ::testing::HasSubstr;
 using testing::read_file;
 using testing::temp_folder;
 using testing::write_file;
 namespace fs = std::filesystem;
-
-template <typename Action>
-std::string fatal_message(Action action) {
-    try {
-        action();
-    } catch (const fatal_error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no fatal error";
-    return "";
-}
 
 // Sets an environment variable for the life of the object, then restores it.
 class environment_setting {
@@ -90,6 +82,29 @@ bool process_gone(pid_t pid) {
         nanosleep(&pause, nullptr);
     }
     return false;
+}
+
+TEST(LegacyConversion, ConvertsLegacyWorkbookWithRealLibreOffice) {
+    ASSERT_FALSE(testing::soffice_path().empty()) << "LibreOffice (soffice) must be installed";
+    temp_folder folder, system_temp;
+    write_source_workbook(folder.file("source.xlsx"));
+    std::string legacy = testing::soffice_convert(folder.file("source.xlsx"), "xls", folder.path());
+    std::string legacy_before = read_file(legacy);
+    ASSERT_EQ(blank_format_of(legacy), blank_format::legacy_workbook);
+
+    environment_setting temp_dir("TMPDIR", system_temp.path().string());
+    convert_blank(legacy, folder.file("out.xlsx"));
+
+    EXPECT_EQ(read_file(legacy), legacy_before) << "the blank is never changed";
+    EXPECT_TRUE(is_empty_folder(system_temp.path())) << "the private temporary folder is removed";
+    workbook converted = open_workbook_cached(folder.file("out.xlsx"));
+    EXPECT_EQ(sheet_names(converted), (std::vector<std::string>{"TV One", "Druga"}));
+    sheet first = sheet_by_name(converted, "TV One");
+    EXPECT_EQ(cell_value(cell_at(first, 2, 1)), make_text("News"));
+    EXPECT_EQ(cell_value(cell_at(first, 2, 2)), make_number(20.5));
+    EXPECT_EQ(fill_color_text(cell_at(first, 3, 3)), "FFFFFF00");
+    EXPECT_EQ(cell_value(cell_at(sheet_by_name(converted, "Druga"), 4, 2)), make_text("čšž"));
+    close_workbook(converted);
 }
 
 TEST(LegacyConversion, RefusesFilesThatAreNoWorkbook) {
