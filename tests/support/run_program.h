@@ -18,6 +18,14 @@ struct program_result {
 program_result run_program(const std::string& program, const std::vector<std::string>& arguments,
                            const std::string& folder, int timeout_seconds = 120);
 
+// As run_program, with `environment_changes` ("NAME=value", replacing that
+// variable, or adding it) on top of this process's environment.
+program_result run_program_with_environment(const std::string& program,
+                                            const std::vector<std::string>& arguments,
+                                            const std::string& folder,
+                                            const std::vector<std::string>& environment_changes,
+                                            int timeout_seconds = 120);
+
 // The paths of the built binaries.
 std::string tvdispo_binary();
 std::string tvdispo_cells_binary();

@@ -1,0 +1,146 @@
+#include "run/blank_copy.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "cells/fatal_error.h"
+
+namespace tvdispo {
+
+namespace {
+
+std::string system_reason() {
+    return std::strerror(errno);
+}
+
+// A file descriptor closed when it goes out of scope.
+struct file_handle {
+    int fd = -1;
+    ~file_handle() {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+// The temporary file of a copy: removed unless it was renamed into place.
+struct temporary_file {
+    std::string path;
+    bool placed = false;
+    ~temporary_file() {
+        if (!path.empty() && !placed)
+            unlink(path.c_str());
+    }
+};
+
+// Opens `source` for reading and makes sure it is a regular file. O_NONBLOCK
+// keeps a FIFO at that path from blocking the open; the test on the open
+// descriptor leaves no gap between check and use.
+int open_regular_source(const std::string& source, const std::string& role) {
+    int fd = open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        throw fatal_error("The " + role + " \"" + source + "\" cannot be read: " + system_reason());
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        throw fatal_error("The " + role + " \"" + source + "\" is not a regular file");
+    }
+    return fd;
+}
+
+// Writes all of `size` bytes, going on after partial writes and interrupts.
+bool write_all(int fd, const char* bytes, ssize_t size) {
+    while (size > 0) {
+        ssize_t written = write(fd, bytes, static_cast<std::size_t>(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        size -= written;
+    }
+    return true;
+}
+
+enum class copy_fault { none, reading, writing };
+
+// Copies everything from `from` to `to`; on a fault errno tells why.
+copy_fault copy_bytes(int from, int to) {
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t count = read(from, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return copy_fault::reading;
+        if (count == 0)
+            return copy_fault::none;
+        if (!write_all(to, buffer, count))
+            return copy_fault::writing;
+    }
+}
+
+// The folder that holds `target`, where its temporary file must stand so that
+// the rename stays on one file system.
+std::string folder_of(const std::string& target) {
+    std::string folder = std::filesystem::path(target).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// The permissions a newly created file gets (0666 less the umask), since
+// mkstemp makes its file readable by the owner alone.
+mode_t new_file_mode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+[[noreturn]] void fail_writing(const std::string& target, const std::string& reason) {
+    throw fatal_error("Cannot write the output file \"" + target + "\": " + reason);
+}
+
+}  // namespace
+
+void copy_as_new_file(const std::string& source, const std::string& target,
+                      const std::string& role) {
+    file_handle input{open_regular_source(source, role)};
+    temporary_file temporary{folder_of(target) + "/.tvdispo-XXXXXX"};
+    file_handle output{mkostemp(temporary.path.data(), O_CLOEXEC)};
+    if (output.fd < 0) {
+        temporary.path.clear();
+        fail_writing(target, system_reason());
+    }
+    copy_fault fault = copy_bytes(input.fd, output.fd);
+    if (fault == copy_fault::reading) {
+        throw fatal_error("The " + role + " \"" + source + "\" cannot be read: " + system_reason());
+    }
+    if (fault == copy_fault::writing)
+        fail_writing(target, system_reason());
+    if (fchmod(output.fd, new_file_mode()) != 0 || fsync(output.fd) != 0) {
+        fail_writing(target, system_reason());
+    }
+    if (rename(temporary.path.c_str(), target.c_str()) != 0)
+        fail_writing(target, system_reason());
+    temporary.placed = true;
+}
+
+void check_output_not_input(const std::string& output_path, const std::string& input_path,
+                            const std::string& role) {
+    struct stat output {
+    }, input{};
+    if (stat(output_path.c_str(), &output) != 0 || stat(input_path.c_str(), &input) != 0)
+        return;
+    if (output.st_dev != input.st_dev || output.st_ino != input.st_ino)
+        return;
+    throw fatal_error("The output file \"" + output_path + "\" is the same file as the " + role +
+                      " \"" + input_path + "\"; the run would overwrite it. Move or rename the " +
+                      role + ".");
+}
+
+}  // namespace tvdispo
