@@ -157,17 +157,21 @@ TEST(LegacyConversion, NeedsLibreOfficeOnPath) {
     EXPECT_TRUE(is_empty_folder(system_temp.path()));
 }
 
-TEST(LegacyConversion, ReportsWhatLibreOfficeCouldNotLoad) {
-    ASSERT_FALSE(testing::soffice_path().empty());
+// LibreOffice exits 0 when it could not load a file; what it said is the
+// only clue, and the missing file the only sign.
+TEST(LegacyConversion, ReportsWhatLibreOfficeSaidWhenItWroteNothing) {
     temp_folder folder, system_temp;
-    // The signature of a legacy workbook, then nothing LibreOffice can read.
-    write_file(folder.file("broken.xls"),
-               std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, 'x'));
+    write_file(folder.file("blank.xls"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    write_file(folder.file("soffice"),
+               "#!/bin/sh\necho 'Error: source file could not be loaded' >&2\nexit 0\n");
+    fs::permissions(folder.file("soffice"), fs::perms::owner_all);
+    environment_setting programs("PATH", folder.path().string() + ":/usr/bin:/bin");
     environment_setting temp_dir("TMPDIR", system_temp.path().string());
     std::string message =
-        fatal_message([&] { convert_blank(folder.file("broken.xls"), folder.file("out.xlsx")); });
-    EXPECT_THAT(message, HasSubstr("LibreOffice could not convert the blank disposition \"" +
-                                   folder.file("broken.xls") + "\" to .xlsx."));
+        fatal_message([&] { convert_blank(folder.file("blank.xls"), folder.file("out.xlsx")); });
+    EXPECT_EQ(message, "LibreOffice could not convert the blank disposition \"" +
+                           folder.file("blank.xls") +
+                           "\" to .xlsx. LibreOffice said: Error: source file could not be loaded");
     EXPECT_FALSE(fs::exists(folder.file("out.xlsx")));
     EXPECT_TRUE(is_empty_folder(system_temp.path()));
 }

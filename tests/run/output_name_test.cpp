@@ -70,7 +70,8 @@ TEST(OutputName, RefusesClientOrBrandThatIsNotText) {
     EXPECT_THAT(fatal_message([] {
                     output_name("a", make_text("Acme"), make_calendar_date({2025, 1, 2}), 2025, 1);
                 }),
-                HasSubstr("brand name on the cover page must be text, not the date 2025-01-02"));
+                HasSubstr("brand name on the cover page must be text to build the output file "
+                          "name, not the date 2025-01-02"));
     EXPECT_THAT(
         fatal_message([] { output_name("a", make_text("Acme"), make_boolean(true), 2025, 1); }),
         HasSubstr("brand name"));
