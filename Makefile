@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build test clean
+.PHONY: deps build test test-sanitized package demo clean
 
 deps:
 	scripts/install-deps.sh
@@ -14,5 +14,24 @@ build:
 test: deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# Runs tvdispo in a fresh copy of examples/demo, outside the tracked files.
+DEMO_DIR ?= $(BUILD_DIR)/demo
+demo: deps build
+	rm -rf $(DEMO_DIR) && mkdir -p $(DEMO_DIR) && cp examples/demo/* $(DEMO_DIR)/
+	cd $(DEMO_DIR) && $(CURDIR)/$(BUILD_DIR)/tvdispo
+	@echo
+	@echo "The demo ran in $(CURDIR)/$(DEMO_DIR):"
+	@cd $(DEMO_DIR) && ls -1 Dispozicija* log_*.txt | sed 's/^/  /'
+
+# The Debian package, in build/.
+package: deps build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# The same tests, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitized: deps
+	cmake -S . -B build-sanitized -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTVDISPO_SANITIZE=ON
+	cmake --build build-sanitized -j $(JOBS)
+	cd build-sanitized && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-sanitized

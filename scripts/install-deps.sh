@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config
+    build-essential cmake pkg-config dpkg-dev file
     libzip-dev libpugixml-dev nlohmann-json3-dev libicu-dev
     libgtest-dev libgmock-dev libxlsxwriter-dev
     libreoffice-calc-nogui libxml2-utils unzip zip

@@ -28,12 +28,15 @@ struct cell_format {
 enum class date_format_need { date_time, date_only, time_only };
 
 struct styles {
-    std::vector<cell_format> cell_formats;   // cellXfs, by style index
+    std::vector<cell_format> cell_formats;      // cellXfs, by style index
     std::map<int, std::string> number_formats;  // custom codes by id
-    std::string original_xml;                // the part as read; empty when none
-    std::vector<std::string> added_formats;  // serialized <xf> elements appended to cellXfs
+    std::string original_xml;                   // the part as read; empty when none
+    std::vector<std::string> added_formats;     // serialized <xf> elements appended to cellXfs
     std::vector<std::pair<int, std::string>> added_number_formats;  // new <numFmt> id, code
     std::map<std::pair<int, int>, int> clones;  // (source style, need) -> new style index
+    std::vector<std::pair<std::size_t, std::size_t>> format_places;  // cellXfs <xf> spans in
+                                                                     // original_xml, by index
+    bool format_places_found = false;  // format_places is filled on the first clone
     bool changed = false;
 };
 

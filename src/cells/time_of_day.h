@@ -26,19 +26,23 @@ bool operator==(const time_of_day& a, const time_of_day& b);
 bool is_earlier(const time_of_day& a, const time_of_day& b);
 
 // Reads a time text: "None" exactly gives absent; otherwise the trimmed text's
-// part before the first space, split at ":", hours a whole number, minutes a
-// real number rounded half to even, seconds ignored. The formats are accepted
-// and not consulted (`time_format_fallback` may be null). Fatal error naming
-// the text when it is not of that form.
+// part before the first space, split at ":", hours a whole number in decimal
+// digits with an optional sign, minutes a finite decimal real number rounded
+// half to even, further fields ignored; the result is hours + minutes / 60.
+// The formats are accepted and not consulted (`time_format_fallback` may be
+// null). Fatal error naming the text when it is not of that form.
 time_of_day fixed_time_from_string(std::string_view s, std::string_view time_format,
                                    const std::string* time_format_fallback);
 
-// HH:MM from a time in hours (hours truncated, minutes rounded half to even,
-// each padded to two digits). Fatal error for absent or untimed.
+// HH:MM from a time in hours: whole hours truncated, minutes rounded half to
+// even (60 carries into the hour), each at least two digits. A negative time
+// counts its hours downwards so that the text reads back as the same value
+// (-4.5 gives -05:30). Fatal error for absent, untimed or a non-finite value.
 std::string format_time_of_day(const time_of_day& time);
 
-// The form of a time inside messages: the hours as a real number (20.5),
-// "None" for absent, the local date-time of the Unix epoch for untimed.
+// The form of a time inside messages: the hours as a real number (20.5, 20.0),
+// "None" for absent, the local date-time of the Unix epoch for untimed
+// (YYYY-MM-DD HH:MM:SS in the machine's time zone).
 std::string time_message_text(const time_of_day& time);
 
 }  // namespace tvdispo

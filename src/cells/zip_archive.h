@@ -28,8 +28,9 @@ using zip_archive_ptr = std::unique_ptr<zip_archive, zip_archive_closer>;
 
 // Opens the archive at `path`, read-only; the file's bytes are read once into
 // memory, so later changes of the file do not reach the open archive. Fatal
-// error naming the path: missing, unreadable, a folder, not a zip, truncated,
-// duplicate entry names.
+// error naming the path: missing, unreadable, a folder or other non-regular
+// file, larger than 2 GiB, not a zip, truncated or damaged, two entry names
+// alike (also under the matching of zip_archive_find).
 zip_archive_ptr zip_archive_open(const std::string& path);
 
 // The path the archive was opened from.
@@ -43,6 +44,9 @@ std::vector<std::string> zip_archive_names(const zip_archive& archive);
 // "/" and letter case is ignored (ASCII); nullopt when none matches.
 std::optional<std::string> zip_archive_find(const zip_archive& archive, std::string_view part_name);
 
+// How messages name the entry `name`: "PATH: NAME".
+std::string zip_archive_where(const zip_archive& archive, const std::string& name);
+
 // The inflated bytes of the stored entry `name`. Fatal error naming the path
 // and the entry: missing, bomb, size or CRC mismatch, damaged data.
 std::string zip_archive_read(zip_archive& archive, const std::string& name);
@@ -50,7 +54,10 @@ std::string zip_archive_read(zip_archive& archive, const std::string& name);
 // Writes a new archive at `target_path`: every entry of `source` in archive
 // order, copied unchanged unless `replaced` holds new content for it
 // (deflated) or `removed` names it; then the entries of `replaced` that the
-// source lacks, in name order. Temporary file in the target's folder, renamed
+// source lacks, in name order. A new name that matches an existing one under
+// zip_archive_find's rule is refused. `source` is left as it was, so it can be
+// written again. The file keeps the mode of the file it replaces (a new one
+// gets 0644 less the umask). Temporary file in the target's folder, renamed
 // over the target when complete, removed on failure. Fatal error naming
 // `target_path`; what stood there then stays as it was.
 void zip_archive_write(zip_archive& source, const std::map<std::string, std::string>& replaced,

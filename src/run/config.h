@@ -32,16 +32,19 @@ struct config_section {
 };
 
 // Reads and parses `path` (config.json). Fatal error when it is missing,
-// unreadable, not JSON (with the line and column of the fault) or not an
-// object at the top level.
+// unreadable, not a regular file, empty, not JSON (with the line and column of
+// the fault: bad syntax, ill-formed UTF-8, a number too large for a double,
+// nesting deeper than 256 levels) or not an object at the top level.
 config read_config(const std::string& path);
 
 // Parses `text` as the content of config.json (same errors as read_config).
 config parse_config(std::string_view text);
 
 // The section `name`: a top-level member that must be an object. Fatal error
-// when missing or of another kind.
-config_section config_section_named(const config& conf, const std::string& name);
+// when missing or of another kind; `named_by` (the mapping that gave the name,
+// when one did) goes into that message.
+config_section config_section_named(const config& conf, const std::string& name,
+                                    std::string_view named_by = {});
 
 // The entry under `key` of the top-level mapping `mapping` (an object of
 // texts, such as sheet_plan_mappings). The mapping is required; a missing
@@ -58,6 +61,10 @@ std::int64_t config_whole(const config_section& section, std::string_view key);
 // required text.
 std::string config_text(const config_section& section, std::string_view key);
 
+// required path: a text that is not empty and holds no NUL character (which
+// would cut the path short where the system reads it).
+std::string config_path(const config_section& section, std::string_view key);
+
 // required value of any kind, as a cell value (text, number, truth value, or
 // kind other/unwritable for a list, an object or null).
 value config_value(const config_section& section, std::string_view key);
@@ -65,10 +72,12 @@ value config_value(const config_section& section, std::string_view key);
 // required list, each entry as config_value gives it.
 std::vector<value> config_value_list(const config_section& section, std::string_view key);
 
-// required list of whole numbers.
+// required list of whole numbers; an entry of another kind is a fatal error
+// that names its place in the list.
 std::vector<std::int64_t> config_whole_list(const config_section& section, std::string_view key);
 
-// equals true: the value is true or the number 1; absent or anything else: false.
+// equals true: the value is true or the number 1 (1.0 too); absent or anything
+// else, the text "yes" included: false.
 bool config_equals_true(const config_section& section, std::string_view key);
 
 // set: present and not false, null, 0, "", [] or {}.

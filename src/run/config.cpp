@@ -1,0 +1,466 @@
+#include "run/config.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "cells/fatal_error.h"
+#include "cells/unicode_text.h"
+
+namespace tvdispo {
+
+using json = nlohmann::json;
+
+struct config_document {
+    json root;
+    std::string file_name;  // as messages name it: config.json
+};
+
+namespace {
+
+// Deeper nesting has no use in a configuration, and the parts of the JSON
+// library that recurse (writing a value as text) would run out of stack.
+constexpr int deepest_nesting = 256;
+
+// Tokens quoted in the parser's messages are cut to this many bytes.
+constexpr std::size_t longest_quoted_token = 40;
+
+[[noreturn]] void fail(const std::string& file_name, const std::string& what) {
+    throw fatal_error(file_name + ": " + what);
+}
+
+// Texts in messages are written as JSON writes them (quotes, escapes). The
+// parser has checked every text for well-formed UTF-8, but a bad byte must
+// never turn an error message into a crash, so it is replaced.
+std::string json_quoted(std::string_view text) {
+    return json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// What a value found in the file is, as a message names it.
+std::string description(const json& found) {
+    switch (found.type()) {
+        case json::value_t::string:
+            return "the text " + json_quoted(found.get_ref<const std::string&>());
+        case json::value_t::boolean:
+            return found.get<bool>() ? "true" : "false";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+        case json::value_t::number_float:
+            return "the number " + found.dump();
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::null:
+            return "null";
+        default:
+            return "a value of another kind";
+    }
+}
+
+// --- Reading and parsing ---------------------------------------------------
+
+bool is_continuation_byte(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Line and column (both from 1, columns in characters) of a byte offset; an
+// offset inside a character stands for the character.
+std::string line_and_column(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    for (int step = 0;
+         step < 3 && offset > 0 && offset < text.size() && is_continuation_byte(text[offset]);
+         ++step)
+        --offset;
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t index = 0; index < offset; ++index) {
+        if (text[index] == '\n') {
+            ++line;
+            column = 1;
+        } else if (!is_continuation_byte(text[index])) {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The offset of the bracket that opens one level too many, or npos. Brackets
+// inside texts do not count.
+std::size_t too_deep_offset(std::string_view text) {
+    int depth = 0;
+    bool in_text = false;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        char character = text[index];
+        if (in_text) {
+            if (character == '\\')
+                ++index;
+            else if (character == '"')
+                in_text = false;
+        } else if (character == '"') {
+            in_text = true;
+        } else if (character == '[' || character == '{') {
+            if (++depth > deepest_nesting)
+                return index;
+        } else if (character == ']' || character == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The library's DOM builder, told to keep the position of a fault instead of
+// throwing: its exceptions for numbers out of range carry no position at all.
+struct located_dom_parser : nlohmann::detail::json_sax_dom_parser<json> {
+    using nlohmann::detail::json_sax_dom_parser<json>::json_sax_dom_parser;
+
+    bool parse_error(std::size_t position, const std::string& last_token,
+                     const nlohmann::detail::exception& error) {
+        fault_position = position;
+        fault_token = last_token;
+        fault_what = error.what();
+        return false;
+    }
+
+    std::size_t fault_position = 0;
+    std::string fault_token;
+    std::string fault_what;
+};
+
+// The token the parser quotes, cut to its last bytes when it is long (it can
+// be a whole text of the file).
+std::string shortened(const std::string& token) {
+    if (token.size() <= longest_quoted_token)
+        return token;
+    return "..." + token.substr(token.size() - longest_quoted_token);
+}
+
+// The parser's own explanation, without its id and its (wrong for a line end
+// inside a text) position, and with the quoted token kept short.
+std::string fault_reason(const located_dom_parser& parser) {
+    std::string reason = parser.fault_what;
+    std::size_t id_end = reason.find("] ");
+    if (id_end != std::string::npos)
+        reason.erase(0, id_end + 2);
+    if (reason.rfind("parse error", 0) == 0) {
+        std::size_t position_end = reason.find(": ");
+        if (position_end != std::string::npos)
+            reason.erase(0, position_end + 2);
+    }
+    std::string token = "'" + parser.fault_token + "'";
+    std::size_t at = reason.find(token);
+    if (at != std::string::npos)
+        reason.replace(at, token.size(), "'" + shortened(parser.fault_token) + "'");
+    return valid_utf8(reason);
+}
+
+// The parser reports a syntax fault at the byte it stopped on (counted from
+// 1), a number out of range just after the number.
+std::size_t fault_offset(const located_dom_parser& parser) {
+    std::size_t position = parser.fault_position;
+    bool after_token = parser.fault_what.find("out_of_range") != std::string::npos;
+    std::size_t back = after_token ? parser.fault_token.size() : 1;
+    return position >= back ? position - back : 0;
+}
+
+bool is_blank(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+json parsed_json(std::string_view text, const std::string& file_name) {
+    if (is_blank(text))
+        fail(file_name, "the file is empty; it must hold one JSON object");
+    std::size_t too_deep = too_deep_offset(text);
+    if (too_deep != std::string_view::npos) {
+        fail(file_name, "not valid JSON at " + line_and_column(text, too_deep) +
+                            ": lists and objects are nested deeper than " +
+                            std::to_string(deepest_nesting) + " levels");
+    }
+    json root;
+    located_dom_parser parser(root, false);
+    if (!json::sax_parse(text, &parser)) {
+        fail(file_name, "not valid JSON at " + line_and_column(text, fault_offset(parser)) + ": " +
+                            fault_reason(parser));
+    }
+    if (!root.is_object())
+        fail(file_name, "the top level must be an object ({ ... }), not " + description(root));
+    return root;
+}
+
+config parsed_config(std::string_view text, const std::string& file_name) {
+    auto document = std::make_shared<config_document>();
+    document->root = parsed_json(text, file_name);
+    document->file_name = file_name;
+    return config{document};
+}
+
+[[noreturn]] void fail_to_read(const std::string& path, int error) {
+    if (error == ENOENT)
+        fail(path, "the file is missing (it is read from the folder in which tvdispo is started)");
+    fail(path, std::string("cannot read the file: ") + std::strerror(error));
+}
+
+// Opened without blocking and checked to be a regular file, so that a FIFO or
+// a device under that name cannot stall or flood the run.
+std::string file_content(const std::string& path) {
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        fail_to_read(path, errno);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        fail(path, "not a regular file");
+    }
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            int error = errno;
+            ::close(descriptor);
+            fail_to_read(path, error);
+        }
+        if (count == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(descriptor);
+    return content;
+}
+
+// --- Lookups -----------------------------------------------------------------
+
+const config_document& document_of(const std::shared_ptr<const config_document>& document) {
+    if (!document)
+        throw fatal_error("config.json: the configuration has not been read");
+    return *document;
+}
+
+// General is a name of the format and reads bare; profile names are the
+// user's and read quoted, so that blanks and odd characters show.
+std::string section_label(const std::string& name) {
+    return name == "general" ? name : json_quoted(name);
+}
+
+const json& section_object(const config_section& section) {
+    const config_document& document = document_of(section.document);
+    auto found = document.root.find(section.name);
+    if (found == document.root.end())
+        fail(document.file_name, "the section " + section_label(section.name) + " is missing");
+    if (!found->is_object()) {
+        fail(document.file_name, "the section " + section_label(section.name) +
+                                     " must be an object, not " + description(*found));
+    }
+    return *found;
+}
+
+const json* find_key(const config_section& section, std::string_view key) {
+    const json& object = section_object(section);
+    auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
+const json& required(const config_section& section, std::string_view key) {
+    const json* found = find_key(section, key);
+    if (found == nullptr)
+        fail(section.document->file_name, config_key_name(section, key) + " is missing");
+    return *found;
+}
+
+// `label` names the value in the message: a key, or an entry of a list.
+std::int64_t whole_of(const json& found, const std::string& file_name, const std::string& label) {
+    if (found.is_number_unsigned()) {
+        auto number = found.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            fail(file_name, label + " must be a whole number, not " + description(found) +
+                                ", which is too large");
+        }
+        return static_cast<std::int64_t>(number);
+    }
+    if (!found.is_number_integer())
+        fail(file_name, label + " must be a whole number, not " + description(found));
+    return found.get<std::int64_t>();
+}
+
+value value_of(const json& found) {
+    switch (found.type()) {
+        case json::value_t::string:
+            return make_text(found.get<std::string>());
+        case json::value_t::number_integer:
+            return make_number(static_cast<double>(found.get<std::int64_t>()));
+        case json::value_t::number_unsigned:
+            return make_number(static_cast<double>(found.get<std::uint64_t>()));
+        case json::value_t::number_float:
+            return make_number(found.get<double>());
+        case json::value_t::boolean:
+            return make_boolean(found.get<bool>());
+        default:
+            return make_unwritable(found.dump(-1, ' ', false, json::error_handler_t::replace));
+    }
+}
+
+const json& required_list(const config_section& section, std::string_view key) {
+    const json& found = required(section, key);
+    if (!found.is_array()) {
+        fail(section.document->file_name,
+             config_key_name(section, key) + " must be a list, not " + description(found));
+    }
+    return found;
+}
+
+bool is_number_one(const json& found) {
+    if (found.is_number_unsigned())
+        return found.get<std::uint64_t>() == 1;
+    if (found.is_number_integer())
+        return found.get<std::int64_t>() == 1;
+    return found.is_number_float() && found.get<double>() == 1.0;
+}
+
+bool is_zero(const json& found) {
+    if (found.is_number_float())
+        return found.get<double>() == 0.0;
+    return found.get<std::int64_t>() == 0;
+}
+
+}  // namespace
+
+config read_config(const std::string& path) {
+    return parsed_config(file_content(path), path);
+}
+
+config parse_config(std::string_view text) {
+    return parsed_config(text, "config.json");
+}
+
+config_section config_section_named(const config& conf, const std::string& name,
+                                    std::string_view named_by) {
+    const config_document& document = document_of(conf.document);
+    std::string label = "the section " + section_label(name);
+    if (!named_by.empty())
+        label += " that " + std::string(named_by) + " names";
+    auto found = document.root.find(name);
+    if (found == document.root.end())
+        fail(document.file_name, label + " is missing");
+    if (!found->is_object())
+        fail(document.file_name, label + " must be an object, not " + description(*found));
+    return config_section{conf.document, name};
+}
+
+std::optional<std::string> config_mapping_entry(const config& conf, const std::string& mapping,
+                                                const std::string& key) {
+    const config_document& document = document_of(conf.document);
+    auto found = document.root.find(mapping);
+    if (found == document.root.end())
+        fail(document.file_name, mapping + " is missing");
+    if (!found->is_object()) {
+        fail(document.file_name,
+             mapping + " must be an object of names and section names, not " + description(*found));
+    }
+    auto entry = found->find(key);
+    if (entry == found->end())
+        return std::nullopt;
+    if (!entry->is_string()) {
+        fail(document.file_name,
+             mapping + "." + json_quoted(key) + " must be a text, not " + description(*entry));
+    }
+    return entry->get<std::string>();
+}
+
+bool config_has(const config_section& section, std::string_view key) {
+    return find_key(section, key) != nullptr;
+}
+
+std::int64_t config_whole(const config_section& section, std::string_view key) {
+    return whole_of(required(section, key), section.document->file_name,
+                    config_key_name(section, key));
+}
+
+std::string config_text(const config_section& section, std::string_view key) {
+    const json& found = required(section, key);
+    if (!found.is_string()) {
+        fail(section.document->file_name,
+             config_key_name(section, key) + " must be a text, not " + description(found));
+    }
+    return found.get<std::string>();
+}
+
+std::string config_path(const config_section& section, std::string_view key) {
+    std::string path = config_text(section, key);
+    if (path.empty())
+        fail(section.document->file_name, config_key_name(section, key) + " must name a file");
+    if (path.find('\0') != std::string::npos) {
+        fail(section.document->file_name, config_key_name(section, key) +
+                                              " must name a file, not " + json_quoted(path) +
+                                              ", which holds a NUL character");
+    }
+    return path;
+}
+
+value config_value(const config_section& section, std::string_view key) {
+    return value_of(required(section, key));
+}
+
+std::vector<value> config_value_list(const config_section& section, std::string_view key) {
+    std::vector<value> values;
+    for (const json& entry : required_list(section, key))
+        values.push_back(value_of(entry));
+    return values;
+}
+
+std::vector<std::int64_t> config_whole_list(const config_section& section, std::string_view key) {
+    std::vector<std::int64_t> numbers;
+    for (const json& entry : required_list(section, key)) {
+        std::string label =
+            config_key_name(section, key) + ", entry " + std::to_string(numbers.size() + 1) + ",";
+        numbers.push_back(whole_of(entry, section.document->file_name, label));
+    }
+    return numbers;
+}
+
+bool config_equals_true(const config_section& section, std::string_view key) {
+    const json* found = find_key(section, key);
+    if (found == nullptr)
+        return false;
+    if (found->is_boolean())
+        return found->get<bool>();
+    return found->is_number() && is_number_one(*found);
+}
+
+bool config_is_set(const config_section& section, std::string_view key) {
+    const json* found = find_key(section, key);
+    if (found == nullptr || found->is_null())
+        return false;
+    if (found->is_boolean())
+        return found->get<bool>();
+    if (found->is_number())
+        return !is_zero(*found);
+    if (found->is_string())
+        return !found->get_ref<const std::string&>().empty();
+    return !found->empty();
+}
+
+bool config_above_zero(const config_section& section, std::string_view key) {
+    return config_whole(section, key) > 0;
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> config_pair(const config_section& section,
+                                                                 std::string_view row_key,
+                                                                 std::string_view column_key) {
+    if (!config_has(section, row_key) || !config_has(section, column_key))
+        return std::nullopt;
+    return std::make_pair(config_whole(section, row_key), config_whole(section, column_key));
+}
+
+std::string config_key_name(const config_section& section, std::string_view key) {
+    return section_label(section.name) + "." + std::string(key);
+}
+
+}  // namespace tvdispo

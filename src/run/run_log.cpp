@@ -1,0 +1,77 @@
+#include "run/run_log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+
+#include "cells/fatal_error.h"
+
+namespace tvdispo {
+
+namespace {
+
+// The name from the local time now. The time zone is read first because
+// localtime_r need not read it itself.
+std::string name_from_clock() {
+    tzset();
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char stamp[64] = "";
+    if (localtime_r(&now, &local) != nullptr)
+        std::strftime(stamp, sizeof stamp, "%Y_%m_%d_%H_%M_%S", &local);
+    return std::string("log_") + stamp + ".txt";
+}
+
+[[noreturn]] void fail_to_write(int error) {
+    throw fatal_error("cannot write the log file " + log_file_name() +
+                      " in the working folder: " + std::strerror(error));
+}
+
+// Opened, appended to and closed for every line, so that the file always
+// holds every line logged so far, whatever ends the run.
+void append_line(const std::string& line) {
+    std::FILE* file = std::fopen(log_file_name().c_str(), "a");
+    if (file == nullptr)
+        fail_to_write(errno);
+    bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size() &&
+                   std::fputc('\n', file) != EOF;
+    int error = errno;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written)
+        fail_to_write(error);
+}
+
+// Fixes the name while static objects are made, so before main begins; other
+// static objects that log during their making get the same name through the
+// function-local static.
+const std::string& name_at_start = log_file_name();
+
+}  // namespace
+
+const std::string& log_file_name() {
+    static const std::string name = name_from_clock();
+    return name;
+}
+
+// A console that cannot take the line does not stop the run: the log file
+// still gets it, and the stream is made usable again for the next line.
+void log(const std::string& msg) {
+    std::cout << msg << '\n' << std::flush;
+    std::cout.clear();
+    append_line(msg);
+}
+
+void log_warning(const std::string& msg) {
+    log("Warning: " + msg);
+}
+
+void log_error(const std::string& msg) {
+    log("Error: " + msg);
+}
+
+}  // namespace tvdispo

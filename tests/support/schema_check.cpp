@@ -1,0 +1,67 @@
+#include "support/schema_check.h"
+
+#include <filesystem>
+
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+
+namespace tvdispo::testing {
+
+namespace {
+
+std::string schema_path() {
+    return shared_folder() + "/schemas/ecma376/sml.xsd";
+}
+
+std::string without_space_preserve(std::string xml) {
+    const std::string preserve = " xml:space=\"preserve\"";
+    for (std::size_t at; (at = xml.find(preserve)) != std::string::npos;) {
+        xml.erase(at, preserve.size());
+    }
+    return xml;
+}
+
+}  // namespace
+
+std::optional<std::string> xmllint_path() {
+    for (const char* candidate : {"/usr/bin/xmllint", "/usr/local/bin/xmllint"}) {
+        if (std::filesystem::exists(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+std::string schema_errors(const std::string& xml) {
+    std::optional<std::string> xmllint = xmllint_path();
+    if (!xmllint)
+        return "xmllint is not installed";
+    temp_folder folder;
+    write_file(folder.file("part.xml"), without_space_preserve(xml));
+    program_result result =
+        run_program(*xmllint, {"--noout", "--schema", schema_path(), folder.file("part.xml")},
+                    folder.path().string());
+    if (result.exit_status == 0)
+        return "";
+    return result.standard_error.empty() ? "xmllint failed" : result.standard_error;
+}
+
+std::vector<bool> schema_valid_each(const std::vector<std::string>& xmls) {
+    std::optional<std::string> xmllint = xmllint_path();
+    if (!xmllint)
+        return std::vector<bool>(xmls.size(), false);
+    temp_folder folder;
+    std::vector<std::string> arguments = {"--noout", "--schema", schema_path()};
+    for (std::size_t i = 0; i < xmls.size(); ++i) {
+        arguments.push_back(folder.file("part" + std::to_string(i) + ".xml"));
+        write_file(arguments.back(), without_space_preserve(xmls[i]));
+    }
+    program_result result = run_program(*xmllint, arguments, folder.path().string(), 600);
+    std::vector<bool> valid;
+    for (std::size_t i = 0; i < xmls.size(); ++i) {
+        std::string verdict = folder.file("part" + std::to_string(i) + ".xml") + " validates\n";
+        valid.push_back(result.standard_error.find(verdict) != std::string::npos);
+    }
+    return valid;
+}
+
+}  // namespace tvdispo::testing

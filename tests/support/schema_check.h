@@ -1,0 +1,23 @@
+#pragma once
+// Checking a SpreadsheetML part against the format's schema with xmllint.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tvdispo::testing {
+
+// The path of xmllint when it is installed; nullopt otherwise (tests skip).
+std::optional<std::string> xmllint_path();
+
+// xmllint's complaints about `xml` checked against sml.xsd of the shared
+// folder; empty when the part validates. xml:space="preserve", which the
+// schema's simple text type does not declare though every producer writes
+// it, is taken out before checking.
+std::string schema_errors(const std::string& xml);
+
+// For each part, whether it validates (xml:space taken out as above); one
+// run of xmllint for all of them.
+std::vector<bool> schema_valid_each(const std::vector<std::string>& xmls);
+
+}  // namespace tvdispo::testing
