@@ -154,6 +154,25 @@ std::string other_text(const value& v) {
     return v.text;
 }
 
+// Kind other: the text is what cell_text shows, so each maker fills it.
+value make_other(other_kind kind, std::string text) {
+    value v;
+    v.kind = value_kind::other;
+    v.other = kind;
+    v.text = std::move(text);
+    return v;
+}
+
+// Dates are equal as instants: the same form and the same fields (a time-only
+// value carries no date fields worth comparing).
+bool same_date(const date_value& a, const date_value& b) {
+    if (a.time_only != b.time_only)
+        return false;
+    if (a.microsecond_of_day != b.microsecond_of_day)
+        return false;
+    return a.time_only || (a.year == b.year && a.month == b.month && a.day == b.day);
+}
+
 }  // namespace
 
 value make_empty() {
@@ -189,15 +208,6 @@ value make_calendar_date(const calendar_date& date) {
     return make_date(midnight);
 }
 
-// Kind other: the text is what cell_text shows, so each maker fills it.
-static value make_other(other_kind kind, std::string text) {
-    value v;
-    v.kind = value_kind::other;
-    v.other = kind;
-    v.text = std::move(text);
-    return v;
-}
-
 value make_boolean(bool truth) {
     return make_other(other_kind::boolean, truth ? "TRUE" : "FALSE");
 }
@@ -216,16 +226,6 @@ value make_unwritable(std::string json_text) {
 
 bool is_empty(const value& v) {
     return v.kind == value_kind::empty;
-}
-
-// Dates are equal as instants: the same form and the same fields (a time-only
-// value carries no date fields worth comparing).
-static bool same_date(const date_value& a, const date_value& b) {
-    if (a.time_only != b.time_only)
-        return false;
-    if (a.microsecond_of_day != b.microsecond_of_day)
-        return false;
-    return a.time_only || (a.year == b.year && a.month == b.month && a.day == b.day);
 }
 
 bool operator==(const value& a, const value& b) {

@@ -1,5 +1,6 @@
 #include "support/schema_check.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "support/run_program.h"
@@ -23,10 +24,20 @@ std::string without_space_preserve(std::string xml) {
 
 }  // namespace
 
+// Looks along PATH, as a shell would.
 std::optional<std::string> xmllint_path() {
-    for (const char* candidate : {"/usr/bin/xmllint", "/usr/local/bin/xmllint"}) {
-        if (std::filesystem::exists(candidate))
-            return candidate;
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        std::filesystem::path candidate =
+            std::filesystem::path(folders.substr(start, end - start)) / "xmllint";
+        if (end > start && std::filesystem::exists(candidate))
+            return candidate.string();
+        start = end + 1;
     }
     return std::nullopt;
 }
