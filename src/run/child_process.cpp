@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "cells/fatal_error.h"
@@ -43,20 +44,53 @@ double seconds_now() {
     _exit(127);
 }
 
+volatile std::sig_atomic_t stop_signal = 0;
+
+extern "C" void note_stop_signal(int number) {
+    stop_signal = number;
+}
+
+// While it lives, the signals that would end the run are only noted, so that
+// the helper's process group and the temporary files can be cleaned up first.
+class stop_signals_noted {
+  public:
+    stop_signals_noted() {
+        stop_signal = 0;
+        struct sigaction noting {};
+        noting.sa_handler = note_stop_signal;
+        sigemptyset(&noting.sa_mask);
+        for (int i = 0; i < count; ++i)
+            sigaction(numbers[i], &noting, &previous_[i]);
+    }
+    ~stop_signals_noted() {
+        for (int i = 0; i < count; ++i)
+            sigaction(numbers[i], &previous_[i], nullptr);
+    }
+    stop_signals_noted(const stop_signals_noted&) = delete;
+    stop_signals_noted& operator=(const stop_signals_noted&) = delete;
+
+  private:
+    static constexpr int count = 3;
+    static constexpr int numbers[count] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction previous_[count];
+};
+
 // Waits until the child `pid` has ended, without reaping it (so its process
-// group cannot be taken over by a new process meanwhile), or until
-// `deadline`. True when it ended.
-bool wait_for_end(pid_t pid, double deadline) {
+// group cannot be taken over by a new process meanwhile), until `deadline`,
+// or until a stop signal is noted.
+run_outcome wait_for_end(pid_t pid, double deadline) {
     const timespec pause{0, 20'000'000};
     for (;;) {
         siginfo_t info{};
         int result = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
         if (result == 0 && info.si_pid == pid)
-            return true;
+            return run_outcome::ended;
         if (result != 0 && errno != EINTR)
-            return true;  // nothing left to wait for
+            return run_outcome::ended;  // nothing left to wait for
+        if (stop_signal != 0)
+            return run_outcome::interrupted;
         if (seconds_now() >= deadline)
-            return false;
+            return run_outcome::timed_out;
         nanosleep(&pause, nullptr);
     }
 }
@@ -83,13 +117,15 @@ std::optional<std::string> find_program(const std::string& program) {
     return std::nullopt;
 }
 
-bool run_with_time_limit(const std::string& program_path, const std::vector<std::string>& arguments,
-                         const std::string& output_path, int time_limit_seconds) {
+run_outcome run_with_time_limit(const std::string& program_path,
+                                const std::vector<std::string>& arguments,
+                                const std::string& output_path, int time_limit_seconds) {
     std::vector<char*> argv{const_cast<char*>(program_path.c_str())};
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     double deadline = seconds_now() + time_limit_seconds;
+    stop_signals_noted noted;
     pid_t pid = fork();
     if (pid < 0) {
         throw fatal_error("Cannot start " + program_path + ": " + std::strerror(errno));
@@ -97,12 +133,12 @@ bool run_with_time_limit(const std::string& program_path, const std::vector<std:
     if (pid == 0)
         exec_child(program_path.c_str(), argv.data(), output_path.c_str());
     setpgid(pid, pid);  // also here, so that the kill below never misses the group
-    bool ended = wait_for_end(pid, deadline);
+    run_outcome outcome = wait_for_end(pid, deadline);
     kill(-pid, SIGKILL);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return ended;
+    return outcome;
 }
 
 }  // namespace tvdispo

@@ -13,13 +13,17 @@ namespace tvdispo {
 // the environment holds it now (empty entries skipped); nullopt when none.
 std::optional<std::string> find_program(const std::string& program);
 
+enum class run_outcome { ended, timed_out, interrupted };
+
 // Runs `program_path` with `arguments` (argv[1] on) in its own process group,
 // with standard input from /dev/null and standard output and error into
-// `output_path`. Waits up to `time_limit_seconds`; then, or when the program
-// ends, kills whatever is left of its process group and reaps it. True when
-// the program ended within the limit; its exit status is not reported.
+// `output_path`. Waits until it ends, `time_limit_seconds` pass, or this
+// process gets SIGINT, SIGTERM or SIGHUP (noted meanwhile instead of ending
+// it, so that the caller can clean up); then kills whatever is left of the
+// program's process group and reaps it. The exit status is not reported.
 // Fatal error when the process cannot be started at all.
-bool run_with_time_limit(const std::string& program_path, const std::vector<std::string>& arguments,
-                         const std::string& output_path, int time_limit_seconds);
+run_outcome run_with_time_limit(const std::string& program_path,
+                                const std::vector<std::string>& arguments,
+                                const std::string& output_path, int time_limit_seconds);
 
 }  // namespace tvdispo

@@ -143,10 +143,18 @@ void convert_in_folder(const std::string& source, const std::string& target,
         out.string(),
         copy.string()};
     std::filesystem::path said = work.path / "soffice.log";
-    if (!run_with_time_limit(converter, arguments, said.string(), settings.time_limit_seconds)) {
+    run_outcome outcome =
+        run_with_time_limit(converter, arguments, said.string(), settings.time_limit_seconds);
+    if (outcome == run_outcome::timed_out) {
         throw fatal_error("LibreOffice did not convert the blank disposition \"" + source +
                           "\" within " + std::to_string(settings.time_limit_seconds) +
                           " seconds and was stopped.");
+    }
+    if (outcome == run_outcome::interrupted) {
+        throw fatal_error(
+            "The run was interrupted while LibreOffice converted the blank "
+            "disposition \"" +
+            source + "\"; LibreOffice was stopped.");
     }
     std::filesystem::path converted = out / "blank.xlsx";
     if (!looks_zipped(converted)) {

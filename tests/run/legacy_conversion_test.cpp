@@ -202,6 +202,32 @@ TEST(LegacyConversion, StopsConverterAtTimeLimitWithAllItsChildren) {
     EXPECT_TRUE(is_empty_folder(system_temp.path()));
 }
 
+TEST(LegacyConversion, InterruptStopsConverterAndCleansUp) {
+    temp_folder folder, system_temp;
+    write_file(folder.file("blank.xls"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    // A converter that starts a child, then interrupts us as Ctrl-C would.
+    std::string pids = folder.file("pids");
+    write_file(folder.file("soffice"),
+               "#!/bin/sh\nsleep 600 &\necho $$ $! > '" + pids + "'\nkill -INT $PPID\nwait\n");
+    fs::permissions(folder.file("soffice"), fs::perms::owner_all);
+    environment_setting programs("PATH", folder.path().string() + ":/usr/bin:/bin");
+    environment_setting temp_dir("TMPDIR", system_temp.path().string());
+    std::string message =
+        fatal_message([&] { convert_blank(folder.file("blank.xls"), folder.file("out.xlsx")); });
+    EXPECT_THAT(message, HasSubstr("The run was interrupted while LibreOffice converted the blank "
+                                   "disposition \"" +
+                                   folder.file("blank.xls") + "\""));
+    std::ifstream pid_file(pids);
+    pid_t shell = 0, child = 0;
+    ASSERT_TRUE(pid_file >> shell >> child) << "the fake converter ran";
+    EXPECT_TRUE(process_gone(shell));
+    EXPECT_TRUE(process_gone(child));
+    EXPECT_TRUE(is_empty_folder(system_temp.path()));
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL) << "the interrupt ends the program again afterwards";
+}
+
 TEST(LegacyConversion, PassesNoPlanTextToTheConverterCommandLine) {
     temp_folder folder, system_temp;
     std::string hostile = folder.file("Dispozicija $(touch pwned) ; A - B.xls");
