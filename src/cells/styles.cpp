@@ -340,8 +340,9 @@ const cell_format& styles_format(const styles& table, std::int64_t style_index,
 
 // A workbook without cell formats first gets the default one at index 0, so
 // that cells without a style keep meaning the default after saving.
-int styles_for_date(styles& table, int style_index, date_format_need need) {
-    cell_format clone = styles_format(table, style_index, "a cell written with a date");
+int styles_for_date(styles& table, int style_index, date_format_need need,
+                    const std::string& where) {
+    cell_format clone = styles_format(table, style_index, where);
     if (clone.is_date)
         return style_index;
     std::pair<int, int> key{style_index, static_cast<int>(need)};

@@ -55,8 +55,13 @@ const cell_format& styles_format(const styles& table, std::int64_t style_index,
 // The style index that a cell of `style_index` needs for a written date
 // value: `style_index` itself when its number format is already a date or
 // time format, else a clone of its cell format with a suitable number
-// format, made once per (source, need) and reused.
-int styles_for_date(styles& table, int style_index, date_format_need need);
+// format, made once per (source, need) and reused: date_time gets the custom
+// format yyyy-mm-dd hh:mm:ss (id 164 or the next free one, or an existing
+// custom format of that code), date_only the built-in 14 (the reader's short
+// date), time_only the built-in 21 (h:mm:ss). Fatal error naming `where`
+// when `style_index` is out of range.
+int styles_for_date(styles& table, int style_index, date_format_need need,
+                    const std::string& where = "a cell written with a date");
 
 // The part's XML with the cloned formats appended and the counts set right.
 std::string styles_serialize(const styles& table);

@@ -466,5 +466,172 @@ TEST(Package, ReadsEveryCorpusWorkbookOrFailsCleanly) {
     EXPECT_EQ(files, 265);
 }
 
+// The elements under the root of `xml` as "name attribute=value ...".
+std::vector<std::string> element_lines(const std::string& xml) {
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_string(xml.c_str()));
+    std::vector<std::string> lines;
+    for (pugi::xml_node node : document.document_element().children()) {
+        std::string line = node.name();
+        for (pugi::xml_attribute attribute : node.attributes()) {
+            line += std::string(" ") + attribute.name() + "=" + attribute.value();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines of `after` that `before` lacks, requiring that `after` keeps
+// every line of `before` in its order.
+std::vector<std::string> added_lines(const std::string& before, const std::string& after) {
+    std::vector<std::string> old_lines = element_lines(before);
+    std::vector<std::string> new_lines = element_lines(after);
+    std::vector<std::string> kept;
+    std::vector<std::string> added;
+    for (const std::string& line : new_lines) {
+        bool old = std::find(old_lines.begin(), old_lines.end(), line) != old_lines.end();
+        (old ? kept : added).push_back(line);
+    }
+    EXPECT_EQ(kept, old_lines);
+    return added;
+}
+
+TEST(Package, AddsSharedStringsToALibxlsxwriterWorkbook) {
+    temp_folder folder;
+    std::string path = folder.file("book.xlsx");
+    {
+        tvdispo::testing::xlsx_builder book(path);
+        book.number(book.add_sheet("Numbers"), 1, 1, 7);
+    }
+    zip_archive_ptr archive = zip_archive_open(path);
+    package_info info = package_read(*archive);
+    ASSERT_EQ(info.shared_strings_part, "");
+    package_changes changes;
+    EXPECT_EQ(package_add_shared_strings(*archive, info, changes), "xl/sharedStrings.xml");
+    EXPECT_EQ(info.shared_strings_part, "xl/sharedStrings.xml");
+    ASSERT_EQ(changes.replaced.size(), 2u);
+    EXPECT_TRUE(changes.removed.empty());
+    const std::string types = zip_archive_read(*archive, "[Content_Types].xml");
+    EXPECT_THAT(added_lines(types, changes.replaced.at("[Content_Types].xml")),
+                ::testing::ElementsAre(
+                    "Override PartName=/xl/sharedStrings.xml "
+                    "ContentType=application/vnd.openxmlformats-officedocument.spreadsheetml."
+                    "sharedStrings+xml"));
+    const std::string links = zip_archive_read(*archive, "xl/_rels/workbook.xml.rels");
+    std::vector<std::string> added =
+        added_lines(links, changes.replaced.at("xl/_rels/workbook.xml.rels"));
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_THAT(added[0], HasSubstr(" Type=" + std::string(transitional) +
+                                    "sharedStrings Target=sharedStrings.xml"));
+    std::string id = added[0].substr(added[0].find("Id=") + 3);
+    id = id.substr(0, id.find(' '));
+    for (const std::string& line : element_lines(links)) {
+        EXPECT_THAT(line, ::testing::Not(HasSubstr("Id=" + id + " "))) << "Id reused";
+    }
+    changes.replaced[info.shared_strings_part] = "<sst/>";
+    std::string saved = folder.file("saved.xlsx");
+    zip_archive_write(*archive, changes.replaced, changes.removed, saved);
+    EXPECT_EQ(read_package(saved).shared_strings_part, "xl/sharedStrings.xml");
+}
+
+// A package with a calc chain but neither styles nor shared strings.
+std::vector<zip_entry> calc_chain_package(const std::string& types) {
+    return {{"[Content_Types].xml", content_types(override_xml("/xl/workbook.xml", "sheet.main") +
+                                                  override_xml("/xl/calcChain.xml", "calcChain"))},
+            {"_rels/.rels", root_relationships("xl/workbook.xml", types)},
+            {"xl/workbook.xml", workbook_xml("<sheet name=\"Data\" sheetId=\"1\" r:id=\"rId3\"/>")},
+            {"xl/_rels/workbook.xml.rels",
+             relationships_xml({{"rId3", types + "worksheet", "worksheets/sheet1.xml"},
+                                {"rId1", types + "calcChain", "calcChain.xml"}})},
+            {"xl/worksheets/sheet1.xml", "<worksheet/>"},
+            {"xl/calcChain.xml", "<calcChain/>"}};
+}
+
+// Styles, then shared strings, then the calc chain: each call sees what the
+// previous ones changed, and the saved package reads back as intended.
+TEST(Package, RegistrationsBuildOnEachOther) {
+    temp_folder folder;
+    for (const std::string types : {transitional, strict}) {
+        std::string path = folder.file("book.xlsx");
+        std::vector<zip_entry> entries = calc_chain_package(types);
+        zip_write(path, entries);
+        zip_archive_ptr archive = zip_archive_open(path);
+        package_info info = package_read(*archive);
+        ASSERT_EQ(info.calc_chain_part, "xl/calcChain.xml");
+        package_changes changes;
+        EXPECT_EQ(package_add_styles(*archive, info, changes), "xl/styles.xml");
+        EXPECT_EQ(package_add_shared_strings(*archive, info, changes), "xl/sharedStrings.xml");
+        package_remove_calc_chain(*archive, info, changes);
+        EXPECT_EQ(info.calc_chain_part, "");
+        EXPECT_EQ(changes.removed, std::set<std::string>{"xl/calcChain.xml"});
+        EXPECT_THAT(
+            element_lines(changes.replaced.at("xl/_rels/workbook.xml.rels")),
+            ::testing::ElementsAre(
+                "Relationship Id=rId3 Type=" + types + "worksheet Target=worksheets/sheet1.xml",
+                "Relationship Id=rId2 Type=" + types + "styles Target=styles.xml",
+                "Relationship Id=rId4 Type=" + types + "sharedStrings Target=sharedStrings.xml"))
+            << types;
+        const std::string prefix = "Override PartName=";
+        const std::string kind =
+            " ContentType=application/vnd.openxmlformats-officedocument.spreadsheetml.";
+        EXPECT_THAT(
+            element_lines(changes.replaced.at("[Content_Types].xml")),
+            ::testing::ElementsAre(::testing::StartsWith("Default Extension=rels"),
+                                   ::testing::StartsWith("Default Extension=xml"),
+                                   prefix + "/xl/workbook.xml" + kind + "sheet.main+xml",
+                                   prefix + "/xl/styles.xml" + kind + "styles+xml",
+                                   prefix + "/xl/sharedStrings.xml" + kind + "sharedStrings+xml"));
+        changes.replaced[info.styles_part] = "<styleSheet/>";
+        changes.replaced[info.shared_strings_part] = "<sst/>";
+        std::string saved = folder.file("saved.xlsx");
+        zip_archive_write(*archive, changes.replaced, changes.removed, saved);
+        expect_package(read_package(saved),
+                       {"xl/workbook.xml",
+                        {"Data=xl/worksheets/sheet1.xml"},
+                        "xl/sharedStrings.xml",
+                        "xl/styles.xml",
+                        "",
+                        false},
+                       types);
+        EXPECT_THAT(tvdispo::testing::zip_names(saved),
+                    ::testing::Not(::testing::Contains("xl/calcChain.xml")));
+    }
+}
+
+TEST(Package, RegistrationsInUnusualPackages) {
+    temp_folder folder;
+    const std::string worksheet = std::string(transitional) + "worksheet";
+    const std::string strings_type = std::string(transitional) + "sharedStrings";
+    // A shared-strings relationship to a missing part is pointed at the new
+    // part, not doubled.
+    std::string path = folder.file("dangling.xlsx");
+    std::vector<zip_entry> dangling = with_entries(
+        plain_package(), {{"xl/_rels/workbook.xml.rels",
+                           relationships_xml({{"rId1", worksheet, "worksheets/sheet1.xml"},
+                                              {"rId2", strings_type, "strings/missing.xml"}})}});
+    zip_write(path, dangling);
+    zip_archive_ptr archive = zip_archive_open(path);
+    package_info info = package_read(*archive);
+    package_changes changes;
+    package_add_shared_strings(*archive, info, changes);
+    EXPECT_THAT(element_lines(changes.replaced.at("xl/_rels/workbook.xml.rels")),
+                ::testing::ElementsAre(
+                    "Relationship Id=rId1 Type=" + worksheet + " Target=worksheets/sheet1.xml",
+                    "Relationship Id=rId2 Type=" + strings_type + " Target=sharedStrings.xml"));
+    // Without [Content_Types].xml only the relationships change; without a
+    // calc chain removing it changes nothing.
+    path = folder.file("no-types.xlsx");
+    zip_write(path, without_entry(plain_package(), "[Content_Types].xml"));
+    archive = zip_archive_open(path);
+    info = package_read(*archive);
+    changes = {};
+    package_remove_calc_chain(*archive, info, changes);
+    EXPECT_TRUE(changes.replaced.empty());
+    EXPECT_TRUE(changes.removed.empty());
+    package_add_shared_strings(*archive, info, changes);
+    EXPECT_EQ(changes.replaced.size(), 1u);
+    EXPECT_EQ(changes.replaced.count("xl/_rels/workbook.xml.rels"), 1u);
+}
+
 }  // namespace
 }  // namespace tvdispo::detail

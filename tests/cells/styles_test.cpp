@@ -269,6 +269,20 @@ TEST(StylesForDate, ClonesOncePerSourceAndNeedKeepingTheRestOfTheFormat) {
     EXPECT_EQ(reread.cell_formats[5].fill_color, "FFFFFF00");
 }
 
+TEST(StylesForDate, OutOfRangeSourceNamesTheCell) {
+    styles table = styles_parse(styles_part("", fills, cell_formats), "part");
+    try {
+        styles_for_date(table, 3, date_format_need::date_only, "form.xlsx, sheet TV A, cell D9");
+        FAIL() << "style 3 does not exist";
+    } catch (const fatal_error& error) {
+        EXPECT_EQ(
+            std::string(error.what()).rfind("form.xlsx, sheet TV A, cell D9: has style index 3", 0),
+            0u)
+            << error.what();
+    }
+    EXPECT_FALSE(table.changed);
+}
+
 TEST(StylesForDate, UsesTheNextFreeCustomIdOrAnExistingSameCode) {
     styles table = styles_parse(
         styles_part("<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"0.0\"/>"

@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "cells/fatal_error.h"
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 #include "support/zip_builder.h"
 
@@ -298,7 +300,7 @@ TEST(ZipArchive, FailedWriteLeavesTargetAsItWas) {
     const failure failures[] = {
         {"folder missing", folder.file("missing/out.xlsx"), {}, "does not exist", RLIM_INFINITY},
         {"target is a folder", folder.file("folder.xlsx"), {}, "is a folder", RLIM_INFINITY},
-        {"disk full while writing over a file", earlier_path, {}, "", 200},
+        {"disk full while writing over a file", earlier_path, {}, "File too large", 200},
         {"new name clashes with an old one",
          earlier_path,
          {{"XL/Kept.xml", "<x/>"}},
@@ -339,6 +341,63 @@ TEST(ZipArchive, WriteKeepsTheModeOfAReplacedFile) {
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     stat(new_path.c_str(), &status);
     EXPECT_EQ(status.st_mode & 07777, 0644u);
+}
+
+// Every entry of every corpus workbook: those with a reading inflate whole;
+// the damaged ones fail, but only with a fatal error.
+TEST(ZipArchive, ReadsEveryEntryOfTheCorpusOrFailsCleanly) {
+    std::string corpus = tvdispo::testing::shared_folder() + "/corpus";
+    std::ifstream manifest(corpus + "/MANIFEST.tsv");
+    std::string line;
+    std::getline(manifest, line);
+    int entries = 0;
+    while (std::getline(manifest, line)) {
+        std::string file = line.substr(0, line.find('\t'));
+        if (file.rfind("xlsx/", 0) != 0)
+            continue;
+        bool unreadable = line.find("\tunreadable") != std::string::npos;
+        try {
+            zip_archive_ptr archive = zip_archive_open(corpus + "/" + file);
+            for (const std::string& name : zip_archive_names(*archive)) {
+                zip_archive_read(*archive, name);
+                ++entries;
+            }
+        } catch (const fatal_error& error) {
+            EXPECT_TRUE(unreadable) << error.what();
+        }
+    }
+    EXPECT_GT(entries, 3500);
+}
+
+// Every sound corpus workbook saved unchanged keeps each entry's compressed
+// bytes, method and CRC, in the same order.
+TEST(ZipArchive, WritesEveryCorpusWorkbookBackUnchanged) {
+    temp_folder folder;
+    std::string corpus = tvdispo::testing::shared_folder() + "/corpus";
+    std::ifstream manifest(corpus + "/MANIFEST.tsv");
+    std::string line;
+    std::getline(manifest, line);
+    int files = 0;
+    while (std::getline(manifest, line)) {
+        std::string file = line.substr(0, line.find('\t'));
+        if (file.rfind("xlsx/", 0) != 0 || line.find("\tunreadable") != std::string::npos)
+            continue;
+        std::string source = corpus + "/" + file;
+        std::string saved = folder.file("saved.xlsx");
+        zip_archive_ptr archive = zip_archive_open(source);
+        zip_archive_write(*archive, {}, {}, saved);
+        std::vector<std::string> names = zip_archive_names(*archive);
+        ASSERT_EQ(tvdispo::testing::zip_names(saved), names) << file;
+        for (const std::string& name : names) {
+            tvdispo::testing::zip_raw_entry before = zip_raw(source, name);
+            tvdispo::testing::zip_raw_entry after = zip_raw(saved, name);
+            EXPECT_EQ(after.method, before.method) << file << " " << name;
+            EXPECT_EQ(after.crc, before.crc) << file << " " << name;
+            EXPECT_TRUE(after.compressed == before.compressed) << file << " " << name;
+        }
+        ++files;
+    }
+    EXPECT_EQ(files, 265 - 23);
 }
 
 }  // namespace
