@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build test test-sanitized package demo clean
+.PHONY: deps build test test-sanitized package demo bench clean
 
 deps:
 	scripts/install-deps.sh
@@ -33,5 +33,19 @@ test-sanitized: deps
 	cmake --build build-sanitized -j $(JOBS)
 	cd build-sanitized && ctest --output-on-failure -j $(JOBS)
 
+# The performance benchmark (bench/README.md): a Release build with the
+# benchmark's programs, then tvdispo against the floor at three sizes.
+BENCH_DIR ?= build-bench
+BENCH_RUNS ?= 5
+BENCH_SCALES ?= 1,0.5,2
+
+bench:
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTVDISPO_BENCH=ON -DBUILD_TESTING=OFF
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	$(BENCH_DIR)/bench/run_bench --tvdispo $(BENCH_DIR)/tvdispo \
+	    --generator $(BENCH_DIR)/bench/generate_campaign --floor $(BENCH_DIR)/bench/floor \
+	    --check $(BENCH_DIR)/bench/check_outputs --work $(BENCH_DIR)/bench-work \
+	    --runs $(BENCH_RUNS) --scales $(BENCH_SCALES)
+
 clean:
-	rm -rf $(BUILD_DIR) build-sanitized
+	rm -rf $(BUILD_DIR) build-sanitized $(BENCH_DIR)

@@ -1,7 +1,166 @@
-// tvdispo-cells FILE: prints every cell of a workbook that holds a value.
+// tvdispo-cells: prints every cell of a workbook that holds a value, as
+// tvdispo reads it, one line per cell.
+#include <cstdio>
+#include <exception>
 #include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
-int main() {
-    std::cerr << "tvdispo-cells: not built yet\n";
-    return 1;
+#include "cells/workbook.h"
+
+namespace {
+
+const char* const usage_text = "usage: tvdispo-cells [--numbers] FILE\n";
+
+const char* const help_text =
+    "usage: tvdispo-cells [--numbers] FILE\n"
+    "\n"
+    "Shows how tvdispo reads the workbook FILE (.xlsx): every cell that holds a\n"
+    "value, one line each, sheets in the order of their tabs, rows top-down,\n"
+    "columns left to right. Formulas give the result stored in the file, as\n"
+    "tvdispo reads a plan. Fields, separated by tabs:\n"
+    "\n"
+    "  sheet name   exactly as stored\n"
+    "  coordinate   the cell's A1 reference (AB17 is row 17, column 28)\n"
+    "  kind         text, number, date or other\n"
+    "  text         the value's text form, as tvdispo compares and writes it\n"
+    "  style index  the cell's format number (for style_ids_to_avoid)\n"
+    "  fill colour  the ARGB text of its fill (for color_to_avoid); empty when\n"
+    "               the fill has no ARGB colour of its own\n"
+    "\n"
+    "With --numbers, the row and the column number follow the coordinate, as\n"
+    "the row_ and col_ keys of config.json count them (from 1: column A is 1).\n"
+    "\n"
+    "Inside a field a backslash reads \\\\, a tab \\t, a line feed \\n, a carriage\n"
+    "return \\r, any other control character \\xHH and an unpaired surrogate\n"
+    "\\uHHHH, so that every cell stays on one line.\n"
+    "\n"
+    "Exit status: 0 when read, 1 when the file cannot be read (the reason goes to\n"
+    "standard error), 2 for a wrong command line.\n";
+
+void append_hex(std::string& out, const char* prefix, unsigned number, int digits) {
+    static const char hex[] = "0123456789abcdef";
+    out += prefix;
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+        out += hex[(number >> shift) & 0xF];
+}
+
+// A surrogate code point carried as three bytes (ED A0..BF xx): the form in
+// which an unpaired surrogate escape of the file reaches a text.
+bool is_surrogate_at(std::string_view text, std::size_t i) {
+    return i + 2 < text.size() && static_cast<unsigned char>(text[i]) == 0xED &&
+           (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0xA0;
+}
+
+// C1 controls (U+0080 to U+009F) are the two bytes C2 80 .. C2 9F.
+bool is_c1_control_at(std::string_view text, std::size_t i) {
+    return i + 1 < text.size() && static_cast<unsigned char>(text[i]) == 0xC2 &&
+           static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+           static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+}
+
+// Keeps every cell on one line: control characters and backslashes escaped.
+std::string escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c < 0x20 || c == 0x7F)
+            append_hex(out, "\\x", c, 2);
+        else if (is_c1_control_at(text, i))
+            append_hex(out, "\\x", static_cast<unsigned char>(text[++i]), 2);
+        else if (is_surrogate_at(text, i)) {
+            unsigned code = 0xD000 | ((static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) |
+                            (static_cast<unsigned char>(text[i + 2]) & 0x3F);
+            append_hex(out, "\\u", code, 4);
+            i += 2;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+const char* kind_name(tvdispo::value_kind kind) {
+    switch (kind) {
+        case tvdispo::value_kind::text:
+            return "text";
+        case tvdispo::value_kind::number:
+            return "number";
+        case tvdispo::value_kind::date:
+            return "date";
+        default:
+            return "other";
+    }
+}
+
+void print_sheet(const tvdispo::sheet& ws, bool numbers, std::string& out) {
+    std::string name = escaped(tvdispo::sheet_title(ws));
+    tvdispo::cell_area whole{1, tvdispo::last_row_of_format, 1, tvdispo::last_column_of_format};
+    for (const tvdispo::cell& each : tvdispo::stored_cells(ws, whole)) {
+        tvdispo::value v = tvdispo::cell_value(each);
+        if (tvdispo::is_empty(v))
+            continue;
+        out += name + '\t' + tvdispo::cell_coordinate(each) + '\t';
+        if (numbers)
+            out += std::to_string(each.row()) + '\t' + std::to_string(each.column()) + '\t';
+        out += std::string(kind_name(v.kind)) + '\t' + escaped(tvdispo::cell_text(v)) + '\t' +
+               std::to_string(tvdispo::style_index(each)) + '\t' +
+               escaped(tvdispo::fill_color_text(each)) + '\n';
+    }
+}
+
+// The whole reading is made before anything is printed, so that a file that
+// fails half-way prints nothing but its error.
+std::string read_workbook(const std::string& path, bool numbers) {
+    tvdispo::workbook book = tvdispo::open_workbook_cached(path);
+    std::string out;
+    for (int position = 0; position < tvdispo::sheet_count(book); ++position) {
+        print_sheet(tvdispo::sheet_at(book, position), numbers, out);
+    }
+    tvdispo::close_workbook(book);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    bool numbers = false;
+    std::string path;
+    for (std::string_view argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            std::cout << help_text;
+            return 0;
+        }
+        if (argument == "--numbers") {
+            numbers = true;
+        } else if (argument.starts_with("-") || !path.empty()) {
+            std::cerr << usage_text;
+            return 2;
+        } else {
+            path = argument;
+        }
+    }
+    if (path.empty()) {
+        std::cerr << usage_text;
+        return 2;
+    }
+    try {
+        std::string reading = read_workbook(path, numbers);
+        std::fwrite(reading.data(), 1, reading.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::cerr << "tvdispo-cells: " << error.what() << '\n';
+        return 1;
+    }
 }

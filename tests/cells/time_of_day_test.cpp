@@ -11,25 +11,17 @@
 #include <gtest/gtest.h>
 
 #include "cells/fatal_error.h"
+#include "support/fatal_message.h"
 
 namespace tvdispo {
 namespace {
+
+using tvdispo::testing::fatal_message;
 
 using ::testing::HasSubstr;
 
 time_of_day read_time(const std::string& text) {
     return fixed_time_from_string(text, "%H:%M", nullptr);
-}
-
-template <typename Action>
-std::string fatal_message(Action action) {
-    try {
-        action();
-    } catch (const fatal_error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no fatal_error was thrown";
-    return "";
 }
 
 struct reading_case {

@@ -19,9 +19,12 @@
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 #include "support/zip_builder.h"
+#include "support/fatal_message.h"
 
 namespace tvdispo::detail {
 namespace {
+
+using tvdispo::testing::fatal_message;
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -45,17 +48,6 @@ std::string varied_text(std::size_t size) {
     for (char& each : text)
         each = "0123456789abcdef"[random() % 16];
     return text;
-}
-
-// The message of the fatal error that `action` throws; fails when none.
-std::string fatal_message(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const fatal_error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no fatal error";
-    return {};
 }
 
 TEST(ZipArchive, ReadsEntriesAndFindsCarelessNames) {

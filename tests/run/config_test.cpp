@@ -13,26 +13,17 @@
 #include "cells/fatal_error.h"
 #include "cells/unicode_text.h"
 #include "support/temp_folder.h"
+#include "support/fatal_message.h"
 
 namespace tvdispo {
 namespace {
+
+using tvdispo::testing::fatal_message;
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 // The message of the fatal error that `action` throws; fails the test when it
-// throws nothing.
-template <typename Action>
-std::string fatal_message(Action action) {
-    try {
-        action();
-    } catch (const fatal_error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no fatal_error was thrown";
-    return "";
-}
-
 // A configuration whose general section holds the single key k with the JSON
 // value `literal`.
 config_section general_with(const std::string& literal) {

@@ -1,0 +1,180 @@
+// Writing values into cells (editing mode): set_cell_value.
+#include "cells/cell_coordinates.h"
+#include "cells/decimal_text.h"
+#include "cells/shared_formulas.h"
+#include "cells/workbook.h"
+#include "cells/workbook_data.h"
+#include "cells/xml_part.h"
+
+namespace tvdispo {
+
+namespace {
+
+std::string place_of(const cell& c) {
+    return c.on().book().path + ": sheet '" + sheet_title(c.on()) + "', cell " + cell_coordinate(c);
+}
+
+void remove_children(pugi::xml_node node, std::string_view name) {
+    for (pugi::xml_node child = node.first_child(); child;) {
+        pugi::xml_node next = child.next_sibling();
+        if (child.type() == pugi::node_element && detail::xml_local_name(child) == name) {
+            node.remove_child(child);
+        }
+        child = next;
+    }
+}
+
+// Empties a stored cell: its value, its formula (a shared formula's other
+// cells get formulas of their own first) and its type go; its style and
+// other attributes stay.
+void clear_cell(detail::workbook_data& book, detail::sheet_xml& xml, pugi::xml_node node,
+                const cell& c) {
+    if (pugi::xml_node formula = detail::xml_child(node, "f")) {
+        detail::shared_formula_release(xml, formula, c.row(), c.column());
+        book.formula_overwritten = true;
+    }
+    if (std::string_view(node.attribute("t").value()) == "s" && detail::xml_child(node, "v")) {
+        --book.strings.reference_delta;
+        book.strings.changed = true;  // its count moves
+    }
+    remove_children(node, "f");
+    remove_children(node, "v");
+    remove_children(node, "is");
+    // cm and vm point at metadata of the old value (dynamic arrays, rich values).
+    for (const char* attribute : {"t", "cm", "vm"})
+        node.remove_attribute(attribute);
+}
+
+// A child element (f or v) in its place: before an extLst, else last.
+pugi::xml_node add_child(const detail::sheet_xml& xml, pugi::xml_node node, const char* name,
+                         const std::string& text) {
+    pugi::xml_node extension = detail::xml_child(node, "extLst");
+    pugi::xml_node child = extension ? node.insert_child_before(pugi::node_element, extension)
+                                     : node.append_child(pugi::node_element);
+    child.set_name((xml.prefix + name).c_str());
+    child.append_child(pugi::node_pcdata).set_value(text.c_str());
+    return child;
+}
+
+void set_type(pugi::xml_node node, const char* type) {
+    pugi::xml_attribute attribute = node.attribute("t");
+    if (!attribute)
+        attribute = node.append_attribute("t");
+    attribute.set_value(type);
+}
+
+void set_style(pugi::xml_node node, int style) {
+    pugi::xml_attribute attribute = node.attribute("s");
+    if (!attribute) {
+        if (style == 0)
+            return;
+        attribute = node.append_attribute("s");
+    }
+    attribute.set_value(style);
+}
+
+detail::date_format_need need_of(const date_value& date) {
+    if (date.time_only)
+        return detail::date_format_need::time_only;
+    if (date.microsecond_of_day == 0)
+        return detail::date_format_need::date_only;
+    return detail::date_format_need::date_time;
+}
+
+void write_text(detail::workbook_data& book, const detail::sheet_xml& xml, pugi::xml_node node,
+                const std::string& text) {
+    int index = detail::shared_strings_add(book.strings, text);
+    ++book.strings.reference_delta;
+    book.strings.changed = true;
+    set_type(node, "s");
+    add_child(xml, node, "v", std::to_string(index));
+}
+
+// A date is stored as its serial number under a date or time number format.
+void write_date(detail::workbook_data& book, const detail::sheet_xml& xml, pugi::xml_node node,
+                const cell& c, const date_value& date) {
+    detail::cell_source source = detail::workbook_cell_source(book, c.on().position());
+    int style = detail::cell_read_style(source, node, c.row(), c.column());
+    set_style(node, detail::styles_for_date(book.style_table, style, need_of(date)));
+    add_child(xml, node, "v", detail::decimal_text(serial_from_date(date, book.package.date1904)));
+}
+
+void write_other(const detail::sheet_xml& xml, pugi::xml_node node, const cell& c, const value& v) {
+    switch (v.other) {
+        case other_kind::boolean:
+            set_type(node, "b");
+            add_child(xml, node, "v", v.text == "TRUE" ? "1" : "0");
+            return;
+        case other_kind::error:
+            set_type(node, "e");
+            add_child(xml, node, "v", v.text);
+            return;
+        case other_kind::formula:
+            if (v.text.empty()) {
+                throw fatal_error(place_of(c) + ": cannot write a formula without its text");
+            }
+            add_child(xml, node, "f", v.text);
+            return;
+        case other_kind::unwritable:
+            break;
+    }
+    throw fatal_error(place_of(c) + ": cannot write " + v.text +
+                      ": no cell can hold a list or an object");
+}
+
+void write_value(detail::workbook_data& book, const detail::sheet_xml& xml, pugi::xml_node node,
+                 const cell& c, const value& v) {
+    switch (v.kind) {
+        case value_kind::empty:
+            return;
+        case value_kind::text:
+            write_text(book, xml, node, v.text);
+            return;
+        case value_kind::number:
+            add_child(xml, node, "v", detail::decimal_text(v.number));
+            return;
+        case value_kind::date:
+            write_date(book, xml, node, c, v.date);
+            return;
+        case value_kind::other:
+            write_other(xml, node, c, v);
+            return;
+    }
+}
+
+// The stored cell at the handle's position, made when the sheet has none; a
+// new cell takes the style that its row or column shows there.
+pugi::xml_node cell_for_writing(detail::workbook_data& book, detail::sheet_xml& xml,
+                                const cell& c) {
+    pugi::xml_node node = detail::sheet_xml_find_cell(xml, c.row(), c.column());
+    if (node)
+        return node;
+    int style = detail::sheet_xml_position_style(xml, c.row(), c.column());
+    detail::cell_source source = detail::workbook_cell_source(book, c.on().position());
+    detail::cell_style_format(source, style, c.row(), c.column());
+    node = detail::sheet_xml_insert_cell(xml, c.row(), c.column());
+    set_style(node, style);
+    return node;
+}
+
+}  // namespace
+
+void set_cell_value(const cell& c, const value& v) {
+    detail::workbook_data& book = c.on().book();
+    if (!book.editing) {
+        throw fatal_error(place_of(c) + ": the workbook was opened for reading only");
+    }
+    if (v.kind == value_kind::other && v.other == other_kind::unwritable) {
+        throw fatal_error(place_of(c) + ": cannot write " + v.text +
+                          ": no cell can hold a list or an object");
+    }
+    detail::sheet_xml& xml = detail::workbook_sheet_xml(book, c.on().position());
+    if (is_empty(v) && !detail::sheet_xml_find_cell(xml, c.row(), c.column()))
+        return;
+    pugi::xml_node node = cell_for_writing(book, xml, c);
+    clear_cell(book, xml, node, c);
+    write_value(book, xml, node, c, v);
+    book.sheets[static_cast<std::size_t>(c.on().position())].touched = true;
+}
+
+}  // namespace tvdispo
