@@ -11,27 +11,18 @@
 #include <vector>
 
 #include "cells/fatal_error.h"
+#include "support/fatal_message.h"
 #include "support/temp_folder.h"
 
 namespace tvdispo {
 namespace {
 
+using testing::fatal_message;
 using ::testing::HasSubstr;
 using testing::read_file;
 using testing::temp_folder;
 using testing::write_file;
 namespace fs = std::filesystem;
-
-template <typename Action>
-std::string fatal_message(Action action) {
-    try {
-        action();
-    } catch (const fatal_error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no fatal error";
-    return "";
-}
 
 std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> names;

@@ -14,6 +14,7 @@
 
 #include "cells/fatal_error.h"
 #include "cells/workbook.h"
+#include "support/fatal_message.h"
 #include "support/soffice.h"
 #include "support/temp_folder.h"
 #include "support/xlsx_builder.h"
@@ -21,22 +22,12 @@
 namespace tvdispo {
 namespace {
 
+using testing::fatal_message;
 using ::testing::HasSubstr;
 using testing::read_file;
 using testing::temp_folder;
 using testing::write_file;
 namespace fs = std::filesystem;
-
-template <typename Action>
-std::string fatal_message(Action action) {
-    try {
-        action();
-    } catch (const fatal_error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no fatal error";
-    return "";
-}
 
 // Sets an environment variable for the life of the object, then restores it.
 class environment_setting {

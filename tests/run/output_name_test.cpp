@@ -6,23 +6,13 @@
 #include <string>
 
 #include "cells/fatal_error.h"
+#include "support/fatal_message.h"
 
 namespace tvdispo {
 namespace {
 
+using testing::fatal_message;
 using ::testing::HasSubstr;
-
-// The message of the fatal error that `action` raises; fails when it raises none.
-template <typename Action>
-std::string fatal_message(Action action) {
-    try {
-        action();
-    } catch (const fatal_error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no fatal error";
-    return "";
-}
 
 TEST(OutputName, BuildsNameFromProfileClientBrandAndMonth) {
     struct example {
