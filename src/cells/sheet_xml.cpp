@@ -340,16 +340,21 @@ pugi::xml_node sheet_xml_insert_cell(sheet_xml& sheet, std::int64_t row, std::in
     return made;
 }
 
+std::optional<int> sheet_xml_row_style(const sheet_row& row) {
+    std::string_view custom = row.node.attribute("customFormat").value();
+    if (custom != "1" && custom != "true")
+        return std::nullopt;
+    if (auto style = decimal_whole(row.node.attribute("s").value(), INT32_MAX)) {
+        return static_cast<int>(*style);
+    }
+    return std::nullopt;
+}
+
 int sheet_xml_position_style(const sheet_xml& sheet, std::int64_t row, std::int64_t column) {
     auto found = sheet.rows.find(row);
     if (found != sheet.rows.end()) {
-        pugi::xml_node node = found->second.node;
-        std::string_view custom = node.attribute("customFormat").value();
-        if (custom == "1" || custom == "true") {
-            if (auto style = decimal_whole(node.attribute("s").value(), INT32_MAX)) {
-                return static_cast<int>(*style);
-            }
-        }
+        if (std::optional<int> style = sheet_xml_row_style(found->second))
+            return *style;
     }
     auto after =
         std::upper_bound(sheet.column_styles.begin(), sheet.column_styles.end(), column,

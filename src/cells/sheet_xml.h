@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,6 +57,10 @@ pugi::xml_node sheet_xml_find_cell(const sheet_xml& sheet, std::int64_t row, std
 // The <c> element at a position, inserted (with its <row> when needed) in row
 // and column order when the sheet stores none.
 pugi::xml_node sheet_xml_insert_cell(sheet_xml& sheet, std::int64_t row, std::int64_t column);
+
+// The style that a <row> element gives its positions without a <c> element:
+// its s attribute when it carries a custom format; nullopt otherwise.
+std::optional<int> sheet_xml_row_style(const sheet_row& row);
 
 // The style a position without a <c> element shows: its row's when the row
 // carries a custom format, else its column's, else 0.

@@ -18,12 +18,12 @@ namespace tvdispo {
 
 namespace {
 
-[[noreturn]] void fail_to_read(std::string_view s, const std::string& why) {
-    throw fatal_error("cannot read the time \"" + std::string(s) + "\": " + why);
-}
-
-[[noreturn]] void fail_to_read(std::string_view s) {
-    fail_to_read(s, "expected hours:minutes such as 20:30");
+// A text that is not a time; `where` (the sheet and cell, when the caller
+// knows them) comes first, so that the planner can find the text.
+[[noreturn]] void fail_to_read(std::string_view s, const std::string& where,
+                               const std::string& why = "expected hours:minutes such as 20:30") {
+    std::string message = "cannot read the time \"" + std::string(s) + "\": " + why;
+    throw fatal_error(where.empty() ? message : where + ": " + message);
 }
 
 std::vector<std::string_view> fields_of(std::string_view text) {
@@ -49,16 +49,16 @@ std::size_t digits_at(std::string_view text, std::size_t at) {
 }
 
 // Hours: an optional sign and decimal digits, nothing else.
-std::int64_t hours_of(std::string_view field, std::string_view s) {
+std::int64_t hours_of(std::string_view field, std::string_view s, const std::string& where) {
     std::size_t sign = !field.empty() && (field[0] == '+' || field[0] == '-') ? 1 : 0;
     if (field.size() == sign || digits_at(field, sign) != field.size() - sign)
-        fail_to_read(s);
+        fail_to_read(s, where);
     // from_chars takes a minus but not a plus.
     std::string_view number = field[0] == '+' ? field.substr(1) : field;
     std::int64_t hours = 0;
     auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), hours);
     if (error != std::errc() || end != number.data() + number.size())
-        fail_to_read(s, "the hours are too large");
+        fail_to_read(s, where, "the hours are too large");
     return hours;
 }
 
@@ -105,12 +105,12 @@ double rounded_half_even(double number) {
     return below;
 }
 
-double minutes_of(std::string_view field, std::string_view s) {
+double minutes_of(std::string_view field, std::string_view s, const std::string& where) {
     if (!is_decimal_real(field))
-        fail_to_read(s);
+        fail_to_read(s, where);
     double minutes = decimal_real(field);
     if (!std::isfinite(minutes))
-        fail_to_read(s, "the minutes are too large");
+        fail_to_read(s, where, "the minutes are too large");
     return rounded_half_even(minutes);
 }
 
@@ -151,16 +151,17 @@ bool is_earlier(const time_of_day& a, const time_of_day& b) {
 // The formats name the pattern that the configuration gives for the time
 // texts; every text is read by the one rule below whatever they say.
 time_of_day fixed_time_from_string(std::string_view s, std::string_view /*time_format*/,
-                                   const std::string* /*time_format_fallback*/) {
+                                   const std::string* /*time_format_fallback*/,
+                                   const std::string& where) {
     if (s == "None")
         return time_absent();
     std::string trimmed = trim_unicode(s);
     std::string_view time = std::string_view(trimmed).substr(0, trimmed.find(' '));
     std::vector<std::string_view> fields = fields_of(time);
     if (fields.size() < 2)
-        fail_to_read(s);
-    std::int64_t hours = hours_of(fields[0], s);
-    double minutes = minutes_of(fields[1], s);
+        fail_to_read(s, where);
+    std::int64_t hours = hours_of(fields[0], s, where);
+    double minutes = minutes_of(fields[1], s, where);
     return time_in_hours(static_cast<double>(hours) + minutes / 60);
 }
 

@@ -30,9 +30,11 @@ bool is_earlier(const time_of_day& a, const time_of_day& b);
 // digits with an optional sign, minutes a finite decimal real number rounded
 // half to even, further fields ignored; the result is hours + minutes / 60.
 // The formats are accepted and not consulted (`time_format_fallback` may be
-// null). Fatal error naming the text when it is not of that form.
+// null). Fatal error naming the text, after `where` (such as the sheet and
+// cell it was read from) when given, when it is not of that form.
 time_of_day fixed_time_from_string(std::string_view s, std::string_view time_format,
-                                   const std::string* time_format_fallback);
+                                   const std::string* time_format_fallback,
+                                   const std::string& where = "");
 
 // HH:MM from a time in hours: whole hours truncated, minutes rounded half to
 // even (60 carries into the hour), each at least two digits. A negative time

@@ -134,8 +134,9 @@ struct cell_area {
 // so a scan that skips empty cells may visit only these.
 std::vector<cell> stored_cells(const sheet& ws, const cell_area& area);
 
-// The last row that holds a stored cell (0 when the sheet holds none). Every
-// position below it reads as an empty cell without formatting of its own.
+// The last row that holds a stored cell or carries a row format (0 when the
+// sheet has neither). Every position below it reads as an empty cell whose
+// formatting is its column's alone, so all rows below it read alike.
 std::int64_t last_stored_row(const sheet& ws);
 
 // Writes the whole workbook to `path` in the Office Open XML format, whatever

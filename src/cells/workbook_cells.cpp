@@ -68,7 +68,7 @@ std::vector<cell> stored_cells(const sheet& ws, const cell_area& area) {
 std::int64_t last_stored_row(const sheet& ws) {
     detail::sheet_xml& xml = detail::workbook_sheet_xml(ws.book(), ws.position());
     for (auto row = xml.rows.rbegin(); row != xml.rows.rend(); ++row) {
-        if (!row->second.cells.empty())
+        if (!row->second.cells.empty() || detail::sheet_xml_row_style(row->second))
             return row->first;
     }
     return 0;

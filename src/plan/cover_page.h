@@ -18,7 +18,7 @@ struct spot_info {
 };
 
 struct cover_page_info {
-    value client;    // empty when the cell is empty
+    value client;  // empty when the cell is empty
     value brand;
     value campaign;
     calendar_date start_date;

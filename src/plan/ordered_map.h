@@ -13,7 +13,7 @@ namespace tvdispo {
 
 template <typename Value>
 class ordered_map {
-public:
+  public:
     using entry = std::pair<std::string, Value>;
 
     bool contains(const std::string& key) const { return index_.count(key) != 0; }
@@ -21,7 +21,8 @@ public:
     // The value under `key`, inserted default-made at the end when missing.
     Value& operator[](const std::string& key) {
         auto found = index_.find(key);
-        if (found != index_.end()) return entries_[found->second].second;
+        if (found != index_.end())
+            return entries_[found->second].second;
         index_.emplace(key, entries_.size());
         entries_.emplace_back(key, Value{});
         return entries_.back().second;
@@ -42,7 +43,7 @@ public:
     auto begin() { return entries_.begin(); }
     auto end() { return entries_.end(); }
 
-private:
+  private:
     std::vector<entry> entries_;
     std::unordered_map<std::string, std::size_t> index_;
 };

@@ -12,13 +12,13 @@ namespace tvdispo {
 
 // One spot read from a plan sheet.
 struct spot_position {
-    value date;                // the nearest date cell above the label, as read
+    value date;  // the nearest date cell above the label, as read
     time_of_day time_start;
     time_of_day time_end;
-    value lab;                 // the label cell's value, written into the disposition
-    std::string show_name;     // name_key of the show cell, "" without col_show
-    value allowed_days;        // allowed_days_text as a text, or empty
-    value position;            // the position cell's value, or empty
+    value lab;              // the label cell's value, written into the disposition
+    std::string show_name;  // name_key of the show cell, "" without col_show
+    value allowed_days;     // allowed_days_text as a text, or empty
+    value position;         // the position cell's value, or empty
 };
 
 // Station key (trimmed, lower-cased name) -> its spots in scan order.

@@ -275,19 +275,21 @@ const json& required(const config_section& section, std::string_view key) {
     return *found;
 }
 
-// `label` names the value in the message: a key, or an entry of a list.
-std::int64_t whole_of(const json& found, const std::string& file_name, const std::string& label) {
+// The whole number that `found` holds, or nullopt with `fault` saying why
+// not. The caller names the key only on failure: building that name on every
+// lookup would cost more than the lookup itself.
+std::optional<std::int64_t> whole_number(const json& found, std::string& fault) {
     if (found.is_number_unsigned()) {
         auto number = found.get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            fail(file_name, label + " must be a whole number, not " + description(found) +
-                                ", which is too large");
-        }
-        return static_cast<std::int64_t>(number);
+        if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return static_cast<std::int64_t>(number);
+        fault = " must be a whole number, not " + description(found) + ", which is too large";
+        return std::nullopt;
     }
-    if (!found.is_number_integer())
-        fail(file_name, label + " must be a whole number, not " + description(found));
-    return found.get<std::int64_t>();
+    if (found.is_number_integer())
+        return found.get<std::int64_t>();
+    fault = " must be a whole number, not " + description(found);
+    return std::nullopt;
 }
 
 value value_of(const json& found) {
@@ -379,8 +381,11 @@ bool config_has(const config_section& section, std::string_view key) {
 }
 
 std::int64_t config_whole(const config_section& section, std::string_view key) {
-    return whole_of(required(section, key), section.document->file_name,
-                    config_key_name(section, key));
+    std::string fault;
+    std::optional<std::int64_t> number = whole_number(required(section, key), fault);
+    if (!number)
+        fail(section.document->file_name, config_key_name(section, key) + fault);
+    return *number;
 }
 
 std::string config_text(const config_section& section, std::string_view key) {
@@ -418,9 +423,13 @@ std::vector<value> config_value_list(const config_section& section, std::string_
 std::vector<std::int64_t> config_whole_list(const config_section& section, std::string_view key) {
     std::vector<std::int64_t> numbers;
     for (const json& entry : required_list(section, key)) {
-        std::string label =
-            config_key_name(section, key) + ", entry " + std::to_string(numbers.size() + 1) + ",";
-        numbers.push_back(whole_of(entry, section.document->file_name, label));
+        std::string fault;
+        std::optional<std::int64_t> number = whole_number(entry, fault);
+        if (!number) {
+            fail(section.document->file_name, config_key_name(section, key) + ", entry " +
+                                                  std::to_string(numbers.size() + 1) + "," + fault);
+        }
+        numbers.push_back(*number);
     }
     return numbers;
 }

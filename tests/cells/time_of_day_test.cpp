@@ -95,6 +95,9 @@ TEST(FixedTimeFromString, TextsOfAnotherFormAreFatalErrorsNamingTheText) {
               "cannot read the time \"99999999999999999999:30\": the hours are too large");
     EXPECT_EQ(fatal_message([] { read_time("20:1e999"); }),
               "cannot read the time \"20:1e999\": the minutes are too large");
+    EXPECT_EQ(
+        fatal_message([] { fixed_time_from_string("20h", "%H:%M", nullptr, "sheet A, cell C4"); }),
+        "sheet A, cell C4: cannot read the time \"20h\": expected hours:minutes such as 20:30");
 }
 
 struct format_case {

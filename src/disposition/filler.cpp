@@ -1,0 +1,249 @@
+#include "disposition/filler.h"
+
+#include <algorithm>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cells/fatal_error.h"
+#include "cells/time_of_day.h"
+#include "cells/unicode_text.h"
+#include "disposition/general_info.h"
+#include "disposition/programme_rows.h"
+#include "disposition/slot_matcher.h"
+#include "run/run_log.h"
+
+namespace tvdispo {
+
+namespace {
+
+// The work on one station: the sheet searched (which may move on to later
+// sheets) and the station's own sheet, whose programme columns are read.
+struct station_work {
+    const std::string& tv;
+    sheet ws;
+    sheet ws_ref;
+    int sheet_index = 0;
+    std::int64_t first_day = 1;
+    std::int64_t row_start = 0;
+};
+
+bool is_leap_year(std::int64_t year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// The number of days of `month` in `year`; 0 for a month outside 1 .. 12.
+int days_in_month(std::int64_t year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        return 0;
+    return month == 2 && is_leap_year(year) ? 29 : days[month - 1];
+}
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+std::int64_t days_from_civil(std::int64_t year, int month, int day) {
+    year -= month <= 2;
+    std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    std::int64_t year_of_era = year - era * 400;
+    std::int64_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    std::int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+    return era * 146097 + day_of_era - 719468;
+}
+
+// Monday 1 .. Sunday 7 (1970-01-01 was a Thursday).
+int weekday17(std::int64_t year, int month, int day) {
+    std::int64_t days = days_from_civil(year, month, day);
+    return static_cast<int>(((days + 3) % 7 + 7) % 7) + 1;
+}
+
+// How a spot reads in messages that the planner must trace back to the plan.
+std::string spot_description(const spot_position& spot, const std::string& tv) {
+    return "spot " + cell_text(spot.lab) + " for date " + cell_text(spot.date) + ", television " +
+           tv + " and show " + spot.show_name;
+}
+
+// The weekday of the spot's day in the campaign's month: the year and month
+// of the spot's own date do not count. A day the month lacks is fatal.
+int spot_weekday(const spot_position& spot, int day, std::int64_t year, int month,
+                 const std::string& tv) {
+    if (day > days_in_month(year, month)) {
+        throw fatal_error("The " + spot_description(spot, tv) + " falls on day " +
+                          std::to_string(day) + ", which the campaign month " +
+                          std::to_string(month) + "." + std::to_string(year) +
+                          " does not have; check the dates above the spot in the plan.");
+    }
+    return weekday17(year, month, day);
+}
+
+// The station's sheet: the first sheet with take_first_sheet, else the last
+// sheet whose name in lower case is the station key in lower case.
+sheet station_sheet(const workbook& wb, const config_section& d_conf, const std::string& tv) {
+    if (config_equals_true(d_conf, "take_first_sheet"))
+        return sheet_at(wb, 0);
+    std::optional<sheet> found;
+    std::string key = lower_unicode(tv);
+    for (const std::string& name : sheet_names(wb)) {
+        if (lower_unicode(name) == key)
+            found = sheet_by_name(wb, name);
+    }
+    if (!found)
+        throw fatal_error("No sheet for television " + tv + " in the blank disposition file!");
+    return *found;
+}
+
+// The row after the last row of column col_disp_time_start that holds the
+// caption cap_disp_time_start. Below the rows the sheet stores every cell is
+// empty, so the first of them answers for all the rest.
+std::int64_t caption_row_start(const sheet& ws, const config_section& d_conf,
+                               const config_section& g_conf, const std::string& tv) {
+    std::int64_t column = config_whole(d_conf, "col_disp_time_start");
+    value caption = config_value(d_conf, "cap_disp_time_start");
+    std::int64_t row_max = config_whole(g_conf, "row_max");
+    std::int64_t row_end = std::min(row_max, last_row_of_format + 1);
+    std::int64_t last_stored = last_stored_row(ws);
+    std::optional<std::int64_t> last_caption;
+    for (std::int64_t row = 1; row < row_end; ++row) {
+        if (cell_value(cell_at(ws, row, column)) == caption)
+            last_caption = row;
+        if (row > last_stored) {
+            if (last_caption == row)
+                last_caption = row_end - 1;
+            break;
+        }
+    }
+    if (!last_caption) {
+        throw fatal_error(
+            "Cannot find the row where the spot targeting starts in the disposition file for "
+            "television " +
+            tv);
+    }
+    return *last_caption + 1;
+}
+
+std::int64_t find_row_start(const sheet& ws, const config_section& d_conf,
+                            const config_section& g_conf, const std::string& tv) {
+    if (config_has(d_conf, "row_disp_area_start"))
+        return config_whole(d_conf, "row_disp_area_start");
+    return caption_row_start(ws, d_conf, g_conf, tv);
+}
+
+// The station's spots by date; a stable sort keeps the plan's order among
+// spots of one date.
+std::vector<spot_position> sorted_by_date(const std::vector<spot_position>& positions) {
+    std::vector<spot_position> sorted = positions;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const spot_position& a, const spot_position& b) {
+                         return date_less(a.date.date, b.date.date);
+                     });
+    return sorted;
+}
+
+// A day column that no sheet can have would be refused by the first cell
+// looked at; this says which spot and which setting led there.
+void check_day_column(const station_work& work, const config_section& d_conf,
+                      const spot_position& spot) {
+    std::optional<std::int64_t> column = spot_day_column(d_conf, work.first_day, spot.date);
+    if (!column || (*column >= 1 && *column <= last_column_of_format))
+        return;
+    throw fatal_error("The " + spot_description(spot, work.tv) + " would go into column " +
+                      std::to_string(*column) + " of sheet " + sheet_title(work.ws) +
+                      ", outside the columns a sheet can have (1 to " +
+                      std::to_string(last_column_of_format) + "); check " +
+                      config_key_name(d_conf, "col_disp_area_start") + ".");
+}
+
+// Both passes of the matcher on the current sheet.
+std::optional<cell> search_current_sheet(const station_work& work, const config_section& d_conf,
+                                         const config_section& g_conf, const spot_position& spot,
+                                         int day_of_week17) {
+    check_day_column(work, d_conf, spot);
+    return find_matching_cell_2ways(work.ws, work.ws_ref, d_conf, work.row_start,
+                                    config_whole(g_conf, "row_max"), work.first_day, spot.date,
+                                    spot.show_name, spot.time_start, day_of_week17);
+}
+
+// Moves the station on to the next sheet, when the profile spreads the month
+// over sheets and there is one, and searches there. The position counts from
+// the workbook's first sheet, and the move stands for the later spots.
+std::optional<cell> search_next_sheet(const workbook& wb, station_work& work,
+                                      const config_section& d_conf, const config_section& g_conf,
+                                      const spot_position& spot, int day_of_week17) {
+    if (!config_has(d_conf, "days_per_sheet"))
+        return std::nullopt;
+    work.sheet_index += 1;
+    work.first_day = next_sheet_first_day(d_conf, work.first_day);
+    if (work.sheet_index >= sheet_count(wb))
+        return std::nullopt;
+    log("Searching within the next sheet for date " + cell_text(spot.date) + ", television " +
+        work.tv + " and show " + spot.show_name + ".");
+    work.ws = sheet_at(wb, work.sheet_index);
+    return search_current_sheet(work, d_conf, g_conf, spot, day_of_week17);
+}
+
+[[noreturn]] void no_cell_for(const spot_position& spot, const std::string& tv) {
+    throw fatal_error("There is no appropriate cell to write spot " + cell_text(spot.lab) +
+                      " for date " + cell_text(spot.date) + ", interval " +
+                      time_message_text(spot.time_start) + "-" + time_message_text(spot.time_end) +
+                      ", television " + tv + " and show " + spot.show_name + ".");
+}
+
+// Places the station's spots in date order. A spot whose day of month is
+// before the previous spot's belongs to the next month and is skipped.
+void place_spots(const workbook& wb, station_work& work, const std::vector<spot_position>& spots,
+                 const config_section& d_conf, const config_section& g_conf, std::int64_t year,
+                 int month) {
+    std::optional<int> prev_day;
+    for (const spot_position& spot : spots) {
+        int day =
+            spot_day(spot.date, "The date above spot " + cell_text(spot.lab) + " of television " +
+                                    work.tv + " and show " + spot.show_name + " in the plan");
+        if (prev_day && day < *prev_day) {
+            log_warning("Spot for date " + cell_text(spot.date) + " was not found in the sheet " +
+                        work.tv + " -- this is probably in the next month, so skipping it.");
+            continue;
+        }
+        int day_of_week17 = spot_weekday(spot, day, year, month, work.tv);
+        std::optional<cell> found = search_current_sheet(work, d_conf, g_conf, spot, day_of_week17);
+        if (!found)
+            found = search_next_sheet(wb, work, d_conf, g_conf, spot, day_of_week17);
+        if (!found)
+            no_cell_for(spot, work.tv);
+        set_cell_value(*found, spot.lab);
+        prev_day = day;
+    }
+}
+
+// The whole work on one station, in its fixed order.
+void fill_station(const workbook& wb, const std::string& tv,
+                  const std::vector<spot_position>& positions, const config_section& d_conf,
+                  const config_section& g_conf, std::int64_t year, int month,
+                  const cover_page_info& cover) {
+    std::cout << "Filling disposition for tv " << tv << "." << std::endl;
+    sheet own = station_sheet(wb, d_conf, tv);
+    station_work work{tv, own, own};
+    if (!config_has(d_conf, "separate_general_info_sheet"))
+        fill_general_info(own, d_conf, cover);
+    std::vector<spot_position> spots = sorted_by_date(positions);
+    work.row_start = find_row_start(own, d_conf, g_conf, tv);
+    if (config_is_set(d_conf, "just_copy")) {
+        copy_programme_rows(wb, d_conf, tv, own, work.row_start, positions);
+    }
+    place_spots(wb, work, spots, d_conf, g_conf, year, month);
+}
+
+}  // namespace
+
+void fill_disposition(const workbook& wb, const station_positions& target_positions,
+                      const config_section& d_conf, const config_section& g_conf, std::int64_t year,
+                      int month, const cover_page_info& cover) {
+    if (config_has(d_conf, "separate_general_info_sheet")) {
+        fill_general_info(sheet_by_name(wb, config_text(d_conf, "separate_general_info_sheet")),
+                          d_conf, cover);
+    }
+    for (const auto& [tv, positions] : target_positions) {
+        fill_station(wb, tv, positions, d_conf, g_conf, year, month, cover);
+    }
+}
+
+}  // namespace tvdispo
