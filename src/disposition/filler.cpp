@@ -27,6 +27,7 @@ struct station_work {
     int sheet_index = 0;
     std::int64_t first_day = 1;
     std::int64_t row_start = 0;
+    programme_memo memo = {};  // what the searches read of ws_ref's programme rows
 };
 
 bool is_leap_year(std::int64_t year) {
@@ -154,13 +155,13 @@ void check_day_column(const station_work& work, const config_section& d_conf,
 }
 
 // Both passes of the matcher on the current sheet.
-std::optional<cell> search_current_sheet(const station_work& work, const config_section& d_conf,
+std::optional<cell> search_current_sheet(station_work& work, const config_section& d_conf,
                                          const config_section& g_conf, const spot_position& spot,
                                          int day_of_week17) {
     check_day_column(work, d_conf, spot);
     return find_matching_cell_2ways(work.ws, work.ws_ref, d_conf, work.row_start,
                                     config_whole(g_conf, "row_max"), work.first_day, spot.date,
-                                    spot.show_name, spot.time_start, day_of_week17);
+                                    spot.show_name, spot.time_start, day_of_week17, work.memo);
 }
 
 // Moves the station on to the next sheet, when the profile spreads the month
@@ -210,6 +211,7 @@ void place_spots(const workbook& wb, station_work& work, const std::vector<spot_
         if (!found)
             no_cell_for(spot, work.tv);
         set_cell_value(*found, spot.lab);
+        programme_memo_note_write(work.memo, work.ws_ref, *found);
         prev_day = day;
     }
 }

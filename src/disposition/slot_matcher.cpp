@@ -13,11 +13,8 @@ namespace tvdispo {
 
 namespace {
 
-// What one programme row means for the search.
-enum class row_verdict { pass_over, end_search, accept };
-
-// Everything one pass compares each row with.
-struct pass_request {
+// What one search compares each row with, and the memo it reads through.
+struct search_request {
     const sheet& ws;
     const sheet& ws_ref;
     const config_section& d_conf;
@@ -25,7 +22,37 @@ struct pass_request {
     const std::string& show_name;
     const time_of_day& time_start;
     int day_of_week17;
-    bool exact_match;
+    programme_memo& memo;
+};
+
+// The value in `slot`, read with `read` the first time.
+template <typename T, typename Read>
+const T& on_first_use(std::optional<T>& slot, Read read) {
+    if (!slot)
+        slot.emplace(read());
+    return *slot;
+}
+
+// A whole-number key tested for presence: its value, or nullopt when absent.
+std::optional<std::int64_t> present_whole(const config_section& d_conf, std::string_view key) {
+    if (!config_has(d_conf, key))
+        return std::nullopt;
+    return config_whole(d_conf, key);
+}
+
+// A text key tested for presence: its value, or nullopt when absent.
+std::optional<std::string> present_text(const config_section& d_conf, std::string_view key) {
+    if (!config_has(d_conf, key))
+        return std::nullopt;
+    return config_text(d_conf, key);
+}
+
+// What the steps before the rule make of a row: passed over, the end of the
+// search, or a programme row with its show and start time.
+struct row_reading {
+    enum class verdict { pass_over, end_search, programme } kind;
+    std::optional<std::string> show;
+    time_of_day time;
 };
 
 // Where a cell stands, for messages: "C7 of sheet TV1".
@@ -33,22 +60,21 @@ std::string cell_place(const cell& c) {
     return cell_coordinate(c) + " of sheet " + sheet_title(c.on());
 }
 
-// The profile's column `key`, read from the reference sheet in `row`.
-cell reference_cell(const pass_request& pass, std::int64_t row, std::string_view key) {
-    return cell_at(pass.ws_ref, row, config_whole(pass.d_conf, key));
-}
-
 // A target cell that the profile keeps free of spots, by its fill colour or
 // its cell format.
-bool target_is_avoided(const cell& target, const config_section& d_conf) {
-    if (config_has(d_conf, "color_to_avoid") &&
-        fill_color_text(target) == config_text(d_conf, "color_to_avoid")) {
+bool target_is_avoided(const cell& target, search_request& search) {
+    const std::optional<std::string>& color = on_first_use(
+        search.memo.color_to_avoid, [&] { return present_text(search.d_conf, "color_to_avoid"); });
+    if (color && fill_color_text(target) == *color)
         return true;
-    }
-    if (!config_has(d_conf, "style_ids_to_avoid"))
-        return false;
-    std::vector<std::int64_t> avoided = config_whole_list(d_conf, "style_ids_to_avoid");
-    return std::find(avoided.begin(), avoided.end(), style_index(target)) != avoided.end();
+    const std::optional<std::vector<std::int64_t>>& avoided = on_first_use(
+        search.memo.style_ids_to_avoid, [&]() -> std::optional<std::vector<std::int64_t>> {
+            if (!config_has(search.d_conf, "style_ids_to_avoid"))
+                return std::nullopt;
+            return config_whole_list(search.d_conf, "style_ids_to_avoid");
+        });
+    return avoided &&
+           std::find(avoided->begin(), avoided->end(), style_index(target)) != avoided->end();
 }
 
 // One piece of an allowed-days text as a whole number in decimal, with white
@@ -110,71 +136,174 @@ std::string allowed_days_of(const value& days, const cell& where) {
     return allowed_days_text(days);
 }
 
-// Step of the allowed days: passes over a row whose days leave out the
-// spot's weekday and ends the search at an empty cell.
-std::optional<row_verdict> allowed_days_verdict(const pass_request& pass, std::int64_t row) {
-    if (!config_has(pass.d_conf, "col_disp_allowed_days"))
-        return std::nullopt;
-    cell where = reference_cell(pass, row, "col_disp_allowed_days");
+// The weekdays of the row's allowed-days cell; nullopt when it is empty.
+std::optional<std::vector<std::int64_t>> read_weekdays(const search_request& search,
+                                                       std::int64_t row, std::int64_t column) {
+    cell where = cell_at(search.ws_ref, row, column);
     value days = cell_value(where);
     if (is_empty(days))
-        return row_verdict::end_search;
-    std::vector<std::int64_t> numbers = weekday_numbers(allowed_days_of(days, where), where);
-    if (std::find(numbers.begin(), numbers.end(), pass.day_of_week17) == numbers.end()) {
-        return row_verdict::pass_over;
+        return std::nullopt;
+    return weekday_numbers(allowed_days_of(days, where), where);
+}
+
+// Step of the allowed days: passes over a row whose days leave out the
+// spot's weekday and ends the search at an empty cell.
+std::optional<row_reading::verdict> allowed_days_verdict(search_request& search,
+                                                         programme_row_memo& entry,
+                                                         std::int64_t row) {
+    const std::optional<std::int64_t>& column = on_first_use(search.memo.col_allowed_days, [&] {
+        return present_whole(search.d_conf, "col_disp_allowed_days");
+    });
+    if (!column)
+        return std::nullopt;
+    if (!entry.weekdays_read) {
+        entry.weekdays = read_weekdays(search, row, *column);
+        entry.weekdays_read = true;
+    }
+    if (!entry.weekdays)
+        return row_reading::verdict::end_search;
+    const std::vector<std::int64_t>& numbers = *entry.weekdays;
+    if (std::find(numbers.begin(), numbers.end(), search.day_of_week17) == numbers.end()) {
+        return row_reading::verdict::pass_over;
     }
     return std::nullopt;
 }
 
 // The row's show key; nullopt (equal to no spot's show) without col_disp_show.
-std::optional<std::string> row_show(const pass_request& pass, std::int64_t row) {
-    if (!config_has(pass.d_conf, "col_disp_show"))
-        return std::nullopt;
-    return name_key(cell_value(reference_cell(pass, row, "col_disp_show")));
+const std::optional<std::string>& row_show(search_request& search, programme_row_memo& entry,
+                                           std::int64_t row) {
+    if (entry.show_read)
+        return entry.show;
+    const std::optional<std::int64_t>& column = on_first_use(
+        search.memo.col_show, [&] { return present_whole(search.d_conf, "col_disp_show"); });
+    if (column)
+        entry.show = name_key(cell_value(cell_at(search.ws_ref, row, *column)));
+    entry.show_read = true;
+    return entry.show;
 }
 
-// The row's start time: untimed without col_disp_time_start; nullopt when its
-// cell is empty (which ends the search); else the part of its text before the
-// first "-", so an interval gives its start.
-std::optional<time_of_day> row_time_start(const pass_request& pass, std::int64_t row) {
-    if (!config_has(pass.d_conf, "col_disp_time_start"))
-        return time_untimed();
-    value time_cell = cell_value(reference_cell(pass, row, "col_disp_time_start"));
-    if (is_empty(time_cell))
-        return std::nullopt;
+// The start time of a start-time cell that is not empty: the part of its text
+// before the first "-", so that an interval gives its start.
+time_of_day read_time_start(search_request& search, const value& time_cell) {
     std::string text = cell_text(time_cell);
     std::string start = text.substr(0, text.find('-'));
-    std::string time_format = config_text(pass.d_conf, "time_format_disp");
-    std::optional<std::string> fallback;
-    if (config_has(pass.d_conf, "time_format_disp_fallback")) {
-        fallback = config_text(pass.d_conf, "time_format_disp_fallback");
-    }
+    const std::string& time_format = on_first_use(
+        search.memo.time_format, [&] { return config_text(search.d_conf, "time_format_disp"); });
+    const std::optional<std::string>& fallback =
+        on_first_use(search.memo.time_format_fallback,
+                     [&] { return present_text(search.d_conf, "time_format_disp_fallback"); });
     return fixed_time_from_string(start, time_format, fallback ? &*fallback : nullptr);
 }
 
-// Whether a row that got this far fits the spot under the pass's rule.
-bool row_fits(const pass_request& pass, const std::optional<std::string>& show,
-              const time_of_day& time) {
-    if (pass.exact_match)
-        return time == pass.time_start && show && *show == pass.show_name;
-    return !is_earlier(time, pass.time_start);
+// The row's start time: untimed without col_disp_time_start; nullopt when its
+// cell is empty, which ends the search.
+std::optional<time_of_day> row_time_start(search_request& search, programme_row_memo& entry,
+                                          std::int64_t row) {
+    const std::optional<std::int64_t>& column = on_first_use(search.memo.col_time_start, [&] {
+        return present_whole(search.d_conf, "col_disp_time_start");
+    });
+    if (!column)
+        return time_untimed();
+    if (!entry.time_read) {
+        value time_cell = cell_value(cell_at(search.ws_ref, row, *column));
+        if (!is_empty(time_cell))
+            entry.time_start = read_time_start(search, time_cell);
+        entry.time_read = true;
+    }
+    return entry.time_start;
 }
 
-// The steps of one row, in their order: the target cell first, then the
-// programme columns of the reference sheet, then the rule of the pass.
-row_verdict look_at_row(const pass_request& pass, std::int64_t row) {
-    cell target = cell_at(pass.ws, row, pass.date_col);
-    if (!is_empty(cell_value(target)))
-        return row_verdict::pass_over;
-    if (target_is_avoided(target, pass.d_conf))
-        return row_verdict::pass_over;
-    if (std::optional<row_verdict> days = allowed_days_verdict(pass, row))
-        return *days;
-    std::optional<std::string> show = row_show(pass, row);
-    std::optional<time_of_day> time = row_time_start(pass, row);
+// The steps of one row before the rule, in their order: the target cell
+// first, then the programme columns of the reference sheet.
+row_reading read_row(search_request& search, std::int64_t row) {
+    using verdict = row_reading::verdict;
+    cell target = cell_at(search.ws, row, search.date_col);
+    if (!is_empty(cell_value(target)) || target_is_avoided(target, search))
+        return {verdict::pass_over, std::nullopt, {}};
+    programme_row_memo& entry = search.memo.rows[row];
+    if (std::optional<verdict> days = allowed_days_verdict(search, entry, row))
+        return {*days, std::nullopt, {}};
+    const std::optional<std::string>& show = row_show(search, entry, row);
+    std::optional<time_of_day> time = row_time_start(search, entry, row);
     if (!time)
-        return row_verdict::end_search;
-    return row_fits(pass, show, *time) ? row_verdict::accept : row_verdict::pass_over;
+        return {verdict::end_search, std::nullopt, {}};
+    return {verdict::programme, show, *time};
+}
+
+// The exact rule: the row's start time and show equal the spot's.
+bool exact_fit(const search_request& search, const row_reading& reading) {
+    return reading.time == search.time_start && reading.show && *reading.show == search.show_name;
+}
+
+// The relaxed rule: the row's start time is not earlier than the spot's.
+bool relaxed_fit(const search_request& search, const row_reading& reading) {
+    return !is_earlier(reading.time, search.time_start);
+}
+
+// The rows that a walk accepted under each rule it applies, in its column.
+struct walk_result {
+    std::int64_t date_col = 0;
+    std::optional<std::int64_t> exact_row;
+    std::optional<std::int64_t> relaxed_row;
+};
+
+// Walks the rows once under the exact rule, the relaxed rule or both. Both
+// passes look at the same rows and end at the same row, so one walk answers
+// for both: it stops at the first exact fit, and otherwise keeps the first
+// relaxed fit. Below the rows that the sheets store, every row reads as the
+// first of them does, so its reading stands for all; rows past the format's
+// last row do not exist.
+walk_result walk_rows(search_request& search, std::int64_t row_start, std::int64_t row_max,
+                      bool exact, bool relaxed) {
+    walk_result result;
+    result.date_col = search.date_col;
+    std::int64_t last_stored = std::max(last_stored_row(search.ws), last_stored_row(search.ws_ref));
+    std::int64_t row_end = std::min(row_max, last_row_of_format + 1);
+    for (std::int64_t row = row_start; row < row_end; ++row) {
+        row_reading reading = read_row(search, row);
+        if (reading.kind == row_reading::verdict::end_search)
+            break;
+        if (reading.kind == row_reading::verdict::programme) {
+            if (exact && exact_fit(search, reading)) {
+                result.exact_row = row;
+                break;
+            }
+            if (relaxed && !result.relaxed_row && relaxed_fit(search, reading)) {
+                result.relaxed_row = row;
+                if (!exact)
+                    break;
+            }
+        }
+        if (row > last_stored)
+            break;
+    }
+    return result;
+}
+
+// The walk for one spot on `ws`: nothing when the sheet does not hold its day.
+std::optional<walk_result> search_spot(const sheet& ws, const sheet& ws_ref,
+                                       const config_section& d_conf, std::int64_t row_start,
+                                       std::int64_t row_max, std::int64_t first_day,
+                                       const value& date, const std::string& show_name,
+                                       const time_of_day& time_start, int day_of_week17,
+                                       programme_memo& memo, bool exact, bool relaxed) {
+    std::optional<std::int64_t> date_col = spot_day_column(d_conf, first_day, date);
+    if (!date_col)
+        return std::nullopt;
+    search_request search{ws,        ws_ref,     d_conf,        *date_col,
+                          show_name, time_start, day_of_week17, memo};
+    return walk_rows(search, row_start, row_max, exact, relaxed);
+}
+
+// The cell of the walk's result: the exact row when there is one, else the
+// relaxed row; nothing when the walk accepted no row.
+std::optional<cell> walk_cell(const sheet& ws, const std::optional<walk_result>& walk) {
+    if (!walk)
+        return std::nullopt;
+    std::optional<std::int64_t> row = walk->exact_row ? walk->exact_row : walk->relaxed_row;
+    if (!row)
+        return std::nullopt;
+    return cell_at(ws, *row, walk->date_col);
 }
 
 // a + sign * b, held at the ends of the range instead of overflowing, so that
@@ -187,6 +316,10 @@ std::int64_t saturating_sum(std::int64_t a, std::int64_t b, int sign) {
         return sum;
     return (sign > 0) == (b > 0) ? std::numeric_limits<std::int64_t>::max()
                                  : std::numeric_limits<std::int64_t>::min();
+}
+
+bool same_sheet(const sheet& a, const sheet& b) {
+    return &a.book() == &b.book() && a.position() == b.position();
 }
 
 }  // namespace
@@ -215,30 +348,21 @@ std::int64_t next_sheet_first_day(const config_section& d_conf, std::int64_t fir
     return saturating_sum(first_day, config_whole(d_conf, "days_per_sheet"), 1);
 }
 
+void programme_memo_note_write(programme_memo& memo, const sheet& ws_ref, const cell& written) {
+    if (same_sheet(written.on(), ws_ref))
+        memo.rows.erase(written.row());
+}
+
 std::optional<cell> find_matching_cell(const sheet& ws, const sheet& ws_ref,
                                        const config_section& d_conf, std::int64_t row_start,
                                        std::int64_t row_max, std::int64_t first_day,
                                        const value& date, const std::string& show_name,
                                        const time_of_day& time_start, int day_of_week17,
                                        bool exact_match) {
-    std::optional<std::int64_t> date_col = spot_day_column(d_conf, first_day, date);
-    if (!date_col)
-        return std::nullopt;
-    pass_request pass{ws,        ws_ref,     d_conf,        *date_col,
-                      show_name, time_start, day_of_week17, exact_match};
-    // Below the rows that the sheets store, every row reads as the first of
-    // them does, so its verdict stands for all; rows past the format's last
-    // row do not exist.
-    std::int64_t last_stored = std::max(last_stored_row(ws), last_stored_row(ws_ref));
-    std::int64_t row_end = std::min(row_max, last_row_of_format + 1);
-    for (std::int64_t row = row_start; row < row_end; ++row) {
-        row_verdict verdict = look_at_row(pass, row);
-        if (verdict == row_verdict::accept)
-            return cell_at(ws, row, *date_col);
-        if (verdict == row_verdict::end_search || row > last_stored)
-            return std::nullopt;
-    }
-    return std::nullopt;
+    programme_memo memo;
+    return walk_cell(ws,
+                     search_spot(ws, ws_ref, d_conf, row_start, row_max, first_day, date, show_name,
+                                 time_start, day_of_week17, memo, exact_match, !exact_match));
 }
 
 std::optional<cell> find_matching_cell_2ways(const sheet& ws, const sheet& ws_ref,
@@ -246,13 +370,19 @@ std::optional<cell> find_matching_cell_2ways(const sheet& ws, const sheet& ws_re
                                              std::int64_t row_max, std::int64_t first_day,
                                              const value& date, const std::string& show_name,
                                              const time_of_day& time_start, int day_of_week17) {
-    std::optional<cell> exact =
-        find_matching_cell(ws, ws_ref, d_conf, row_start, row_max, first_day, date, show_name,
-                           time_start, day_of_week17, true);
-    if (exact)
-        return exact;
-    return find_matching_cell(ws, ws_ref, d_conf, row_start, row_max, first_day, date, show_name,
-                              time_start, day_of_week17, false);
+    programme_memo memo;
+    return find_matching_cell_2ways(ws, ws_ref, d_conf, row_start, row_max, first_day, date,
+                                    show_name, time_start, day_of_week17, memo);
+}
+
+std::optional<cell> find_matching_cell_2ways(const sheet& ws, const sheet& ws_ref,
+                                             const config_section& d_conf, std::int64_t row_start,
+                                             std::int64_t row_max, std::int64_t first_day,
+                                             const value& date, const std::string& show_name,
+                                             const time_of_day& time_start, int day_of_week17,
+                                             programme_memo& memo) {
+    return walk_cell(ws, search_spot(ws, ws_ref, d_conf, row_start, row_max, first_day, date,
+                                     show_name, time_start, day_of_week17, memo, true, true));
 }
 
 }  // namespace tvdispo

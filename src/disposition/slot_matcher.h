@@ -2,8 +2,10 @@
 // Finding the cell of a disposition sheet that receives a spot.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cells/time_of_day.h"
 #include "cells/value.h"
@@ -28,6 +30,38 @@ std::optional<std::int64_t> spot_day_column(const config_section& d_conf, std::i
 // first_day + days_per_sheet (a missing key is a fatal error).
 std::int64_t next_sheet_first_day(const config_section& d_conf, std::int64_t first_day);
 
+// One programme row of a reference sheet as the searches read it; each item
+// is read when a search first needs it.
+struct programme_row_memo {
+    bool weekdays_read = false;
+    std::optional<std::vector<std::int64_t>> weekdays;  // nullopt: the cell is empty
+    bool show_read = false;
+    std::optional<std::string> show;  // the name key; nullopt without col_disp_show
+    bool time_read = false;
+    std::optional<time_of_day> time_start;  // nullopt: the cell is empty
+};
+
+// What the searches of one station (one reference sheet, one profile) have
+// read: the profile's settings, each looked up when a row first needs it, and
+// the programme rows, so that no programme cell is read or parsed twice. The
+// configuration does not change during a run and the reference sheet changes
+// only where programme_memo_note_write is told, so a search with the memo
+// gives what reading every cell afresh would give, errors included.
+struct programme_memo {
+    std::optional<std::optional<std::string>> color_to_avoid;
+    std::optional<std::optional<std::vector<std::int64_t>>> style_ids_to_avoid;
+    std::optional<std::optional<std::int64_t>> col_allowed_days;
+    std::optional<std::optional<std::int64_t>> col_show;
+    std::optional<std::optional<std::int64_t>> col_time_start;
+    std::optional<std::string> time_format;
+    std::optional<std::optional<std::string>> time_format_fallback;
+    std::map<std::int64_t, programme_row_memo> rows;
+};
+
+// Tells `memo` that `written` was written: when that cell is on `ws_ref`, what
+// the memo holds of its row is read again by the next search.
+void programme_memo_note_write(programme_memo& memo, const sheet& ws_ref, const cell& written);
+
 // One pass down the spot's day column over rows row_start .. row_max - 1 of
 // `ws`, reading the programme columns from `ws_ref`. The exact pass accepts
 // the first free row whose start time and show equal the spot's; the relaxed
@@ -45,11 +79,21 @@ std::optional<cell> find_matching_cell(const sheet& ws, const sheet& ws_ref,
                                        const time_of_day& time_start, int day_of_week17,
                                        bool exact_match);
 
-// The exact pass, then, when it finds nothing, the relaxed pass.
+// The exact pass, then, when it finds nothing, the relaxed pass. Both passes
+// look at the same rows and end at the same row, so one walk serves both.
 std::optional<cell> find_matching_cell_2ways(const sheet& ws, const sheet& ws_ref,
                                              const config_section& d_conf, std::int64_t row_start,
                                              std::int64_t row_max, std::int64_t first_day,
                                              const value& date, const std::string& show_name,
                                              const time_of_day& time_start, int day_of_week17);
+
+// find_matching_cell_2ways reading the programme rows through the station's
+// memo (kept for one reference sheet and one profile).
+std::optional<cell> find_matching_cell_2ways(const sheet& ws, const sheet& ws_ref,
+                                             const config_section& d_conf, std::int64_t row_start,
+                                             std::int64_t row_max, std::int64_t first_day,
+                                             const value& date, const std::string& show_name,
+                                             const time_of_day& time_start, int day_of_week17,
+                                             programme_memo& memo);
 
 }  // namespace tvdispo

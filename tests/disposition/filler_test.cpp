@@ -616,6 +616,31 @@ TEST(Filler, LaterStationsProgrammeRowsOverwriteEarlierOnesButNotTheirLabels) {
     EXPECT_EQ(text_at(sheet_at(wb, 1), 4, 3 + 4), "B");
 }
 
+TEST(Filler, LabelWrittenIntoAProgrammeCellIsReadBack) {
+    // Day 3 falls into column C, the show column: the first spot's label
+    // becomes the show of row 4, and the later spot of show "a" finds that row
+    // by the exact pass, as a fresh reading of the row gives it.
+    temp_folder folder;
+    std::string path = folder.file("blank.xlsx");
+    {
+        xlsx_builder book(path);
+        lxw_worksheet* ws = book.add_sheet("TV1");
+        book.text(ws, 2, 3, "news");
+        book.text(ws, 3, 3, "news");
+    }
+    station_positions positions;
+    positions["tv1"] = {make_spot(day_value(2024, 5, 5), time_untimed(), "B", "a"),
+                        make_spot(day_value(2024, 5, 3), time_untimed(), "A", "news")};
+    test_config setup = make_config(
+        general, R"({"row_disp_area_start": 2, "col_disp_area_start": 1, "col_disp_show": 3})");
+    workbook wb = open_workbook_for_editing(path);
+    ASSERT_EQ(fill_in(folder, wb, positions, setup).error, "");
+    sheet ws = sheet_at(wb, 0);
+    EXPECT_EQ(text_at(ws, 4, 3), "A");
+    EXPECT_EQ(text_at(ws, 4, 5), "B");
+    EXPECT_EQ(text_at(ws, 2, 5), "None");
+}
+
 TEST(Filler, HugeRowMaxPlacesSpotsWithoutWalkingEveryRow) {
     temp_folder folder;
     std::string path = write_disposition(
