@@ -1,7 +1,74 @@
 // tvdispo: fills the stations' booking forms from a campaign plan.
+#include <exception>
 #include <iostream>
+#include <string>
+#include <string_view>
 
-int main() {
-    std::cout << "tvdispo " << TVDISPO_VERSION << "\n";
-    return 0;
+#include "cells/fatal_error.h"
+#include "run/driver.h"
+
+namespace {
+
+constexpr std::string_view help_text =
+    "Usage: tvdispo [--help | --version]\n"
+    "\n"
+    "Fills the stations' booking forms (dispositions) of a TV campaign from its plan.\n"
+    "\n"
+    "Run it without arguments in the folder that holds config.json. It reads the plan\n"
+    "workbook and the blank dispositions that config.json names, and writes into that\n"
+    "same folder one filled disposition workbook per disposition profile and the run\n"
+    "log (log_YYYY_MM_DD_HH_MM_SS.txt). The plan and the blanks are never changed.\n"
+    "Legacy .xls blanks are converted with LibreOffice (soffice), which must then be\n"
+    "installed.\n"
+    "\n"
+    "Exit status: 0 after a complete run, 1 after a refusal (reason in the log) or an\n"
+    "error (message on standard error), 2 for a wrong argument.\n";
+
+// The argument with control characters shown as "?", so the message stays one line.
+std::string one_line(std::string_view argument) {
+    std::string shown(argument);
+    for (char& character : shown) {
+        if (static_cast<unsigned char>(character) < 0x20 || character == 0x7f)
+            character = '?';
+    }
+    return shown;
+}
+
+// The answer to a command line with arguments; nothing is read or written.
+int answer_arguments(int argc, char** argv) {
+    std::string_view argument = argv[1];
+    if (argc == 2 && argument == "--help") {
+        std::cout << help_text;
+        return 0;
+    }
+    if (argc == 2 && argument == "--version") {
+        std::cout << "tvdispo " << TVDISPO_VERSION << "\n";
+        return 0;
+    }
+    if (argc > 2) {
+        std::cerr << "tvdispo: takes at most one argument; usage: tvdispo [--help | --version]\n";
+    } else {
+        std::cerr << "tvdispo: unknown argument \"" << one_line(argument)
+                  << "\"; usage: tvdispo [--help | --version]\n";
+    }
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1)
+        return answer_arguments(argc, argv);
+    try {
+        return tvdispo::run_driver();
+    } catch (const tvdispo::fatal_error& error) {
+        std::cout.flush();
+        std::cerr << error.what() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        // Not a fault the code foresaw; still no crash, and the same exit status.
+        std::cout.flush();
+        std::cerr << "tvdispo: unexpected failure: " << error.what() << "\n";
+        return 1;
+    }
 }

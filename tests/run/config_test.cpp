@@ -12,8 +12,8 @@
 
 #include "cells/fatal_error.h"
 #include "cells/unicode_text.h"
-#include "support/temp_folder.h"
 #include "support/fatal_message.h"
+#include "support/temp_folder.h"
 
 namespace tvdispo {
 namespace {
