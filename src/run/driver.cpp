@@ -70,7 +70,7 @@ void read_plan_sheet(const workbook& plan, const std::string& name, const config
         log_warning("There is no plan configuration for sheet " + name);
         return;
     }
-    config_section p_conf = config_section_named(conf, *profile);
+    config_section p_conf = config_section_named(conf, *profile, "sheet_plan_mappings");
     merge_positions(reading.target_positions,
                     extract_target_positions(sheet_by_name(plan, name), g_conf, p_conf));
 }
@@ -184,7 +184,7 @@ workbook open_output_copy(const output_files& files) {
 void make_output(const std::string& disp, const station_positions& stations, const config& conf,
                  const config_section& g_conf, const cover_page_info& cover,
                  const std::string& plan_path, written_files& written) {
-    config_section d_conf = config_section_named(conf, disp);
+    config_section d_conf = config_section_named(conf, disp, "tv_disp_mappings");
     output_files files = output_files_of(disp, d_conf, cover);
     check_output_files(disp, files, plan_path, written);
     written.insert(files.filled);

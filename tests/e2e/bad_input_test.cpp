@@ -248,6 +248,24 @@ TEST(BadInput, LogFileThatCannotBeWritten) {
     EXPECT_THAT(result.standard_error, HasSubstr("log_"));
 }
 
+// A mapping that names a section the file lacks: the message says which
+// mapping named it.
+TEST(BadInput, MappingsThatNameMissingSections) {
+    auto renaming = [](const std::string& from, const std::string& to) {
+        return [from, to](const temp_folder& f) {
+            write_file(f.file("config.json"), replaced(read_file(f.file("config.json")), from, to));
+        };
+    };
+    const bad_input inputs[] = {
+        {"plan profile missing", nullptr, renaming("\"plan_profile\": {", "\"other\": {"),
+         "config.json: the section \"plan_profile\" that sheet_plan_mappings names is missing"},
+        {"disposition profile missing", nullptr, renaming("\"alpha_disp\":", "\"other\":"),
+         "config.json: the section \"alpha_disp\" that tv_disp_mappings names is missing"},
+    };
+    for (const bad_input& input : inputs)
+        expect_fatal(input);
+}
+
 TEST(BadInput, MissingOrBrokenConfigAndPlan) {
     const bad_input inputs[] = {
         {"no config.json", nullptr, [](const temp_folder& f) { fs::remove(f.file("config.json")); },

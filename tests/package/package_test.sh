@@ -31,5 +31,16 @@ dpkg --admindir="$root/var/lib/dpkg" -L tvdispo | grep -q '/usr/share/man/man1/t
 version=$("$root/usr/bin/tvdispo" --version)
 echo "installed: $version"
 [[ "$version" == *"$(sed -n 's/^project(tvdispo VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")"* ]]
-[[ -x "$root/usr/bin/tvdispo-cells" ]]
+"$root/usr/bin/tvdispo-cells" --help >/dev/null
 zcat "$root/usr/share/man/man1/tvdispo.1.gz" | grep -q 'EXIT STATUS'
+
+# The demo, run by the installed binary, fills its four forms.
+demo="$scratch/demo"
+mkdir "$demo"
+cp "$source_dir"/examples/demo/* "$demo"/
+(cd "$demo" && "$root/usr/bin/tvdispo" >/dev/null)
+forms=$(ls "$demo" | grep -c '^Dispozicija ')
+[[ $forms -eq 4 ]] || { echo "the demo made $forms forms, not 4" >&2; exit 1; }
+"$root/usr/bin/tvdispo-cells" "$demo/Dispozicija ALPHA  - Acme Foods Crunchy Oats 1.5.2027-31.5.2027.xlsx" |
+    grep -q $'^TV Aurora\tF9\ttext\tA\t'
+echo "installed binary filled the demo"
