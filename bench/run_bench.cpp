@@ -281,7 +281,10 @@ fs::path generate(const options& chosen, size_result& result) {
     if (made.exit_status != 0)
         throw std::runtime_error(failure_text("generate_campaign", made));
     std::string output = file_text(made.output_file);
-    std::cout << output;
+    std::stringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("summary ", 0) != 0)
+            std::cout << line << "\n";
     result.summary = parse_summary(output);
     return campaign;
 }
