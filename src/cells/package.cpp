@@ -486,4 +486,48 @@ void package_remove_calc_chain(zip_archive& archive, package_info& info, package
     info.calc_chain_part.clear();
 }
 
+namespace {
+
+// The elements that the schema puts before calcPr in a workbook.
+bool comes_before_calculation_properties(std::string_view name) {
+    for (std::string_view each :
+         {"fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews", "sheets",
+          "functionGroups", "externalReferences", "definedNames"}) {
+        if (name == each)
+            return true;
+    }
+    return false;
+}
+
+// The workbook's calcPr; made where the schema puts it when missing.
+pugi::xml_node calculation_properties(pugi::xml_node workbook) {
+    if (pugi::xml_node existing = xml_child(workbook, "calcPr"))
+        return existing;
+    pugi::xml_node after;
+    for (pugi::xml_node child : workbook.children()) {
+        if (comes_before_calculation_properties(xml_local_name(child)))
+            after = child;
+    }
+    pugi::xml_node made = after ? workbook.insert_child_after(pugi::node_element, after)
+                                : workbook.prepend_child(pugi::node_element);
+    made.set_name((prefix_of(workbook) + "calcPr").c_str());
+    return made;
+}
+
+}  // namespace
+
+void package_request_full_calculation(zip_archive& archive, const package_info& info,
+                                      package_changes& changes) {
+    pugi::xml_document document;
+    read_for_edit(archive, changes, info.workbook_part, document);
+    pugi::xml_node properties = calculation_properties(document.document_element());
+    pugi::xml_attribute full = xml_attribute(properties, "fullCalcOnLoad");
+    if (std::string_view(full.value()) == "1")
+        return;
+    if (!full)
+        full = properties.append_attribute("fullCalcOnLoad");
+    full = "1";
+    changes.replaced[info.workbook_part] = xml_part_serialize(document);
+}
+
 }  // namespace tvdispo::detail

@@ -64,4 +64,11 @@ std::string package_add_styles(zip_archive& archive, package_info& info, package
 // workbook's relationship), so that the spreadsheet program rebuilds it.
 void package_remove_calc_chain(zip_archive& archive, package_info& info, package_changes& changes);
 
+// Asks the spreadsheet program to recalculate every formula when it opens the
+// workbook (fullCalcOnLoad="1" on the workbook's calcPr, made where the
+// schema puts it when missing): results stored with formulas may depend on
+// cells written since. The workbook part's other content stays as it was.
+void package_request_full_calculation(zip_archive& archive, const package_info& info,
+                                      package_changes& changes);
+
 }  // namespace tvdispo::detail

@@ -1,4 +1,6 @@
 // Saving an edited workbook: save_workbook.
+#include <algorithm>
+
 #include "cells/workbook.h"
 #include "cells/workbook_data.h"
 
@@ -11,7 +13,8 @@ namespace {
 // the content types and the workbook's relationships, and a calculation chain
 // that could name a cell whose formula was overwritten is removed (the
 // spreadsheet program would otherwise repair the file; without one it builds
-// a new chain).
+// a new chain). Once cells are written, results stored with formulas may be
+// out of date, so the program is asked to recalculate them on opening.
 void register_changes(detail::workbook_data& book) {
     if (book.formula_overwritten && !book.package.calc_chain_part.empty()) {
         detail::package_remove_calc_chain(*book.archive, book.package, book.registrations);
@@ -21,6 +24,10 @@ void register_changes(detail::workbook_data& book) {
     }
     if (book.style_table.changed && book.package.styles_part.empty()) {
         detail::package_add_styles(*book.archive, book.package, book.registrations);
+    }
+    if (std::any_of(book.sheets.begin(), book.sheets.end(),
+                    [](const detail::worksheet_data& sheet) { return sheet.touched; })) {
+        detail::package_request_full_calculation(*book.archive, book.package, book.registrations);
     }
 }
 

@@ -261,6 +261,40 @@ TEST(WorkbookSaving, RegistersNewParts) {
     expect_shown_as_date(lines[1].substr(7));
 }
 
+// Results stored with formulas may depend on written cells, so a saved
+// workbook asks for a full recalculation on opening; the workbook part keeps
+// the rest of what it held.
+TEST(WorkbookSaving, AsksForRecalculationOnOpening) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "</sheets><calcPr fullCalcOnLoad=\"1\"/></workbook>"},
+        {"<definedNames><definedName name=\"X\">S!$A$1</definedName></definedNames>",
+         "</definedNames><calcPr fullCalcOnLoad=\"1\"/></workbook>"},
+        {"<calcPr calcId=\"191029\"/>", "<calcPr calcId=\"191029\" fullCalcOnLoad=\"1\"/>"},
+        {"<calcPr calcId=\"1\" fullCalcOnLoad=\"0\"/><extLst/>",
+         "<calcPr calcId=\"1\" fullCalcOnLoad=\"1\"/><extLst/>"},
+    };
+    temp_folder folder;
+    for (const auto& [after_sheets, expected] : cases) {
+        testing::package_parts parts;
+        parts.sheets = {{"S", testing::worksheet_xml("")}};
+        std::vector<testing::zip_entry> entries = testing::package_entries(parts);
+        std::string& workbook_part = entries[2].content;
+        ASSERT_EQ(entries[2].name, "xl/workbook.xml");
+        workbook_part.insert(workbook_part.find("</workbook>"), after_sheets);
+        std::string path = folder.file("book.xlsx");
+        testing::zip_write(path, entries);
+        workbook book = open_workbook_for_editing(path);
+        set_cell_value(cell_at(sheet_at(book, 0), 1, 1), make_number(1));
+        save_workbook(book, folder.file("saved.xlsx"));
+        std::string saved = testing::zip_content(folder.file("saved.xlsx"), "xl/workbook.xml");
+        EXPECT_NE(saved.find(expected), std::string::npos) << saved;
+        EXPECT_NE(saved.find("<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>"), std::string::npos);
+        if (testing::xmllint_path()) {
+            EXPECT_EQ(testing::schema_errors(saved), "") << saved;
+        }
+    }
+}
+
 // The workbook stays open after saving: later edits go into later saves,
 // whatever the path's extension, and the earlier file keeps what it had.
 TEST(WorkbookSaving, SavesAgainAndUnderAnyExtension) {
