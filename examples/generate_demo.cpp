@@ -95,7 +95,7 @@ void write_plan(const std::string& folder) {
     write_plan_sheet(book, "National", {
         {"TV Aurora", "Morning News", "07:00-07:30", "1,2,3,4,5", {{3, "A"}, {4, "A"}, {10, "B"}, {17, "A"}}},
         {"TV Aurora", "Film Night", "21:15-23:00", "5,6", {{7, "B"}, {14, "B"}, {-1, "B"}}},
-        {"Channel Nova", "Breakfast Show", "08:00-09:00", "1,2,3,4,5,6,7", {{1, "A"}, {3, "A"}, {4, "B"}, {6, "B"}}},
+        {"Channel Nova", "Breakfast Show", "08:00-09:00", "1,2,3,4,5,6,7", {{1, "A"}, {3, "A"}, {4, "B"}, {6, "B"}, {9, "A"}}},
         {"Channel Nova", "Breakfast Show", "08:00-09:00", "1,2,3,4,5,6,7", {{3, "B"}}},
         {"Channel Nova", "Quiz Hour", "19:00-20:00", "1,2,3,4,5", {{5, "B"}, {12, "B"}, {19, "B"}}},
         {"Sport Plus", "Match Day", "15:30-17:30", "6,7", {{1, "A"}, {8, "A"}, {15, "B"}, {22, "B"}, {29, "A"}}},
@@ -143,10 +143,9 @@ void write_alpha_sheet(lxw_workbook* book, const char* name, const std::vector<p
         worksheet_write_string(ws, row, 2, each.time, nullptr);
         ++row;
     }
-    // Sundays (2, 9, 16, 23, 30 May) are kept free for the station's own promotion.
-    for (int day = 2; day <= 31; day += 7) {
-        for (int programme = 8; programme < row; ++programme) worksheet_write_blank(ws, programme, 2 + day, grey);
-    }
+    // On Sundays (2, 9, 16, 23, 30 May) the first programme row is the
+    // station's own promotion, shaded grey: color_to_avoid keeps it free.
+    for (int day = 2; day <= 31; day += 7) worksheet_write_blank(ws, 8, 2 + day, grey);
 }
 
 void write_alpha_blank(const std::string& folder) {
