@@ -43,6 +43,10 @@ constexpr std::uint64_t entry_size_limit = gibibyte;
 // compressed size; XML compresses well, but not a thousandfold.
 constexpr std::uint64_t ratio_free_size = mebibyte;
 constexpr std::uint64_t ratio_limit = 100;
+// zlib's own default level, the one spreadsheet programs commonly write
+// with. libzip's default (9) takes several times as long on sheet XML and
+// makes archives barely smaller.
+constexpr zip_uint32_t deflate_level = 6;
 
 std::string open_failure(const std::string& path, const std::string& what) {
     return "Cannot open the workbook \"" + path + "\": " + what;
@@ -349,12 +353,12 @@ zip_uint64_t add_entry(zip_t* out, const std::string& name, zip_source_t* source
     return static_cast<zip_uint64_t>(index);
 }
 
-// Adds `content` under `name`, deflated.
+// Adds `content` under `name`, deflated at deflate_level.
 void add_new_content(zip_t* out, const std::string& name, const std::string& content,
                      const std::string& target_path) {
     zip_source_t* source = zip_source_buffer(out, content.data(), content.size(), 0);
     zip_uint64_t index = add_entry(out, name, source, target_path);
-    if (zip_set_file_compression(out, index, ZIP_CM_DEFLATE, 0) != 0) {
+    if (zip_set_file_compression(out, index, ZIP_CM_DEFLATE, deflate_level) != 0) {
         throw fatal_error(save_failure(target_path, "cannot compress the part \"" + name + "\" (" +
                                                         libzip_error_text(out) + ")"));
     }
