@@ -334,12 +334,7 @@ TEST(WorkbookSaving, RefusesPathsThatCannotBeWritten) {
     message = fatal_message([&] { save_workbook(book, folder.file("taken.xlsx")); });
     EXPECT_NE(message.find(folder.file("taken.xlsx")), std::string::npos) << message;
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("taken.xlsx")));
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-        left.push_back(entry.path().filename().string());
-    }
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left,
+    EXPECT_EQ(testing::files_in(folder.path()),
               (std::vector<std::string>{"book.xlsx", "taken.xlsx"}));  // no temporary file stays
 }
 

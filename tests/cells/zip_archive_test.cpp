@@ -16,15 +16,16 @@
 #include <gtest/gtest.h>
 
 #include "cells/fatal_error.h"
+#include "support/fatal_message.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 #include "support/zip_builder.h"
-#include "support/fatal_message.h"
 
 namespace tvdispo::detail {
 namespace {
 
 using tvdispo::testing::fatal_message;
+using tvdispo::testing::files_in;
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -244,16 +245,6 @@ TEST(ZipArchive, WriteCopiesUntouchedEntriesAsStored) {
     }
 }
 
-// The names in `folder`, to show that no temporary file stays behind.
-std::vector<std::string> folder_names(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Makes every file write past `bytes` fail (EFBIG) while it lives.
 class file_size_limit {
   public:
@@ -299,7 +290,7 @@ TEST(ZipArchive, FailedWriteLeavesTargetAsItWas) {
          "XL/Kept.xml",
          RLIM_INFINITY},
     };
-    const std::vector<std::string> names_before = folder_names(folder.path());
+    const std::vector<std::string> names_before = files_in(folder.path());
     for (const failure& each : failures) {
         std::string message = fatal_message([&] {
             file_size_limit limit(each.size_limit);
@@ -308,7 +299,7 @@ TEST(ZipArchive, FailedWriteLeavesTargetAsItWas) {
         EXPECT_THAT(message, HasSubstr(each.target)) << each.name;
         EXPECT_THAT(message, HasSubstr(each.message_part)) << each.name;
         EXPECT_EQ(read_file(earlier_path), "what stood there before") << each.name;
-        EXPECT_EQ(folder_names(folder.path()), names_before) << each.name;
+        EXPECT_EQ(files_in(folder.path()), names_before) << each.name;
     }
     // The archive is still sound for a save that can succeed.
     zip_archive_write(*archive, {}, {}, earlier_path);

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,19 +17,12 @@ namespace tvdispo {
 namespace {
 
 using testing::fatal_message;
+using testing::files_in;
 using ::testing::HasSubstr;
 using testing::read_file;
 using testing::temp_folder;
 using testing::write_file;
 namespace fs = std::filesystem;
-
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Bytes that a text-mode copy or a stop at NUL would change.
 std::string binary_content() {
@@ -47,7 +39,7 @@ TEST(BlankCopy, CopiesByteForByteOverAnExistingFile) {
     copy_as_new_file(folder.file("blank.xlsx"), folder.file("out.xlsx"), "blank disposition");
     EXPECT_EQ(read_file(folder.file("out.xlsx")), binary_content());
     EXPECT_EQ(read_file(folder.file("blank.xlsx")), binary_content());
-    EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"blank.xlsx", "out.xlsx"}));
+    EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"blank.xlsx", "out.xlsx"}));
 
     mode_t mask = umask(0);
     umask(mask);
@@ -77,7 +69,7 @@ TEST(BlankCopy, RefusesFolderAtTarget) {
     });
     EXPECT_THAT(message, HasSubstr("Cannot write the output file \"" + folder.file("out.xlsx")));
     EXPECT_EQ(read_file(folder.file("out.xlsx/inside.txt")), "kept");
-    EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"blank.xlsx", "out.xlsx"}))
+    EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"blank.xlsx", "out.xlsx"}))
         << "no temporary file is left";
 }
 
@@ -101,7 +93,7 @@ TEST(BlankCopy, RefusesSourcesThatAreNotRegularFiles) {
         EXPECT_THAT(message, HasSubstr(each.message)) << each.path;
         EXPECT_THAT(message, HasSubstr(each.path));
     }
-    EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"a folder", "pipe"}));
+    EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"a folder", "pipe"}));
 }
 
 TEST(BlankCopy, FailureLeavesTargetAsItWas) {

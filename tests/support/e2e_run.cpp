@@ -17,15 +17,6 @@ program_result run_tvdispo(const std::filesystem::path& folder,
                                         environment_changes);
 }
 
-std::vector<std::string> files_in(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::vector<std::string> log_files_in(const std::filesystem::path& folder) {
     std::vector<std::string> logs;
     for (const std::string& name : files_in(folder)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/temp_folder.h"  // files_in
 
 namespace tvdispo::testing {
 
@@ -14,9 +15,6 @@ namespace tvdispo::testing {
 program_result run_tvdispo(const std::filesystem::path& folder,
                            const std::vector<std::string>& arguments = {},
                            const std::vector<std::string>& environment_changes = {});
-
-// The names of the entries of `folder`, sorted.
-std::vector<std::string> files_in(const std::filesystem::path& folder);
 
 // The names of the log files (log_*.txt) in `folder`, sorted.
 std::vector<std::string> log_files_in(const std::filesystem::path& folder);

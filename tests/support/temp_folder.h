@@ -3,11 +3,12 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tvdispo::testing {
 
 class temp_folder {
-public:
+  public:
     temp_folder();
     ~temp_folder();
     temp_folder(const temp_folder&) = delete;
@@ -15,7 +16,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -25,15 +26,19 @@ void write_file(const std::string& path, const std::string& content);
 // The whole content of `path`; empty when it cannot be read.
 std::string read_file(const std::string& path);
 
+// The names of the entries of `folder`, sorted: what a test expects to find
+// there (and that no temporary file stayed behind).
+std::vector<std::string> files_in(const std::filesystem::path& folder);
+
 // Makes `folder` the working folder until destruction, then goes back.
 class working_folder {
-public:
+  public:
     explicit working_folder(const std::filesystem::path& folder);
     ~working_folder();
     working_folder(const working_folder&) = delete;
     working_folder& operator=(const working_folder&) = delete;
 
-private:
+  private:
     std::filesystem::path previous_;
 };
 
