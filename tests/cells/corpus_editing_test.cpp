@@ -10,29 +10,18 @@
 #include <set>
 
 #include "cells/workbook.h"
-#include "support/run_program.h"
+#include "support/corpus.h"
 #include "support/temp_folder.h"
 
 namespace tvdispo {
 namespace {
 
-std::filesystem::path corpus_folder() {
-    return std::filesystem::path(testing::shared_folder()) / "corpus";
-}
-
 // Workbooks that MANIFEST.tsv gives a reading for (no note).
 std::vector<std::string> readable_workbooks() {
     std::vector<std::string> names;
-    std::string manifest = testing::read_file((corpus_folder() / "MANIFEST.tsv").string());
-    std::size_t start = manifest.find('\n') + 1;
-    while (start > 0 && start < manifest.size()) {
-        std::size_t end = manifest.find('\n', start);
-        std::string line = manifest.substr(start, end - start);
-        std::size_t tabs = std::count(line.begin(), line.end(), '\t');
-        bool noted = tabs >= 4 && line.back() != '\t';
-        if (line.starts_with("xlsx/") && !noted)
-            names.push_back(line.substr(5, line.find('\t') - 5));
-        start = end == std::string::npos ? 0 : end + 1;
+    for (const testing::corpus_workbook& workbook : testing::corpus_xlsx_workbooks()) {
+        if (workbook.note.empty())
+            names.push_back(workbook.name);
     }
     return names;
 }
@@ -73,7 +62,7 @@ std::optional<cell> first_formula(const sheet& ws) {
 class CorpusEditing : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CorpusEditing, WrittenCellsChangeAndNothingElse) {
-    std::string source = (corpus_folder() / "xlsx" / GetParam()).string();
+    std::string source = (testing::corpus_folder() / "xlsx" / GetParam()).string();
     std::map<std::pair<std::string, std::string>, reading> expected;
     {
         workbook before = open_workbook_cached(source);
@@ -124,12 +113,7 @@ TEST_P(CorpusEditing, WrittenCellsChangeAndNothingElse) {
 }
 
 std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
-    std::string name = info.param.substr(0, info.param.size() - 5);
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
+    return testing::corpus_test_name(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusEditing, ::testing::ValuesIn(readable_workbooks()),

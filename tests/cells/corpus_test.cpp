@@ -11,15 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "support/corpus.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
 namespace tvdispo::testing {
 namespace {
-
-std::filesystem::path corpus_folder() {
-    return std::filesystem::path(shared_folder()) / "corpus";
-}
 
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -33,14 +30,8 @@ std::vector<std::string> split(const std::string& text, char separator) {
 // The MANIFEST's note per workbook name ("unreadable: ..." or empty).
 std::map<std::string, std::string> manifest_notes() {
     std::map<std::string, std::string> notes;
-    for (const std::string& line :
-         split(read_file((corpus_folder() / "MANIFEST.tsv").string()), '\n')) {
-        std::vector<std::string> fields = split(line, '\t');
-        if (fields.size() < 4)
-            continue;
-        notes[std::filesystem::path(fields[0]).filename().string()] =
-            fields.size() > 4 ? fields[4] : "";
-    }
+    for (const corpus_workbook& workbook : corpus_xlsx_workbooks())
+        notes[workbook.name] = workbook.note;
     return notes;
 }
 
@@ -105,12 +96,7 @@ TEST_P(CorpusReading, MatchesTheReferenceOrFailsCleanly) {
 }
 
 std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
-    std::string name = info.param.substr(0, info.param.size() - 5);
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
+    return corpus_test_name(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusReading, ::testing::ValuesIn(corpus_workbooks()), test_name);

@@ -5,7 +5,6 @@
 #include <functional>
 #include <iostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,7 @@
 
 #include "cells/fatal_error.h"
 #include "cells/xml_part.h"
-#include "support/run_program.h"
+#include "support/corpus.h"
 #include "support/temp_folder.h"
 #include "support/xlsx_builder.h"
 #include "support/zip_builder.h"
@@ -359,7 +358,7 @@ TEST(Package, RefusesWhatIsNoWorkbook) {
 }
 
 std::string corpus_file(const std::string& name) {
-    return tvdispo::testing::shared_folder() + "/corpus/xlsx/" + name;
+    return (tvdispo::testing::corpus_folder() / "xlsx" / name).string();
 }
 
 TEST(Package, ReadsCorpusWorkbooks) {
@@ -428,29 +427,19 @@ bool in_order_within(const std::vector<std::string>& wanted,
 // Every corpus workbook: those with a reading must read, with their sheets
 // in the reading's order; the others may fail, but only with a fatal error.
 TEST(Package, ReadsEveryCorpusWorkbookOrFailsCleanly) {
-    std::string corpus = tvdispo::testing::shared_folder() + "/corpus";
-    std::ifstream manifest(corpus + "/MANIFEST.tsv");
-    std::string line;
-    std::getline(manifest, line);
     int files = 0;
-    while (std::getline(manifest, line)) {
-        std::vector<std::string> fields;
-        std::stringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');)
-            fields.push_back(field);
-        const std::string& file = fields[0];
-        if (file.rfind("xlsx/", 0) != 0)
-            continue;
+    for (const tvdispo::testing::corpus_workbook& workbook :
+         tvdispo::testing::corpus_xlsx_workbooks()) {
+        const std::string& file = workbook.name;
         ++files;
-        bool unreadable = fields.size() > 4 && fields[4].rfind("unreadable", 0) == 0;
+        bool unreadable = !workbook.note.empty();
         try {
-            package_info info = read_package(corpus + "/" + file);
+            package_info info = read_package(workbook.path);
             std::vector<std::string> names;
             for (const package_sheet& sheet : info.sheets)
                 names.push_back(sheet.name);
-            std::string reading = corpus + "/expected/" + file.substr(5, file.size() - 10) + ".tsv";
             if (!unreadable) {
-                std::vector<std::string> wanted = reading_sheet_names(reading);
+                std::vector<std::string> wanted = reading_sheet_names(workbook.reading_path);
                 bool escaped = std::any_of(
                     wanted.begin(), wanted.end(),
                     [](const std::string& name) { return name.find('\\') != std::string::npos; });

@@ -1,6 +1,5 @@
 #include "cells/shared_strings.h"
 
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,7 +10,7 @@
 #include "cells/package.h"
 #include "cells/xml_part.h"
 #include "cells/zip_archive.h"
-#include "support/run_program.h"
+#include "support/corpus.h"
 #include "support/schema_check.h"
 
 namespace tvdispo::detail {
@@ -350,16 +349,16 @@ TEST(SharedStringsSerialize, MakesACompletePartForAWorkbookThatHadNone) {
 // Appending to the shared-string table of every corpus workbook keeps every
 // text it had, and a part that validated stays valid.
 TEST(SharedStringsCorpus, AppendedPartsReadBackAndStayValid) {
-    std::filesystem::path corpus = std::filesystem::path(testing::shared_folder()) / "corpus";
-    if (!std::filesystem::exists(corpus / "xlsx"))
+    std::vector<testing::corpus_workbook> workbooks = testing::corpus_xlsx_workbooks();
+    if (workbooks.empty())
         GTEST_SKIP() << "no corpus";
     const std::vector<std::string> added = {"tvdispo", " padded ", "_x0041_", "a\rb", "<&>"};
     std::vector<std::string> names, originals, saved;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus / "xlsx")) {
-        std::string name = entry.path().stem().string();
-        if (!std::filesystem::exists(corpus / "expected" / (name + ".tsv")))
+    for (const testing::corpus_workbook& workbook : workbooks) {
+        if (!workbook.note.empty())
             continue;
-        zip_archive_ptr archive = zip_archive_open(entry.path().string());
+        const std::string& name = workbook.name;
+        zip_archive_ptr archive = zip_archive_open(workbook.path);
         package_info info = package_read(*archive);
         std::string xml = info.shared_strings_part.empty()
                               ? ""

@@ -1,6 +1,5 @@
 #include "cells/styles.h"
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,7 +10,7 @@
 #include "cells/fatal_error.h"
 #include "cells/package.h"
 #include "cells/zip_archive.h"
-#include "support/run_program.h"
+#include "support/corpus.h"
 #include "support/schema_check.h"
 
 namespace tvdispo::detail {
@@ -388,22 +387,19 @@ std::vector<std::vector<std::string>> tsv_lines(const std::string& path) {
 struct corpus_styles {
     std::string name;
     std::string xml;
+    std::string reading_path;
 };
 
 std::vector<corpus_styles> corpus_styles_parts() {
     std::vector<corpus_styles> parts;
-    std::filesystem::path corpus = std::filesystem::path(testing::shared_folder()) / "corpus";
-    if (!std::filesystem::exists(corpus / "xlsx"))
-        return parts;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus / "xlsx")) {
-        std::string name = entry.path().stem().string();
-        if (!std::filesystem::exists(corpus / "expected" / (name + ".tsv")))
+    for (const testing::corpus_workbook& workbook : testing::corpus_xlsx_workbooks()) {
+        if (!workbook.note.empty())
             continue;
-        zip_archive_ptr archive = zip_archive_open(entry.path().string());
+        zip_archive_ptr archive = zip_archive_open(workbook.path);
         package_info info = package_read(*archive);
         std::string xml =
             info.styles_part.empty() ? "" : zip_archive_read(*archive, info.styles_part);
-        parts.push_back({name, xml});
+        parts.push_back({workbook.name, xml, workbook.reading_path});
     }
     return parts;
 }
@@ -414,13 +410,10 @@ TEST(StylesCorpus, StyleIndicesFillsAndDateFormatsAgreeWithTheReadings) {
     std::vector<corpus_styles> parts = corpus_styles_parts();
     if (parts.empty())
         GTEST_SKIP() << "no corpus";
-    std::filesystem::path expected =
-        std::filesystem::path(testing::shared_folder()) / "corpus" / "expected";
     int numeric_cells = 0;
     for (const corpus_styles& part : parts) {
         styles table = styles_parse(part.xml, part.name);
-        for (const std::vector<std::string>& fields :
-             tsv_lines((expected / (part.name + ".tsv")).string())) {
+        for (const std::vector<std::string>& fields : tsv_lines(part.reading_path)) {
             ASSERT_EQ(fields.size(), 6u) << part.name;
             const cell_format& format = styles_format(table, std::stoll(fields[4]), part.name);
             EXPECT_EQ(format.fill_color, fields[5]) << part.name << " " << fields[1];

@@ -6,7 +6,6 @@
 #include <zip.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -16,14 +15,16 @@
 #include <gtest/gtest.h>
 
 #include "cells/fatal_error.h"
+#include "support/corpus.h"
 #include "support/fatal_message.h"
-#include "support/run_program.h"
 #include "support/temp_folder.h"
 #include "support/zip_builder.h"
 
 namespace tvdispo::detail {
 namespace {
 
+using tvdispo::testing::corpus_workbook;
+using tvdispo::testing::corpus_xlsx_workbooks;
 using tvdispo::testing::fatal_message;
 using tvdispo::testing::files_in;
 
@@ -329,18 +330,11 @@ TEST(ZipArchive, WriteKeepsTheModeOfAReplacedFile) {
 // Every entry of every corpus workbook: those with a reading inflate whole;
 // the damaged ones fail, but only with a fatal error.
 TEST(ZipArchive, ReadsEveryEntryOfTheCorpusOrFailsCleanly) {
-    std::string corpus = tvdispo::testing::shared_folder() + "/corpus";
-    std::ifstream manifest(corpus + "/MANIFEST.tsv");
-    std::string line;
-    std::getline(manifest, line);
     int entries = 0;
-    while (std::getline(manifest, line)) {
-        std::string file = line.substr(0, line.find('\t'));
-        if (file.rfind("xlsx/", 0) != 0)
-            continue;
-        bool unreadable = line.find("\tunreadable") != std::string::npos;
+    for (const corpus_workbook& workbook : corpus_xlsx_workbooks()) {
+        bool unreadable = !workbook.note.empty();
         try {
-            zip_archive_ptr archive = zip_archive_open(corpus + "/" + file);
+            zip_archive_ptr archive = zip_archive_open(workbook.path);
             for (const std::string& name : zip_archive_names(*archive)) {
                 zip_archive_read(*archive, name);
                 ++entries;
@@ -356,16 +350,12 @@ TEST(ZipArchive, ReadsEveryEntryOfTheCorpusOrFailsCleanly) {
 // bytes, method and CRC, in the same order.
 TEST(ZipArchive, WritesEveryCorpusWorkbookBackUnchanged) {
     temp_folder folder;
-    std::string corpus = tvdispo::testing::shared_folder() + "/corpus";
-    std::ifstream manifest(corpus + "/MANIFEST.tsv");
-    std::string line;
-    std::getline(manifest, line);
     int files = 0;
-    while (std::getline(manifest, line)) {
-        std::string file = line.substr(0, line.find('\t'));
-        if (file.rfind("xlsx/", 0) != 0 || line.find("\tunreadable") != std::string::npos)
+    for (const corpus_workbook& workbook : corpus_xlsx_workbooks()) {
+        if (!workbook.note.empty())
             continue;
-        std::string source = corpus + "/" + file;
+        const std::string& source = workbook.path;
+        const std::string& file = workbook.name;
         std::string saved = folder.file("saved.xlsx");
         zip_archive_ptr archive = zip_archive_open(source);
         zip_archive_write(*archive, {}, {}, saved);
