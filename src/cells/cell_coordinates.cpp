@@ -1,22 +1,11 @@
 #include "cells/cell_coordinates.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "cells/ascii_text.h"
 #include "cells/workbook.h"
 
 namespace tvdispo::detail {
-
-namespace {
-
-bool is_letter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-}  // namespace
 
 bool cell_position_in_format(std::int64_t row, std::int64_t column) {
     return row >= 1 && row <= last_row_of_format && column >= 1 && column <= last_column_of_format;
@@ -29,9 +18,9 @@ std::optional<std::int64_t> column_from_letters(std::string_view letters) {
         return std::nullopt;
     std::int64_t column = 0;
     for (char c : letters) {
-        if (!is_letter(c))
+        if (!is_ascii_letter(c))
             return std::nullopt;
-        column = column * 26 + (std::toupper(static_cast<unsigned char>(c)) - 'A' + 1);
+        column = column * 26 + (ascii_lower(c) - 'a' + 1);
     }
     if (column > last_column_of_format)
         return std::nullopt;
@@ -45,7 +34,7 @@ std::optional<std::int64_t> row_from_digits(std::string_view digits) {
         return std::nullopt;
     std::int64_t row = 0;
     for (char c : digits) {
-        if (!is_digit(c))
+        if (!is_ascii_digit(c))
             return std::nullopt;
         row = row * 10 + (c - '0');
     }
@@ -56,7 +45,7 @@ std::optional<std::int64_t> row_from_digits(std::string_view digits) {
 
 std::optional<cell_position> parse_cell_reference(std::string_view reference) {
     std::size_t letters_end = 0;
-    while (letters_end < reference.size() && is_letter(reference[letters_end]))
+    while (letters_end < reference.size() && is_ascii_letter(reference[letters_end]))
         ++letters_end;
     std::optional<std::int64_t> column = column_from_letters(reference.substr(0, letters_end));
     std::optional<std::int64_t> row = row_from_digits(reference.substr(letters_end));

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "cells/ascii_text.h"
 #include "cells/cell_coordinates.h"
 #include "cells/decimal_text.h"
 #include "cells/fatal_error.h"
@@ -15,10 +16,6 @@ namespace {
 // styles_format is called only with an index checked before, so it never
 // needs the place that its error message would name.
 const std::string no_place;
-
-bool is_blank(std::string_view text) {
-    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
 
 [[noreturn]] void refuse(const cell_source& source, std::int64_t row, std::int64_t column,
                          const std::string& fault) {
@@ -105,7 +102,7 @@ value cell_read_value(const cell_source& source, const pugi::xml_node& cell, std
     std::string_view stored = stored_node.text().get();
     if (type == "str")
         return make_text(decode_escapes(stored));
-    if (is_blank(stored))
+    if (trim_xml_blanks(stored).empty())
         return make_empty();
     if (type == "s")
         return shared_string_value(source, stored, row, column);
@@ -123,7 +120,7 @@ value cell_read_value(const cell_source& source, const pugi::xml_node& cell, std
 int cell_read_style(const cell_source& source, const pugi::xml_node& cell, std::int64_t row,
                     std::int64_t column) {
     std::string_view stored = cell.attribute("s").value();
-    if (is_blank(stored))
+    if (trim_xml_blanks(stored).empty())
         return 0;
     std::optional<std::int64_t> style = decimal_whole(stored, INT_MAX);
     if (!style)

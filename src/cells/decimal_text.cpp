@@ -3,23 +3,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "cells/ascii_text.h"
+
 namespace tvdispo::detail {
-
-namespace {
-
-std::string_view trim_blanks(std::string_view text) {
-    const char* blanks = " \t\r\n";
-    std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-}  // namespace
 
 // Digits are checked one by one against the limit, so no text can overflow.
 std::optional<std::int64_t> decimal_whole(std::string_view text, std::int64_t limit) {
-    text = trim_blanks(text);
+    text = trim_xml_blanks(text);
     if (text.empty())
         return std::nullopt;
     std::int64_t number = 0;
@@ -36,7 +26,7 @@ std::optional<std::int64_t> decimal_whole(std::string_view text, std::int64_t li
 // from_chars takes neither a leading + nor blanks, and reads "nan" and "inf",
 // which XML Schema writes otherwise and no cell should hold.
 std::optional<double> decimal_real(std::string_view text) {
-    text = trim_blanks(text);
+    text = trim_xml_blanks(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     if (text.empty() || text.front() == '+')

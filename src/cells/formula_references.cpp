@@ -3,6 +3,7 @@
 #include <cctype>
 #include <optional>
 
+#include "cells/ascii_text.h"
 #include "cells/cell_coordinates.h"
 #include "cells/workbook.h"
 
@@ -10,18 +11,11 @@ namespace tvdispo::detail {
 
 namespace {
 
-bool is_letter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Characters of names, references and numbers (non-ASCII bytes included, as
 // defined names may hold any letter).
 bool is_name_character(char c) {
-    return is_letter(c) || is_digit(c) || c == '_' || c == '.' || c == '$' || c == '\\' ||
-           c == '?' || static_cast<unsigned char>(c) >= 0x80;
+    return is_ascii_letter(c) || is_ascii_digit(c) || c == '_' || c == '.' || c == '$' ||
+           c == '\\' || c == '?' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 // One part of a reference: a column ("$A"), a row ("$12") or both ("A$12").
@@ -40,7 +34,7 @@ std::optional<reference_part> parse_part(std::string_view token) {
         ++i;
     }
     std::size_t letters_start = i;
-    while (i < token.size() && is_letter(token[i]))
+    while (i < token.size() && is_ascii_letter(token[i]))
         ++i;
     if (i > letters_start) {
         part.column = column_from_letters(token.substr(letters_start, i - letters_start));
@@ -132,8 +126,8 @@ struct formula_cursor {
     // Copies an error value such as #REF!, #N/A or #DIV/0!.
     void copy_error() {
         out += text[at++];
-        while (!done() &&
-               (is_letter(peek()) || is_digit(peek()) || peek() == '/' || peek() == '_')) {
+        while (!done() && (is_ascii_letter(peek()) || is_ascii_digit(peek()) || peek() == '/' ||
+                           peek() == '_')) {
             out += text[at++];
         }
         if (peek() == '!' || peek() == '?')
@@ -148,7 +142,7 @@ struct formula_cursor {
 };
 
 bool is_number_token(std::string_view token) {
-    return !token.empty() && (is_digit(token.front()) || token.front() == '.') &&
+    return !token.empty() && (is_ascii_digit(token.front()) || token.front() == '.') &&
            !(token.size() > 1 && token.front() == '$');
 }
 
@@ -157,9 +151,9 @@ void copy_number(formula_cursor& cursor, std::string_view token) {
     cursor.out += token;
     char last = token.back();
     if ((last == 'E' || last == 'e') && (cursor.peek() == '+' || cursor.peek() == '-') &&
-        is_digit(cursor.peek(1))) {
+        is_ascii_digit(cursor.peek(1))) {
         cursor.out += cursor.text[cursor.at++];
-        while (!cursor.done() && is_digit(cursor.peek()))
+        while (!cursor.done() && is_ascii_digit(cursor.peek()))
             cursor.out += cursor.text[cursor.at++];
     }
 }

@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "cells/ascii_text.h"
 #include "cells/fatal_error.h"
 #include "cells/xml_part.h"
 
@@ -36,25 +37,11 @@ struct relationship {
     std::string target;  // resolved part name, without a leading "/"
 };
 
-bool equal_ignoring_case(std::string_view left, std::string_view right) {
-    auto lower = [](char each) {
-        return each >= 'A' && each <= 'Z' ? static_cast<char>(each - 'A' + 'a') : each;
-    };
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(),
-                      [&](char one, char other) { return lower(one) == lower(other); });
-}
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           equal_ignoring_case(text.substr(0, prefix.size()), prefix);
-}
-
 // True when `type` is the relationship type `kind` of either conformance class.
 bool relationship_is(std::string_view type, std::string_view kind) {
     for (std::string_view prefix : {transitional_types, strict_types, microsoft_types}) {
-        if (starts_with_ignoring_case(type, prefix) &&
-            equal_ignoring_case(type.substr(prefix.size()), kind)) {
+        if (starts_with_ignoring_ascii_case(type, prefix) &&
+            equal_ignoring_ascii_case(type.substr(prefix.size()), kind)) {
             return true;
         }
     }
@@ -125,7 +112,7 @@ std::vector<relationship> read_relationships(zip_archive& archive, const std::st
     for (pugi::xml_node node : document.document_element().children()) {
         if (node.type() != pugi::node_element || xml_local_name(node) != "Relationship")
             continue;
-        if (equal_ignoring_case(xml_attribute(node, "TargetMode").value(), "External"))
+        if (equal_ignoring_ascii_case(xml_attribute(node, "TargetMode").value(), "External"))
             continue;
         found.push_back({xml_attribute(node, "Id").value(), xml_attribute(node, "Type").value(),
                          resolve_target(source_folder, xml_attribute(node, "Target").value())});
@@ -195,7 +182,7 @@ bool sheet_is_worksheet(
     if (!overrides)
         overrides = read_content_overrides(archive);
     for (const auto& [part, type] : *overrides) {
-        if (!equal_ignoring_case(part, link.target))
+        if (!equal_ignoring_ascii_case(part, link.target))
             continue;
         for (std::string_view kind : {"chartsheet", "dialogsheet", "macrosheet"}) {
             if (type.find(kind) != std::string::npos)
@@ -330,7 +317,7 @@ bool id_taken(const pugi::xml_node& relationships, const std::string& id) {
 // already use.
 std::string relationship_type(const pugi::xml_node& relationships, std::string_view kind) {
     for (pugi::xml_node node : relationships.children()) {
-        if (starts_with_ignoring_case(xml_attribute(node, "Type").value(), strict_types)) {
+        if (starts_with_ignoring_ascii_case(xml_attribute(node, "Type").value(), strict_types)) {
             return std::string(strict_types) + std::string(kind);
         }
     }
@@ -375,7 +362,8 @@ void register_relationship(zip_archive& archive, const package_info& info, packa
 
 bool override_names(const pugi::xml_node& node, const std::string& part) {
     return node.type() == pugi::node_element && xml_local_name(node) == "Override" &&
-           equal_ignoring_case(resolve_target("", xml_attribute(node, "PartName").value()), part);
+           equal_ignoring_ascii_case(resolve_target("", xml_attribute(node, "PartName").value()),
+                                     part);
 }
 
 // Gives `part` the content type `type` in [Content_Types].xml; a package

@@ -1,9 +1,9 @@
 #include "cells/styles.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
+#include "cells/ascii_text.h"
 #include "cells/fatal_error.h"
 #include "cells/xml_part.h"
 #include "cells/xml_splice.h"
@@ -44,28 +44,17 @@ int int_attribute(const pugi::xml_node& node, std::string_view name, int fallbac
     return number;
 }
 
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    }
-    return true;
-}
-
 // A bracketed part that counts as a date field: elapsed hours, minutes or
 // seconds ([h], [mm], [ss] and the like). Colours, locales and conditions
 // ([Red], [$-409], [>100]) do not.
 bool is_elapsed_time_field(std::string_view inside) {
     if (inside.empty())
         return false;
-    char first = static_cast<char>(std::tolower(static_cast<unsigned char>(inside.front())));
+    char first = ascii_lower(inside.front());
     if (first != 'h' && first != 'm' && first != 's')
         return false;
-    return std::all_of(inside.begin(), inside.end(), [&](char c) {
-        return std::tolower(static_cast<unsigned char>(c)) == first;
-    });
+    return std::all_of(inside.begin(), inside.end(),
+                       [&](char c) { return ascii_lower(c) == first; });
 }
 
 // The fill colours of the fills, by fill index: the rgb attribute of a
@@ -310,12 +299,12 @@ bool number_format_code_is_date(std::string_view code) {
             if (is_elapsed_time_field(code.substr(at + 1, closing - at - 1)))
                 return true;
             at = closing + 1;
-        } else if (starts_with_ignoring_case(code.substr(at), "am/pm")) {
+        } else if (starts_with_ignoring_ascii_case(code.substr(at), "am/pm")) {
             at += 5;
-        } else if (starts_with_ignoring_case(code.substr(at), "a/p")) {
+        } else if (starts_with_ignoring_ascii_case(code.substr(at), "a/p")) {
             at += 3;
         } else {
-            char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            char lower = ascii_lower(c);
             if (lower == 'd' || lower == 'm' || lower == 'y' || lower == 'h' || lower == 's') {
                 return true;
             }

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <vector>
 
+#include "cells/ascii_text.h"
 #include "cells/fatal_error.h"
 #include "cells/unicode_text.h"
 #include "cells/value.h"
@@ -36,14 +37,10 @@ std::vector<std::string_view> fields_of(std::string_view text) {
     return fields;
 }
 
-bool is_digit(char character) {
-    return character >= '0' && character <= '9';
-}
-
 // The length of the run of decimal digits at `at`.
 std::size_t digits_at(std::string_view text, std::size_t at) {
     std::size_t end = at;
-    while (end < text.size() && is_digit(text[end]))
+    while (end < text.size() && detail::is_ascii_digit(text[end]))
         ++end;
     return end - at;
 }

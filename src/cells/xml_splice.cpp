@@ -1,18 +1,15 @@
 #include "cells/xml_splice.h"
 
 #include <algorithm>
-#include <cctype>
 #include <sstream>
+
+#include "cells/ascii_text.h"
 
 namespace tvdispo::detail {
 
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
-
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 // Past the ">" of the tag that begins at `at`, minding quoted attribute
 // values (which may hold ">"); npos when the text ends first.
@@ -92,7 +89,7 @@ std::optional<xml_span> element_at(std::string_view xml, std::size_t at) {
     if (span.start_tag_end == npos)
         return std::nullopt;
     std::size_t name_end = at + 1;
-    while (name_end < xml.size() && !is_blank(xml[name_end]) && xml[name_end] != '/' &&
+    while (name_end < xml.size() && !is_xml_blank(xml[name_end]) && xml[name_end] != '/' &&
            xml[name_end] != '>') {
         ++name_end;
     }
@@ -117,16 +114,16 @@ struct attribute_place {
 
 std::optional<attribute_place> find_attribute(std::string_view tag, std::string_view name) {
     std::size_t at = 1;
-    while (at < tag.size() && !is_blank(tag[at]) && tag[at] != '/' && tag[at] != '>')
+    while (at < tag.size() && !is_xml_blank(tag[at]) && tag[at] != '/' && tag[at] != '>')
         ++at;
     while (at < tag.size()) {
-        while (at < tag.size() && is_blank(tag[at]))
+        while (at < tag.size() && is_xml_blank(tag[at]))
             ++at;
         if (at >= tag.size() || tag[at] == '/' || tag[at] == '>')
             return std::nullopt;
         attribute_place place;
         place.name_start = at;
-        while (at < tag.size() && tag[at] != '=' && !is_blank(tag[at]))
+        while (at < tag.size() && tag[at] != '=' && !is_xml_blank(tag[at]))
             ++at;
         std::string_view attribute_name = tag.substr(place.name_start, at - place.name_start);
         std::size_t quote_at = tag.find_first_of("\"'", at);
@@ -144,10 +141,10 @@ std::optional<attribute_place> find_attribute(std::string_view tag, std::string_
     return std::nullopt;
 }
 
-bool is_utf8_name(std::string encoding) {
-    std::transform(encoding.begin(), encoding.end(), encoding.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return encoding == "utf-8" || encoding == "utf8";
+// True when the declared encoding names UTF-8, in any case.
+bool is_utf8_name(std::string_view encoding) {
+    return equal_ignoring_ascii_case(encoding, "utf-8") ||
+           equal_ignoring_ascii_case(encoding, "utf8");
 }
 
 // True when the text is in UTF-8: no UTF-16 or UTF-32 byte order or zero
@@ -240,7 +237,7 @@ std::string xml_splice_set_attribute(std::string_view start_tag, std::string_vie
         return tag.replace(place->value_start, place->value_end - place->value_start, value);
     }
     std::size_t end = tag.size() - (tag.ends_with("/>") ? 2 : 1);
-    while (end > 0 && is_blank(tag[end - 1]))
+    while (end > 0 && is_xml_blank(tag[end - 1]))
         --end;
     std::string attribute(" ");
     attribute.append(name).append("=\"").append(value).append("\"");

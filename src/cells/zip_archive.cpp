@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "cells/ascii_text.h"
 #include "cells/fatal_error.h"
 
 namespace tvdispo::detail {
@@ -67,8 +68,7 @@ std::string normalised_name(std::string_view name) {
     for (char& each : key) {
         if (each == '\\')
             each = '/';
-        if (each >= 'A' && each <= 'Z')
-            each = static_cast<char>(each - 'A' + 'a');
+        each = ascii_lower(each);
     }
     return key;
 }
