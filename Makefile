@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build test test-sanitized package demo bench clean
+.PHONY: deps build test test-sanitized fuzz package demo bench clean
 
 deps:
 	scripts/install-deps.sh
@@ -33,6 +33,17 @@ test-sanitized: deps
 	cmake --build build-sanitized -j $(JOBS)
 	cd build-sanitized && ctest --output-on-failure -j $(JOBS)
 
+# The libFuzzer targets of fuzz/, each run for FUZZ_SECONDS on corpora kept in
+# build-fuzz/fuzz-corpus; FUZZ_TARGETS narrows the run (all by default).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+fuzz:
+	scripts/install-fuzz-deps.sh
+	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DTVDISPO_FUZZ=ON -DBUILD_TESTING=OFF
+	cmake --build build-fuzz -j $(JOBS)
+	fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 # The performance benchmark (bench/README.md): a Release build with the
 # benchmark's programs, then tvdispo against the floor at three sizes.
 BENCH_DIR ?= build-bench
@@ -48,4 +59,4 @@ bench:
 	    --runs $(BENCH_RUNS) --scales $(BENCH_SCALES)
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitized $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) build-sanitized $(BENCH_DIR) build-fuzz

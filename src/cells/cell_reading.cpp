@@ -68,7 +68,7 @@ value numeric_value(const cell_source& source, const pugi::xml_node& cell, std::
         refuse(source, row, column, "number " + quoted(stored) + " is unreadable");
     int style = cell_read_style(source, cell, row, column);
     if (styles_format(source.style_table, style, no_place).is_date) {
-        return make_date(date_from_serial(*number, source.date1904));
+        return make_date(date_from_serial(*number, source.date1904, cell_place(source, row, column)));
     }
     return make_number(*number);
 }

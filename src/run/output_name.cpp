@@ -59,9 +59,19 @@ std::size_t longest_file_name() {
     return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
 }
 
-// The name as a message shows it: a NUL as \0, so the message stays one text.
+// The name as a message shows it: a NUL as \0, so the message stays one text,
+// and a name taken from an enormous cover page text cut after its first 200
+// bytes (at a character's start), so the message stays readable.
 std::string shown_name(const std::string& file_name) {
-    return replace_all(file_name, std::string_view("\0", 1), "\\0");
+    constexpr std::size_t shown_bytes = 200;
+    std::string shown = file_name;
+    if (shown.size() > shown_bytes + 50) {
+        std::size_t cut = shown_bytes;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
+            --cut;
+        shown = shown.substr(0, cut) + "... (" + std::to_string(file_name.size()) + " bytes in all)";
+    }
+    return replace_all(shown, std::string_view("\0", 1), "\\0");
 }
 
 }  // namespace

@@ -127,6 +127,27 @@ TEST(Workbook, DatesInBothDateSystems) {
     }
 }
 
+// A serial that no date has is refused naming the file, the sheet and the
+// cell it stands in, as every other unreadable cell is.
+TEST(Workbook, DateSerialWithoutADateNamesItsCell) {
+    temp_folder folder;
+    for (const char* serial : {"1e308", "-1e300", "9.3e18"}) {
+        package_parts parts;
+        parts.styles = testing::styles_xml(
+            "<xf numFmtId=\"0\"/><xf numFmtId=\"14\" applyNumberFormat=\"1\"/>");
+        parts.sheets = {{"S", worksheet_xml("<row r=\"4\"><c r=\"B4\" s=\"1\"><v>" +
+                                            std::string(serial) + "</v></c></row>")}};
+        std::string path = folder.file("serial.xlsx");
+        testing::package_write(path, parts);
+        workbook book = open_workbook_cached(path);
+        std::string message =
+            fatal_message([&] { cell_value(cell_at(sheet_at(book, 0), 4, 2)); });
+        EXPECT_NE(message.find(path), std::string::npos) << serial << ": " << message;
+        EXPECT_NE(message.find("B4"), std::string::npos) << serial << ": " << message;
+        EXPECT_NE(message.find("no date"), std::string::npos) << serial << ": " << message;
+    }
+}
+
 TEST(Workbook, FormulasGiveResultsWhenCachedAndFormulasWhenEditing) {
     temp_folder folder;
     package_parts parts;
