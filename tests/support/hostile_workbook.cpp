@@ -60,6 +60,28 @@ std::string cell_element(const std::string& sheet_xml, const std::string& refere
     return sheet_xml.substr(start, end - start);
 }
 
+std::string with_attribute(const std::string& element, const std::string& name,
+                           const std::string& value) {
+    std::size_t tag_end = element.find('>');
+    std::size_t at = element.find(" " + name + "=\"");
+    if (at == std::string::npos || at > tag_end) {
+        std::size_t insert_at = element[tag_end - 1] == '/' ? tag_end - 1 : tag_end;
+        return element.substr(0, insert_at) + " " + name + "=\"" + value + "\"" +
+               element.substr(insert_at);
+    }
+    std::size_t value_start = at + name.size() + 3;
+    std::size_t value_end = element.find('"', value_start);
+    return element.substr(0, value_start) + value + element.substr(value_end);
+}
+
+std::string with_stored_value(const std::string& element, const std::string& text) {
+    std::size_t start = element.find("<v>");
+    std::size_t end = element.find("</v>");
+    if (start == std::string::npos || end == std::string::npos)
+        throw std::runtime_error("the cell holds no <v>: " + element);
+    return element.substr(0, start + 3) + text + element.substr(end);
+}
+
 std::string workbook_part(const std::string& path, const std::string& part) {
     return zip_content(path, part);
 }

@@ -26,6 +26,15 @@ std::string cell_replaced(const std::string& sheet_xml, const std::string& refer
 // The <c> element of `reference` in `sheet_xml`, as cell_replaced finds it.
 std::string cell_element(const std::string& sheet_xml, const std::string& reference);
 
+// The cell element `element` (as cell_element gives it) with its attribute
+// `name` set to `value`: replaced where it stands, else added at the end of
+// its start tag.
+std::string with_attribute(const std::string& element, const std::string& name,
+                           const std::string& value);
+
+// The cell element `element` with the text of its <v> set to `text`.
+std::string with_stored_value(const std::string& element, const std::string& text);
+
 // The content of the part `part` of the workbook at `path`.
 std::string workbook_part(const std::string& path, const std::string& part);
 
