@@ -17,10 +17,20 @@ using tvdispo::fuzzing::tolerate_refusal;
 namespace {
 
 constexpr std::string_view section_names[] = {"general", "grid_plan", "alpha_disp", ""};
-constexpr std::string_view key_names[] = {
-    "row_max",      "col_min",          "file_plan",        "spot_labels",   "take_first_sheet",
-    "just_copy",    "col_allowed_days", "col_position",     "row_disp_client", "time_format",
-    "no_time",      "days_per_sheet",   "col_disp_area_start", ""};
+constexpr std::string_view key_names[] = {"row_max",
+                                          "col_min",
+                                          "file_plan",
+                                          "spot_labels",
+                                          "take_first_sheet",
+                                          "just_copy",
+                                          "col_allowed_days",
+                                          "col_position",
+                                          "row_disp_client",
+                                          "time_format",
+                                          "no_time",
+                                          "days_per_sheet",
+                                          "col_disp_area_start",
+                                          ""};
 
 // Every lookup and switch rule on one key of a section.
 void exercise_key(const config_section& section, std::string_view key) {
@@ -30,7 +40,8 @@ void exercise_key(const config_section& section, std::string_view key) {
     tolerate_refusal([&] { config_path(section, key); });
     tolerate_refusal([&] { cell_text(config_value(section, key)); });
     tolerate_refusal([&] {
-        for (const value& entry : config_value_list(section, key)) cell_text(entry);
+        for (const value& entry : config_value_list(section, key))
+            cell_text(entry);
     });
     tolerate_refusal([&] { config_whole_list(section, key); });
     tolerate_refusal([&] { config_equals_true(section, key); });
@@ -44,7 +55,8 @@ void exercise_key(const config_section& section, std::string_view key) {
 void exercise_section(const config& conf, const std::string& name) {
     tolerate_refusal([&] {
         config_section section = config_section_named(conf, name, "tv_disp_mappings");
-        for (std::string_view key : key_names) exercise_key(section, key);
+        for (std::string_view key : key_names)
+            exercise_key(section, key);
     });
 }
 
@@ -54,11 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text(reinterpret_cast<const char*>(data), size);
     tolerate_refusal([&] {
         config conf = parse_config(text);
-        for (std::string_view name : section_names) exercise_section(conf, std::string(name));
+        for (std::string_view name : section_names)
+            exercise_section(conf, std::string(name));
         for (const char* mapping : {"sheet_plan_mappings", "tv_disp_mappings"}) {
             tolerate_refusal([&] {
                 auto entry = config_mapping_entry(conf, mapping, "tv aurora");
-                if (entry) exercise_section(conf, *entry);
+                if (entry)
+                    exercise_section(conf, *entry);
             });
         }
     });

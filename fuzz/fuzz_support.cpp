@@ -24,7 +24,8 @@ std::string fuzz_file_path;
 
 // Removes the input file when the fuzzer ends normally.
 void remove_fuzz_file() {
-    if (!fuzz_file_path.empty()) std::remove(fuzz_file_path.c_str());
+    if (!fuzz_file_path.empty())
+        std::remove(fuzz_file_path.c_str());
 }
 
 }  // namespace
@@ -72,7 +73,8 @@ workbook_reading read_every_cell(const workbook& wb) {
             if (below <= last_row_of_format) {
                 workbook_reading unkept;
                 read_cell(cell_at(ws, below, 1), position, unkept);
-                if (!unkept.empty() && unkept.begin()->second.text != "None") __builtin_trap();
+                if (!unkept.empty() && unkept.begin()->second.text != "None")
+                    __builtin_trap();
             }
         });
     }

@@ -25,7 +25,8 @@ namespace {
 void exercise_shared_strings(zip_archive& archive, const std::string& part) {
     shared_strings table = shared_strings_parse(zip_archive_read(archive, part), part);
     for (std::size_t index = 0; index <= table.texts.size(); ++index)
-        tolerate_refusal([&] { shared_strings_text(table, static_cast<std::int64_t>(index), part); });
+        tolerate_refusal(
+            [&] { shared_strings_text(table, static_cast<std::int64_t>(index), part); });
     shared_strings_add(table, "fuzz");
     shared_strings_serialize(table);
 }

@@ -28,7 +28,8 @@ void exercise_time(const time_of_day& time) {
         std::string formatted = format_time_of_day(time);
         // The HH:MM form reads back as the same time to the half minute.
         time_of_day again = fixed_time_from_string(formatted, "%H:%M", nullptr);
-        if (again.current != time_of_day::state::hours) __builtin_trap();
+        if (again.current != time_of_day::state::hours)
+            __builtin_trap();
         if (std::fabs(time.hours) < 1e6 && std::fabs(again.hours - time.hours) > 1.0 / 120 + 1e-9)
             __builtin_trap();
     });
@@ -66,14 +67,14 @@ date_value date_from(std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     switch (data[0] % 5) {
         case 0: {
             std::string fallback = "%H.%M";
-            tolerate_refusal([&] {
-                exercise_time(fixed_time_from_string(rest, "%H:%M", &fallback));
-            });
+            tolerate_refusal(
+                [&] { exercise_time(fixed_time_from_string(rest, "%H:%M", &fallback)); });
             break;
         }
         case 1:

@@ -64,7 +64,8 @@ bool edit_and_save(const std::string& path, workbook_reading& before) {
     try {
         save_workbook(wb, saved_path());
     } catch (const fatal_error&) {
-        if (std::filesystem::exists(saved_path())) __builtin_trap();
+        if (std::filesystem::exists(saved_path()))
+            __builtin_trap();
         return false;
     }
     return true;
@@ -84,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cell written = cell_at(ws, w.row, w.column);
         // A number in a cell of a date format reads as a date, as it shows.
         bool shown_as_date = w.content.kind == value_kind::number && holds_date(written);
-        if (!shown_as_date && !(cell_value(written) == w.content)) __builtin_trap();
+        if (!shown_as_date && !(cell_value(written) == w.content))
+            __builtin_trap();
         before.erase({0, w.row, w.column});
         after.erase({0, w.row, w.column});
     }
@@ -95,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A shared formula's follower reads as "=" until its master is
         // written over, when the save spells its formula out: a formula
         // stays a formula.
-        bool both_formulas = again != after.end() && reading.text == "=" &&
-                             again->second.text.starts_with("=");
+        bool both_formulas =
+            again != after.end() && reading.text == "=" && again->second.text.starts_with("=");
         if (again == after.end() || (again->second.text != reading.text && !both_formulas) ||
             again->second.fill != reading.fill || again->second.style != reading.style) {
             std::fprintf(stderr, "cell %s of sheet %d: before '%s' fill '%s' style %d, after %s\n",

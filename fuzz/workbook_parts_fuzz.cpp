@@ -69,13 +69,15 @@ void add_stored(zip_t* archive, const char* name, std::string_view content) {
 void write_package(const std::string& path, const std::vector<std::string_view>& parts) {
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (archive == nullptr) __builtin_trap();
+    if (archive == nullptr)
+        __builtin_trap();
     add_stored(archive, "[Content_Types].xml", content_types);
     add_stored(archive, "_rels/.rels", root_relationships);
     add_stored(archive, "xl/_rels/workbook.xml.rels", workbook_relationships);
     for (std::size_t i = 0; i < parts.size(); ++i)
         add_stored(archive, part_names[i], parts[i]);
-    if (zip_close(archive) != 0) __builtin_trap();
+    if (zip_close(archive) != 0)
+        __builtin_trap();
 }
 
 }  // namespace

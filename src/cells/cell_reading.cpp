@@ -54,7 +54,8 @@ value boolean_value(const cell_source& source, std::string_view stored, std::int
 
 value date_type_value(const cell_source& source, std::string_view stored, std::int64_t row,
                       std::int64_t column) {
-    std::optional<date_value> date = iso_date_parse(stored, source.date1904);
+    std::optional<date_value> date =
+        iso_date_parse(stored, source.date1904, cell_place(source, row, column));
     if (!date)
         refuse(source, row, column, "date " + quoted(stored) + " is not an ISO 8601 date");
     return make_date(*date);
@@ -68,7 +69,8 @@ value numeric_value(const cell_source& source, const pugi::xml_node& cell, std::
         refuse(source, row, column, "number " + quoted(stored) + " is unreadable");
     int style = cell_read_style(source, cell, row, column);
     if (styles_format(source.style_table, style, no_place).is_date) {
-        return make_date(date_from_serial(*number, source.date1904, cell_place(source, row, column)));
+        return make_date(
+            date_from_serial(*number, source.date1904, cell_place(source, row, column)));
     }
     return make_number(*number);
 }

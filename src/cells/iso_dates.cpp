@@ -168,14 +168,15 @@ std::optional<double> duration_days(std::string_view text) {
 
 }  // namespace
 
-std::optional<date_value> iso_date_parse(std::string_view text, bool date1904) {
+std::optional<date_value> iso_date_parse(std::string_view text, bool date1904,
+                                         const std::string& where) {
     if (text.empty())
         return std::nullopt;
     if (text.front() == 'P' || text.front() == '-') {
         std::optional<double> days = duration_days(text);
         if (!days)
             return std::nullopt;
-        return date_from_serial(*days, date1904);
+        return date_from_serial(*days, date1904, where);
     }
     if (text.size() > 4 && text[4] == '-')
         return parse_date_time(text);

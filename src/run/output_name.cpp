@@ -69,7 +69,8 @@ std::string shown_name(const std::string& file_name) {
         std::size_t cut = shown_bytes;
         while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
             --cut;
-        shown = shown.substr(0, cut) + "... (" + std::to_string(file_name.size()) + " bytes in all)";
+        shown =
+            shown.substr(0, cut) + "... (" + std::to_string(file_name.size()) + " bytes in all)";
     }
     return replace_all(shown, std::string_view("\0", 1), "\\0");
 }

@@ -44,8 +44,8 @@ TEST_P(config_json, is_refused_with_a_located_message) {
     write_file(folder.file("config.json"), GetParam().text);
     watched_run_result result = folder.run(campaign_inputs);
     expect_refused(result, GetParam().what);
-    EXPECT_THAT(file_names_in(folder.work()), ::testing::Not(::testing::Contains(
-                                                  ::testing::StartsWith("Dispozicija"))));
+    EXPECT_THAT(file_names_in(folder.work()),
+                ::testing::Not(::testing::Contains(::testing::StartsWith("Dispozicija"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,11 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
                     config_with("\"file_plan\": \"plan.xlsx\"",
                                 "\"file_plan\": \"plan.xlsx\\u0000../../outside/keep.txt\""),
                     "file_plan"},
-        config_case{"plan_path_not_text", config_with("\"file_plan\": \"plan.xlsx\"",
-                                                      "\"file_plan\": [\"plan.xlsx\"]"),
+        config_case{"plan_path_not_text",
+                    config_with("\"file_plan\": \"plan.xlsx\"", "\"file_plan\": [\"plan.xlsx\"]"),
                     "file_plan"},
         config_case{"deep_nesting", deep_nesting(100'000), "config.json"},
-        config_case{"invalid_utf8", config_with("\"cover\"", "\"co\xff\xfe" "ver\""), "config.json"},
+        config_case{"invalid_utf8",
+                    config_with("\"cover\"",
+                                "\"co\xff\xfe"
+                                "ver\""),
+                    "config.json"},
         config_case{"lone_surrogate_escape",
                     config_with("\"file_plan\": \"plan.xlsx\"", "\"file_plan\": \"\\ud800\""),
                     "config.json"},

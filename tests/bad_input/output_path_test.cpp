@@ -66,13 +66,13 @@ TEST_P(hostile_output_name, is_refused_before_any_copy) {
     EXPECT_TRUE(fs::is_empty(folder.work() / "a"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    names, hostile_output_name,
-    ::testing::Values(hostile_name{"client_climbs_out", "../x", "Cola"},
-                      hostile_name{"brand_climbs_out", "Acme", "../../outside/keep.txt"},
-                      hostile_name{"client_into_a_folder", "a/b", "Cola"},
-                      hostile_name{"client_absolute", "/tmp/x", "Cola"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(names, hostile_output_name,
+                         ::testing::Values(hostile_name{"client_climbs_out", "../x", "Cola"},
+                                           hostile_name{"brand_climbs_out", "Acme",
+                                                        "../../outside/keep.txt"},
+                                           hostile_name{"client_into_a_folder", "a/b", "Cola"},
+                                           hostile_name{"client_absolute", "/tmp/x", "Cola"}),
+                         [](const auto& info) { return info.param.name; });
 
 // Shell metacharacters in the name reach no shell: the legacy blank's copy
 // under that name is converted and filled like any other.
@@ -89,8 +89,8 @@ TEST(hostile_output_name_legacy, shell_metacharacters_are_plain_text) {
     watched_run_result result = folder.run({"config.json", "plan.xlsx", "blank_alpha.xls"}, 180);
     expect_contained(result);
     ASSERT_EQ(result.run.exit_status, 0) << result.run.standard_error;
-    std::string name = "Dispozicija ALPHA  - " + campaign.client + " " + campaign.brand +
-                       " 1.2.2024-29.2.2024";
+    std::string name =
+        "Dispozicija ALPHA  - " + campaign.client + " " + campaign.brand + " 1.2.2024-29.2.2024";
     EXPECT_TRUE(fs::is_regular_file(folder.file(name + ".xlsx")));
     ASSERT_TRUE(fs::is_regular_file(folder.file(name + ".xls")));
     EXPECT_EQ(spot_label_in(folder.file(name + ".xls")), "A");
@@ -104,8 +104,8 @@ TEST(output_path_taken, by_a_read_only_file_is_replaced) {
     watched_folder folder;
     write_campaign(default_campaign(), folder.work());
     write_file(folder.file(default_output), "an earlier output");
-    fs::permissions(folder.file(default_output), fs::perms::owner_read | fs::perms::group_read |
-                                                     fs::perms::others_read);
+    fs::permissions(folder.file(default_output),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     watched_run_result result = folder.run(campaign_inputs);
     expect_contained(result);
     ASSERT_EQ(result.run.exit_status, 0) << result.run.standard_error;

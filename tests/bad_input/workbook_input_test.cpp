@@ -33,7 +33,8 @@ struct spoiled_file {
     std::vector<std::string> named_as;
 };
 const spoiled_file the_plan{"plan", "plan.xlsx", "B1", {"plan.xlsx"}};
-const spoiled_file the_blank{"blank", "blank_alpha.xlsx", "C3", {"blank_alpha.xlsx", "Dispozicija"}};
+const spoiled_file the_blank{
+    "blank", "blank_alpha.xlsx", "C3", {"blank_alpha.xlsx", "Dispozicija"}};
 
 struct workbook_case {
     std::string name;
@@ -52,8 +53,8 @@ void patch_header(const std::string& path, zip_field field, std::uint32_t value)
 
 // The first sheet with its cell `cell` written as `cell_xml`.
 void replace_cell(const std::string& path, const std::string& cell, const std::string& cell_xml) {
-    workbook_rebuild(path, {{first_sheet, cell_replaced(workbook_part(path, first_sheet), cell,
-                                                        cell_xml)}});
+    workbook_rebuild(
+        path, {{first_sheet, cell_replaced(workbook_part(path, first_sheet), cell, cell_xml)}});
 }
 
 // The first sheet with a DOCTYPE after its XML declaration and the cell
@@ -61,8 +62,8 @@ void replace_cell(const std::string& path, const std::string& cell, const std::s
 void add_doctype(const std::string& path, const std::string& cell, const std::string& doctype,
                  const std::string& entity) {
     std::string xml = workbook_part(path, first_sheet);
-    xml = cell_replaced(xml, cell,
-                        "<c r=\"" + cell + "\" t=\"inlineStr\"><is><t>&" + entity + ";</t></is></c>");
+    xml = cell_replaced(
+        xml, cell, "<c r=\"" + cell + "\" t=\"inlineStr\"><is><t>&" + entity + ";</t></is></c>");
     std::size_t declaration_end = xml.find("?>") + 2;
     workbook_rebuild(path, {{first_sheet, xml.insert(declaration_end, doctype)}});
 }
@@ -86,46 +87,55 @@ std::string shared_text_cell(const std::string& cell, const std::string& index) 
 std::vector<workbook_case> workbook_cases() {
     using std::string;
     std::vector<workbook_case> cases = {
-        {"not_a_zip", [](const string& path, const string&) {
+        {"not_a_zip",
+         [](const string& path, const string&) {
              replace_bytes(path, "Subject: the plan\n\nsee attachment\n");
          }},
         {"empty_file", [](const string& path, const string&) { replace_bytes(path, ""); }},
-        {"truncated", [](const string& path, const string&) {
+        {"truncated",
+         [](const string& path, const string&) {
              string bytes = read_file(path);
              replace_bytes(path, bytes.substr(0, bytes.size() / 2));
          }},
-        {"tail_cut_off", [](const string& path, const string&) {
+        {"tail_cut_off",
+         [](const string& path, const string&) {
              string bytes = read_file(path);
              replace_bytes(path, bytes.substr(0, bytes.size() - 10));
          }},
-        {"zip_bomb", [](const string& path, const string&) {
+        {"zip_bomb",
+         [](const string& path, const string&) {
              // 256 MiB of blanks deflate to about 256 KiB.
              workbook_rebuild(path, {{first_sheet, "<worksheet>" + string(256 << 20, ' ')}});
          }},
         {"size_understated",
          [](const string& path, const string&) { patch_header(path, zip_field::size, 16); }},
-        {"size_overstated", [](const string& path, const string&) {
+        {"size_overstated",
+         [](const string& path, const string&) {
              patch_header(path, zip_field::size, 0xFFFFFFF0u);
          }},
-        {"compressed_size_lies", [](const string& path, const string&) {
+        {"compressed_size_lies",
+         [](const string& path, const string&) {
              patch_header(path, zip_field::compressed_size, 5);
          }},
-        {"crc_lies", [](const string& path, const string&) {
-             patch_header(path, zip_field::crc, 0x12345678u);
-         }},
-        {"malformed_xml", [](const string& path, const string&) {
+        {"crc_lies", [](const string& path,
+                        const string&) { patch_header(path, zip_field::crc, 0x12345678u); }},
+        {"malformed_xml",
+         [](const string& path, const string&) {
              string xml = workbook_part(path, first_sheet);
              workbook_rebuild(path, {{first_sheet, xml.substr(0, xml.size() / 2)}});
          }},
-        {"unclosed_cell", [](const string& path, const string& cell) {
+        {"unclosed_cell",
+         [](const string& path, const string& cell) {
              replace_cell(path, cell, "<c r=\"" + cell + "\" t=\"s\"><v>0</v>");
          }},
-        {"external_entity", [](const string& path, const string& cell) {
+        {"external_entity",
+         [](const string& path, const string& cell) {
              add_doctype(path, cell,
                          "<!DOCTYPE worksheet [<!ENTITY secret SYSTEM \"file:///etc/passwd\">]>",
                          "secret");
          }},
-        {"nested_entities", [](const string& path, const string& cell) {
+        {"nested_entities",
+         [](const string& path, const string& cell) {
              add_doctype(path, cell, nested_entities(), "e9");
          }},
         {"shared_index_past_end",
@@ -158,8 +168,12 @@ std::vector<workbook_case> workbook_cases() {
          }},
     };
     const std::pair<const char*, const char*> references[] = {
-        {"A0", "row_zero"},        {"XFE1", "column_past_the_last"}, {"A1048577", "row_past_the_last"},
-        {"1A", "row_before_column"}, {"", "empty"},                {"B-1", "negative_row"},
+        {"A0", "row_zero"},
+        {"XFE1", "column_past_the_last"},
+        {"A1048577", "row_past_the_last"},
+        {"1A", "row_before_column"},
+        {"", "empty"},
+        {"B-1", "negative_row"},
         {"B99999999999999999999", "row_past_64_bits"}};
     for (const auto& [reference, name] : references) {
         cases.push_back({std::string("cell_reference_") + name,
@@ -179,8 +193,8 @@ void PrintTo(const workbook_case& each, std::ostream* out) {
     *out << each.name;
 }
 
-class hostile_workbook
-    : public ::testing::TestWithParam<std::tuple<spoiled_file, workbook_case>> {};
+class hostile_workbook : public ::testing::TestWithParam<std::tuple<spoiled_file, workbook_case>> {
+};
 
 TEST_P(hostile_workbook, is_refused_naming_the_file) {
     const auto& [spoiled, spoil] = GetParam();
@@ -197,15 +211,17 @@ TEST_P(hostile_workbook, is_refused_naming_the_file) {
     EXPECT_THAT(result.run.standard_error, ::testing::Not(::testing::HasSubstr("root:")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    cases, hostile_workbook,
-    ::testing::Combine(::testing::Values(the_plan, the_blank), ::testing::ValuesIn(workbook_cases())),
-    [](const auto& info) {
-        return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(cases, hostile_workbook,
+                         ::testing::Combine(::testing::Values(the_plan, the_blank),
+                                            ::testing::ValuesIn(workbook_cases())),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 // The cell with a style index that the styles part lacks.
-void give_missing_style(const std::string& path, const std::string& cell, const std::string& index) {
+void give_missing_style(const std::string& path, const std::string& cell,
+                        const std::string& index) {
     std::string element = cell_element(workbook_part(path, first_sheet), cell);
     replace_cell(path, cell, with_attribute(element, "s", index));
 }
@@ -235,7 +251,8 @@ TEST(hostile_style_index, on_a_text_cell_is_carried_along) {
         expect_contained(result);
         EXPECT_EQ(result.run.exit_status, 0) << spoiled.name << ": " << result.run.standard_error;
         if (spoiled.name == "blank") {
-            std::string output = folder.file("Dispozicija ALPHA  - Acme Cola 1.2.2024-29.2.2024.xlsx");
+            std::string output =
+                folder.file("Dispozicija ALPHA  - Acme Cola 1.2.2024-29.2.2024.xlsx");
             EXPECT_THAT(cell_element(workbook_part(output, first_sheet), spoiled.cell),
                         ::testing::HasSubstr("s=\"99999\""));
         }
@@ -270,8 +287,10 @@ TEST_P(hostile_date_serial, is_refused) {
 
 INSTANTIATE_TEST_SUITE_P(
     serials, hostile_date_serial,
-    ::testing::Values(serial_case{"huge", "1e308", "B4"}, serial_case{"huge_negative", "-1e308", "B4"},
-                      serial_case{"negative", "-5", "B4"}, serial_case{"past_64_bits", "9.3e18", "B4"},
+    ::testing::Values(serial_case{"huge", "1e308", "B4"},
+                      serial_case{"huge_negative", "-1e308", "B4"},
+                      serial_case{"negative", "-5", "B4"},
+                      serial_case{"past_64_bits", "9.3e18", "B4"},
                       serial_case{"year_27_million", "9999999999", "must belong to the same month"},
                       serial_case{"not_a_number", "first", "B4"}, serial_case{"nan", "NaN", "B4"},
                       serial_case{"infinity", "INF", "B4"}, serial_case{"empty", "", "B4"},

@@ -146,6 +146,16 @@ TEST(Workbook, DateSerialWithoutADateNamesItsCell) {
         EXPECT_NE(message.find("B4"), std::string::npos) << serial << ": " << message;
         EXPECT_NE(message.find("no date"), std::string::npos) << serial << ": " << message;
     }
+    // The same for a date cell (t="d") holding a duration of that many days.
+    package_parts parts;
+    parts.sheets = {{"S", worksheet_xml("<row r=\"4\"><c r=\"B4\" t=\"d\"><v>"
+                                        "P99999999999999999999999D</v></c></row>")}};
+    std::string path = folder.file("duration.xlsx");
+    testing::package_write(path, parts);
+    workbook book = open_workbook_cached(path);
+    std::string message = fatal_message([&] { cell_value(cell_at(sheet_at(book, 0), 4, 2)); });
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_NE(message.find("B4"), std::string::npos) << message;
 }
 
 TEST(Workbook, FormulasGiveResultsWhenCachedAndFormulasWhenEditing) {

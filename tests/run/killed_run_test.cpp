@@ -104,9 +104,9 @@ int count_events(const char* buffer, ssize_t length) {
 // set); returns once the process is gone.
 killed_run run_and_kill(const fs::path& folder, const kill_point& point) {
     int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    inotify_add_watch(watch, folder.c_str(),
-                      IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
-                          IN_DELETE);
+    inotify_add_watch(
+        watch, folder.c_str(),
+        IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE);
     auto started = std::chrono::steady_clock::now();
     pid_t pid = start_tvdispo(folder);
     killed_run result;
@@ -115,9 +115,9 @@ killed_run run_and_kill(const fs::path& folder, const kill_point& point) {
         ssize_t length = read(watch, buffer, sizeof buffer);
         if (length > 0)
             result.events_seen += count_events(buffer, length);
-        bool due = (point.after_events && result.events_seen >= *point.after_events) ||
-                   (point.after_delay &&
-                    std::chrono::steady_clock::now() - started >= *point.after_delay);
+        bool due =
+            (point.after_events && result.events_seen >= *point.after_events) ||
+            (point.after_delay && std::chrono::steady_clock::now() - started >= *point.after_delay);
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid)
             break;
@@ -152,7 +152,7 @@ std::string label_at(const std::string& path, const campaign_fixture& campaign,
 }
 
 class killed_run_test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         write_campaign(campaign_, source_.path());
         enlarge_blank(source_.file("blank_alpha.xlsx"));
@@ -217,8 +217,8 @@ protected:
             bool known = name == output_name_ || name == "config.json" || name == "plan.xlsx" ||
                          name == "blank_alpha.xlsx" ||
                          (name.starts_with("log_") && name.ends_with(".txt"));
-            bool hidden_temporary = name.starts_with(".") && !name.ends_with(".xlsx") &&
-                                    !name.ends_with(".xls");
+            bool hidden_temporary =
+                name.starts_with(".") && !name.ends_with(".xlsx") && !name.ends_with(".xls");
             EXPECT_TRUE(known || hidden_temporary) << label << ": left " << name;
         }
         for (const char* input : {"plan.xlsx", "blank_alpha.xlsx", "config.json"})
@@ -243,8 +243,9 @@ TEST_F(killed_run_test, leaves_every_output_whole) {
                        "after " + std::to_string(delay.count()) + " microseconds");
     }
     // Which whole states the kills met; informative, as it depends on speed.
-    std::printf("kills left: the previous file %d times, the blank's copy %d, the filled output %d\n",
-                outcomes_previous_, outcomes_blank_copy_, outcomes_filled_);
+    std::printf(
+        "kills left: the previous file %d times, the blank's copy %d, the filled output %d\n",
+        outcomes_previous_, outcomes_blank_copy_, outcomes_filled_);
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ std::pair<std::size_t, std::size_t> cell_span(const std::string& sheet_xml,
     if (start == std::string::npos)
         throw std::runtime_error("no cell " + reference + " in the sheet");
     std::size_t open_end = sheet_xml.find('>', start);
-    std::size_t end = sheet_xml[open_end - 1] == '/' ? open_end + 1
-                                                      : sheet_xml.find("</c>", start) + 4;
+    std::size_t end =
+        sheet_xml[open_end - 1] == '/' ? open_end + 1 : sheet_xml.find("</c>", start) + 4;
     return {start, end};
 }
 

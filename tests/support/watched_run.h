@@ -27,7 +27,7 @@ struct watched_run_result {
 // A private folder with the working folder "work" in it, and beside it the
 // folder "outside" with one file, to see writes that escape the working folder.
 class watched_folder {
-public:
+  public:
     watched_folder();
     const std::filesystem::path& work() const { return work_; }
     std::string file(const std::string& name) const { return (work_ / name).string(); }
@@ -37,7 +37,7 @@ public:
     // the files in "work" that must stay as they were.
     watched_run_result run(const std::vector<std::string>& inputs, int timeout_seconds = 60) const;
 
-private:
+  private:
     temp_folder root_;
     std::filesystem::path work_;
     std::filesystem::path outside_;
