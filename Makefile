@@ -27,11 +27,15 @@ demo: deps build
 package: deps build
 	cd $(BUILD_DIR) && cpack -G DEB
 
-# The same tests, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The same tests, built with AddressSanitizer (its LeakSanitizer included)
+# and UndefinedBehaviorSanitizer. A report ends a program with its own exit
+# status, so that one in a run that a test expects to be refused (status 1)
+# still fails the test; the settings reach the programs that tests run.
+SANITIZER_OPTIONS = ASAN_OPTIONS=detect_leaks=1:exitcode=86 UBSAN_OPTIONS=print_stacktrace=1:exitcode=87
 test-sanitized: deps
 	cmake -S . -B build-sanitized -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTVDISPO_SANITIZE=ON
 	cmake --build build-sanitized -j $(JOBS)
-	cd build-sanitized && ctest --output-on-failure -j $(JOBS)
+	cd build-sanitized && $(SANITIZER_OPTIONS) ctest --output-on-failure -j $(JOBS)
 
 # The libFuzzer targets of fuzz/, each run for FUZZ_SECONDS on corpora kept in
 # build-fuzz/fuzz-corpus; FUZZ_TARGETS narrows the run (all by default).
