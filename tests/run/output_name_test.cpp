@@ -103,10 +103,12 @@ TEST(OutputFileName, AcceptsPlainNamesOnly) {
     EXPECT_THAT(fatal_message([] { check_output_file_name("a/b.xlsx"); }),
                 HasSubstr("\"a/b.xlsx\""));
     // A client of megabytes shows by its start and its size, not in full.
-    std::string enormous = "Dispozicija A - " + std::string(1 << 20, 'x') + " Cola.xlsx";
+    std::string enormous = "Dispozicija A - ";
+    enormous.append(1 << 20, 'x').append(" Cola.xlsx");
     std::string message = fatal_message([&] { check_output_file_name(enormous); });
     EXPECT_THAT(message, HasSubstr("\"Dispozicija A - xxx"));
-    EXPECT_THAT(message, HasSubstr("(" + std::to_string(enormous.size()) + " bytes in all)"));
+    std::string size_note = std::to_string(enormous.size()).append(" bytes in all)");
+    EXPECT_THAT(message, HasSubstr(size_note));
     EXPECT_LT(message.size(), 1000u);
     EXPECT_THAT(fatal_message([] { check_output_file_name(std::string("a\0b.xlsx", 8)); }),
                 HasSubstr("\"a\\0b.xlsx\""));
