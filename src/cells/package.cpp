@@ -257,12 +257,8 @@ package_info package_read(zip_archive& archive) {
     info.workbook_part = find_workbook_part(archive);
     pugi::xml_document document;
     read_xml(archive, info.workbook_part, document);
-    pugi::xml_node workbook = document.document_element();
-    if (xml_local_name(workbook) != "workbook") {
-        throw fatal_error(zip_archive_where(archive, info.workbook_part) +
-                          ": is not a workbook part (its root element is \"" + workbook.name() +
-                          "\")");
-    }
+    pugi::xml_node workbook = xml_part_root(document, "workbook", "a workbook part",
+                                            zip_archive_where(archive, info.workbook_part));
     std::vector<relationship> relationships =
         read_workbook_relationships(archive, info.workbook_part);
     info.sheets = read_sheets(archive, workbook, relationships);

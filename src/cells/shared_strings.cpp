@@ -201,11 +201,7 @@ shared_strings shared_strings_parse(std::string_view xml, const std::string& whe
         return table;
     pugi::xml_document document;
     xml_part_parse(document, xml, where);
-    pugi::xml_node root = document.document_element();
-    if (xml_local_name(root) != "sst") {
-        throw fatal_error(where + ": is not a shared-strings table (its root element is <" +
-                          root.name() + ">, <sst> was expected)");
-    }
+    pugi::xml_node root = xml_part_root(document, "sst", "a shared-strings table", where);
     for (pugi::xml_node item = root.first_child(); item; item = item.next_sibling()) {
         if (item.type() != pugi::node_element || xml_local_name(item) != "si")
             continue;

@@ -271,11 +271,7 @@ styles styles_parse(std::string_view xml, const std::string& where) {
         return table;
     pugi::xml_document document;
     xml_part_parse(document, xml, where);
-    pugi::xml_node root = document.document_element();
-    if (xml_local_name(root) != "styleSheet") {
-        throw fatal_error(where + ": is not a styles part (its root element is <" + root.name() +
-                          ">, <styleSheet> was expected)");
-    }
+    pugi::xml_node root = xml_part_root(document, "styleSheet", "a styles part", where);
     parse_number_formats(root, table);
     parse_cell_formats(root, table);
     table.original_xml = xml_text_as_utf8(xml, document);

@@ -10,12 +10,13 @@ namespace {
 
 // Keeps white-space-only text and the declaration; recognises a DOCTYPE so
 // that it can be refused instead of silently skipped.
-constexpr unsigned parse_options = pugi::parse_default | pugi::parse_ws_pcdata |
-                                   pugi::parse_declaration | pugi::parse_doctype;
+constexpr unsigned parse_options =
+    pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration | pugi::parse_doctype;
 
 bool holds_doctype(const pugi::xml_document& document) {
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
-        if (node.type() == pugi::node_doctype) return true;
+        if (node.type() == pugi::node_doctype)
+            return true;
     }
     return false;
 }
@@ -34,15 +35,29 @@ void xml_part_parse(pugi::xml_document& document, std::string_view xml, const st
     }
 }
 
+pugi::xml_node xml_part_root(const pugi::xml_document& document, std::string_view root_name,
+                             const std::string& what, const std::string& where) {
+    pugi::xml_node root = document.document_element();
+    if (xml_local_name(root) != root_name) {
+        throw fatal_error(where + ": is not " + what + " (its root element is <" + root.name() +
+                          ">, <" + std::string(root_name) + "> was expected)");
+    }
+    return root;
+}
+
+std::string_view xml_local_part(std::string_view qualified_name) {
+    std::size_t colon = qualified_name.find(':');
+    return colon == std::string_view::npos ? qualified_name : qualified_name.substr(colon + 1);
+}
+
 std::string_view xml_local_name(const pugi::xml_node& node) {
-    std::string_view name = node.name();
-    std::size_t colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+    return xml_local_part(node.name());
 }
 
 pugi::xml_node xml_child(const pugi::xml_node& parent, std::string_view name) {
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element && xml_local_name(child) == name) return child;
+        if (child.type() == pugi::node_element && xml_local_name(child) == name)
+            return child;
     }
     return {};
 }
@@ -50,10 +65,8 @@ pugi::xml_node xml_child(const pugi::xml_node& parent, std::string_view name) {
 pugi::xml_attribute xml_attribute(const pugi::xml_node& node, std::string_view name) {
     for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
          attribute = attribute.next_attribute()) {
-        std::string_view attribute_name = attribute.name();
-        std::size_t colon = attribute_name.find(':');
-        if (colon != std::string_view::npos) attribute_name = attribute_name.substr(colon + 1);
-        if (attribute_name == name) return attribute;
+        if (xml_local_part(attribute.name()) == name)
+            return attribute;
     }
     return {};
 }

@@ -18,6 +18,15 @@ namespace tvdispo::detail {
 // with the offset and description of the fault, or the DOCTYPE.
 void xml_part_parse(pugi::xml_document& document, std::string_view xml, const std::string& where);
 
+// The root element of a parsed part, which must have the local name
+// `root_name`. Fatal error naming `where` and saying that the part is not
+// `what` ("a styles part") when it has another root.
+pugi::xml_node xml_part_root(const pugi::xml_document& document, std::string_view root_name,
+                             const std::string& what, const std::string& where);
+
+// A qualified name without its namespace prefix ("x:c" -> "c").
+std::string_view xml_local_part(std::string_view qualified_name);
+
 // The element name without its namespace prefix ("x:c" -> "c").
 std::string_view xml_local_name(const pugi::xml_node& node);
 

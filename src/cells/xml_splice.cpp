@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cells/ascii_text.h"
+#include "cells/xml_part.h"
 
 namespace tvdispo::detail {
 
@@ -46,11 +47,6 @@ std::size_t markup_end(std::string_view xml, std::size_t at) {
     if (rest.starts_with("<!"))
         return past(">");
     return 0;
-}
-
-std::string_view local_part(std::string_view qualified_name) {
-    std::size_t colon = qualified_name.find(':');
-    return colon == npos ? qualified_name : qualified_name.substr(colon + 1);
 }
 
 // Finds the end tag that closes the element whose start tag ends at
@@ -203,15 +199,15 @@ std::optional<xml_span> visit_children(std::string_view xml, const xml_span& par
 
 std::optional<xml_span> xml_splice_child(std::string_view xml, const xml_span& parent,
                                          std::string_view name) {
-    return visit_children(xml, parent,
-                          [&](const xml_span& child) { return local_part(child.name) == name; });
+    return visit_children(
+        xml, parent, [&](const xml_span& child) { return xml_local_part(child.name) == name; });
 }
 
 std::vector<xml_span> xml_splice_children(std::string_view xml, const xml_span& parent,
                                           std::string_view name) {
     std::vector<xml_span> children;
     visit_children(xml, parent, [&](const xml_span& child) {
-        if (local_part(child.name) == name)
+        if (xml_local_part(child.name) == name)
             children.push_back(child);
         return false;
     });

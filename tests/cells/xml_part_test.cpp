@@ -31,18 +31,41 @@ TEST(XmlPart, RefusesFaults) {
             xml_part_parse(document, each.xml, "book.xlsx: xl/workbook.xml");
             ADD_FAILURE() << "accepted " << each.xml;
         } catch (const fatal_error& error) {
-            EXPECT_NE(std::string(error.what()).find("book.xlsx: xl/workbook.xml"), std::string::npos);
+            EXPECT_NE(std::string(error.what()).find("book.xlsx: xl/workbook.xml"),
+                      std::string::npos);
             EXPECT_NE(std::string(error.what()).find(each.message_part), std::string::npos)
                 << error.what();
         }
     }
 }
 
+// A part is known by its root's local name, prefixed or not; another root
+// names the part, what it should be, and both roots.
+TEST(XmlPart, RootMustBeTheExpectedElement) {
+    pugi::xml_document document;
+    xml_part_parse(document, "<x:sst xmlns:x='u'/>", "book.xlsx: xl/sharedStrings.xml");
+    EXPECT_EQ(xml_part_root(document, "sst", "a shared-strings table", "here"),
+              document.document_element());
+    xml_part_parse(document, "<x:styleSheet xmlns:x='u'/>", "book.xlsx: xl/sharedStrings.xml");
+    std::string message;
+    try {
+        xml_part_root(document, "sst", "a shared-strings table", "book.xlsx: xl/sharedStrings.xml");
+        ADD_FAILURE() << "accepted another root";
+    } catch (const fatal_error& error) {
+        message = error.what();
+    }
+    EXPECT_EQ(message,
+              "book.xlsx: xl/sharedStrings.xml: is not a shared-strings table (its root element is "
+              "<x:styleSheet>, <sst> was expected)");
+}
+
 TEST(XmlPart, SerialisesUnchangedMarkup) {
     const std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-        "<worksheet xmlns=\"u\" xmlns:r=\"v\"><sheetData><row r=\"1\"><c r=\"A1\" s=\"3\"><v>1</v></c>"
-        "</row></sheetData><mergeCells count=\"1\"><mergeCell ref=\"A1:B2\"/></mergeCells></worksheet>";
+        "<worksheet xmlns=\"u\" xmlns:r=\"v\"><sheetData><row r=\"1\"><c r=\"A1\" "
+        "s=\"3\"><v>1</v></c>"
+        "</row></sheetData><mergeCells count=\"1\"><mergeCell "
+        "ref=\"A1:B2\"/></mergeCells></worksheet>";
     pugi::xml_document document;
     xml_part_parse(document, xml, "part");
     std::string without_line_break = xml;
