@@ -39,6 +39,7 @@ const char* const help_text =
     "Exit status: 0 when read, 1 when the file cannot be read (the reason goes to\n"
     "standard error), 2 for a wrong command line.\n";
 
+// Appends `prefix` and `number` as `digits` lower-case hexadecimal digits.
 void append_hex(std::string& out, const char* prefix, unsigned number, int digits) {
     static const char hex[] = "0123456789abcdef";
     out += prefix;
@@ -90,6 +91,7 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
+// The kind field of a line.
 const char* kind_name(tvdispo::value_kind kind) {
     switch (kind) {
         case tvdispo::value_kind::text:
@@ -103,6 +105,7 @@ const char* kind_name(tvdispo::value_kind kind) {
     }
 }
 
+// Appends one line per cell of the sheet that holds a value, in row order.
 void print_sheet(const tvdispo::sheet& ws, bool numbers, std::string& out) {
     std::string name = escaped(tvdispo::sheet_title(ws));
     tvdispo::cell_area whole{1, tvdispo::last_row_of_format, 1, tvdispo::last_column_of_format};
@@ -133,6 +136,7 @@ std::string read_workbook(const std::string& path, bool numbers) {
 
 }  // namespace
 
+// Parses the command line, then reads the whole workbook before printing it.
 int main(int argc, char** argv) {
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
     bool numbers = false;

@@ -15,6 +15,7 @@ namespace tvdispo {
 
 namespace {
 
+// The system's words for the last failed call (errno).
 std::string system_reason() {
     return std::strerror(errno);
 }
@@ -101,6 +102,7 @@ mode_t new_file_mode() {
     return 0666 & ~mask;
 }
 
+// Refuses the copy, naming the output and why it could not be written.
 [[noreturn]] void fail_writing(const std::string& target, const std::string& reason) {
     throw fatal_error("Cannot write the output file \"" + target + "\": " + reason);
 }

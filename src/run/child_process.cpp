@@ -18,12 +18,14 @@ namespace tvdispo {
 
 namespace {
 
+// True for a regular file that this process may run (not a folder of that name).
 bool is_executable_file(const std::string& path) {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
            access(path.c_str(), X_OK) == 0;
 }
 
+// Seconds on the monotonic clock, which no change of the wall clock moves.
 double seconds_now() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);

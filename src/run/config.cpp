@@ -31,6 +31,7 @@ constexpr int deepest_nesting = 256;
 // Tokens quoted in the parser's messages are cut to this many bytes.
 constexpr std::size_t longest_quoted_token = 40;
 
+// Refuses the configuration: a message that begins with the file's name.
 [[noreturn]] void fail(const std::string& file_name, const std::string& what) {
     throw fatal_error(file_name + ": " + what);
 }
@@ -66,6 +67,7 @@ std::string description(const json& found) {
 
 // --- Reading and parsing ---------------------------------------------------
 
+// A UTF-8 byte that continues a sequence (10xxxxxx), never the start of a character.
 bool is_continuation_byte(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
@@ -169,10 +171,13 @@ std::size_t fault_offset(const located_dom_parser& parser) {
     return position >= back ? position - back : 0;
 }
 
+// True when the text holds only JSON white space (or nothing).
 bool is_blank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+// The JSON document of the text, or a fatal error saying where and why it is no
+// sound JSON; nesting is checked first, so deep lists cannot exhaust the stack.
 json parsed_json(std::string_view text, const std::string& file_name) {
     if (is_blank(text))
         fail(file_name, "the file is empty; it must hold one JSON object");
@@ -193,6 +198,7 @@ json parsed_json(std::string_view text, const std::string& file_name) {
     return root;
 }
 
+// The configuration over the parsed text, shared by every section handle.
 config parsed_config(std::string_view text, const std::string& file_name) {
     auto document = std::make_shared<config_document>();
     document->root = parsed_json(text, file_name);
@@ -200,6 +206,8 @@ config parsed_config(std::string_view text, const std::string& file_name) {
     return config{document};
 }
 
+// Refuses a configuration file that cannot be read; a missing one is told
+// where it is looked for.
 [[noreturn]] void fail_to_read(const std::string& path, int error) {
     if (error == ENOENT)
         fail(path, "the file is missing (it is read from the folder in which tvdispo is started)");
@@ -238,6 +246,7 @@ std::string file_content(const std::string& path) {
 
 // --- Lookups -----------------------------------------------------------------
 
+// The document behind a handle; a handle made before reading is a fault.
 const config_document& document_of(const std::shared_ptr<const config_document>& document) {
     if (!document)
         throw fatal_error("config.json: the configuration has not been read");
@@ -250,6 +259,7 @@ std::string section_label(const std::string& name) {
     return name == "general" ? name : json_quoted(name);
 }
 
+// The section's object, or a fatal error when it is missing or no object.
 const json& section_object(const config_section& section) {
     const config_document& document = document_of(section.document);
     auto found = document.root.find(section.name);
@@ -262,12 +272,14 @@ const json& section_object(const config_section& section) {
     return *found;
 }
 
+// The key's value in the section; nullptr when the key is absent.
 const json* find_key(const config_section& section, std::string_view key) {
     const json& object = section_object(section);
     auto found = object.find(key);
     return found == object.end() ? nullptr : &*found;
 }
 
+// The key's value in the section; a fatal error naming the key when absent.
 const json& required(const config_section& section, std::string_view key) {
     const json* found = find_key(section, key);
     if (found == nullptr)
@@ -292,6 +304,8 @@ std::optional<std::int64_t> whole_number(const json& found, std::string& fault) 
     return std::nullopt;
 }
 
+// A config value as a cell value, so that it compares with cell contents;
+// lists, objects and null become an unwritable value carrying their JSON text.
 value value_of(const json& found) {
     switch (found.type()) {
         case json::value_t::string:
@@ -309,6 +323,7 @@ value value_of(const json& found) {
     }
 }
 
+// The key's value, which must be a list.
 const json& required_list(const config_section& section, std::string_view key) {
     const json& found = required(section, key);
     if (!found.is_array()) {
@@ -318,6 +333,7 @@ const json& required_list(const config_section& section, std::string_view key) {
     return found;
 }
 
+// True for the number 1 in any of JSON's number forms (1, 1.0).
 bool is_number_one(const json& found) {
     if (found.is_number_unsigned())
         return found.get<std::uint64_t>() == 1;
@@ -326,6 +342,7 @@ bool is_number_one(const json& found) {
     return found.is_number_float() && found.get<double>() == 1.0;
 }
 
+// True for the number 0 in any of JSON's number forms; `found` is a number.
 bool is_zero(const json& found) {
     if (found.is_number_float())
         return found.get<double>() == 0.0;

@@ -100,6 +100,7 @@ std::optional<std::string> campaign_refusal(const std::optional<cover_page_info>
     return std::nullopt;
 }
 
+// Logs the campaign's cover page: client, brand, dates and the spots' information.
 void log_summary(const cover_page_info& cover) {
     log(rule);
     log("Client\t" + cell_text(cover.client));

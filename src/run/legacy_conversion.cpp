@@ -97,6 +97,7 @@ std::string program_output(const std::filesystem::path& path) {
     return text.empty() ? "" : " LibreOffice said: " + text;
 }
 
+// The converter's path on PATH; a fatal error naming the blank when there is none.
 std::string locate_converter(const conversion_settings& settings, const std::string& source) {
     std::optional<std::string> found = find_program(settings.program);
     if (found)

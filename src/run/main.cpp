@@ -56,6 +56,8 @@ int answer_arguments(int argc, char** argv) {
 
 }  // namespace
 
+// Without arguments, runs in the working folder; every fatal error ends here,
+// as its message on standard error and exit status 1.
 int main(int argc, char** argv) {
     if (argc > 1)
         return answer_arguments(argc, argv);

@@ -30,6 +30,7 @@ std::string profile_part(const std::string& disp) {
     return upper_unicode(replace_all(replace_all(disp, "disp", ""), "_", " "));
 }
 
+// What a cell that cannot name a file held, for the message that refuses it.
 std::string kind_words(const value& v) {
     switch (v.kind) {
         case value_kind::empty:

@@ -24,6 +24,7 @@ std::string name_from_clock() {
     return std::string("log_") + stamp + ".txt";
 }
 
+// Refuses the run when the log cannot be written, naming the log file.
 [[noreturn]] void fail_to_write(int error) {
     throw fatal_error("cannot write the log file " + log_file_name() +
                       " in the working folder: " + std::strerror(error));
