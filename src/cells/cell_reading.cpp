@@ -22,6 +22,7 @@ const std::string no_place;
     throw fatal_error(cell_place(source, row, column) + ": " + fault);
 }
 
+// The text in double quotes, as messages show a stored value.
 std::string quoted(std::string_view text) {
     std::string out(1, '"');
     out.append(text);
@@ -75,6 +76,8 @@ value numeric_value(const cell_source& source, const pugi::xml_node& cell, std::
     return make_number(*number);
 }
 
+// The text of an inline-string cell: its <is> item, or a <v> that some
+// writers put there instead; empty when it has neither.
 value inline_string_value(const pugi::xml_node& cell) {
     if (pugi::xml_node item = xml_child(cell, "is"))
         return make_text(shared_strings_item_text(item));

@@ -10,10 +10,12 @@ namespace tvdispo {
 
 namespace {
 
+// The file, sheet and cell, for messages about a value that cannot be written.
 std::string place_of(const cell& c) {
     return c.on().book().path + ": sheet '" + sheet_title(c.on()) + "', cell " + cell_coordinate(c);
 }
 
+// Removes the child elements of local name `name` (a formula, a cached value).
 void remove_children(pugi::xml_node node, std::string_view name) {
     for (pugi::xml_node child = node.first_child(); child;) {
         pugi::xml_node next = child.next_sibling();
@@ -56,6 +58,7 @@ pugi::xml_node add_child(const detail::sheet_xml& xml, pugi::xml_node node, cons
     return child;
 }
 
+// Sets the cell's type attribute t, adding it when absent.
 void set_type(pugi::xml_node node, const char* type) {
     pugi::xml_attribute attribute = node.attribute("t");
     if (!attribute)
@@ -63,6 +66,7 @@ void set_type(pugi::xml_node node, const char* type) {
     attribute.set_value(type);
 }
 
+// Sets the cell's style attribute s; style 0 is the default and is not added.
 void set_style(pugi::xml_node node, int style) {
     pugi::xml_attribute attribute = node.attribute("s");
     if (!attribute) {
@@ -73,6 +77,8 @@ void set_style(pugi::xml_node node, int style) {
     attribute.set_value(style);
 }
 
+// Which kind of date format shows the date: a time of day, a calendar day,
+// or both.
 detail::date_format_need need_of(const date_value& date) {
     if (date.time_only)
         return detail::date_format_need::time_only;
@@ -109,6 +115,7 @@ void write_date(detail::workbook_data& book, const detail::sheet_xml& xml, pugi:
     add_child(xml, node, "v", detail::decimal_text(serial_from_date(date, book.package.date1904)));
 }
 
+// Writes a boolean, an error or a formula in the form the file stores it.
 void write_other(const detail::sheet_xml& xml, pugi::xml_node node, const value& v) {
     switch (v.other) {
         case other_kind::boolean:

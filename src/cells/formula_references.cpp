@@ -26,6 +26,8 @@ struct reference_part {
     std::optional<std::int64_t> row;
 };
 
+// The reference part that the token spells; nullopt when it spells none
+// (a column past XFD, a row past the last, a $ out of place).
 std::optional<reference_part> parse_part(std::string_view token) {
     reference_part part;
     std::size_t i = 0;
@@ -141,6 +143,7 @@ struct formula_cursor {
     }
 };
 
+// True when the token begins a number ("1", ".5", "1E3"), which never moves.
 bool is_number_token(std::string_view token) {
     return !token.empty() && (is_ascii_digit(token.front()) || token.front() == '.') &&
            !(token.size() > 1 && token.front() == '$');
@@ -158,6 +161,7 @@ void copy_number(formula_cursor& cursor, std::string_view token) {
     }
 }
 
+// Copies a token that is no reference, numbers through copy_number.
 void copy_plain(formula_cursor& cursor, std::string_view token) {
     if (is_number_token(token)) {
         copy_number(cursor, token);
@@ -166,6 +170,7 @@ void copy_plain(formula_cursor& cursor, std::string_view token) {
     }
 }
 
+// True when both ends of a range have the same parts (both columns, both rows).
 bool same_shape(const reference_part& a, const reference_part& b) {
     return a.column.has_value() == b.column.has_value() && a.row.has_value() == b.row.has_value();
 }

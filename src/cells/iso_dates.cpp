@@ -46,6 +46,7 @@ struct text_cursor {
     }
 };
 
+// Gregorian leap years.
 bool is_leap_year(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
@@ -95,6 +96,8 @@ bool at_end_after_zone(text_cursor& cursor) {
     return cursor.rest.empty();
 }
 
+// A date with an optional time and zone (2024-02-29, 2024-02-29T20:15:00Z);
+// nullopt for anything else or a day that does not exist.
 std::optional<date_value> parse_date_time(std::string_view text) {
     text_cursor cursor{text};
     auto year = cursor.digits(4);
@@ -118,6 +121,7 @@ std::optional<date_value> parse_date_time(std::string_view text) {
     return date;
 }
 
+// A time of day alone, with an optional leading T and zone (20:15:00).
 std::optional<date_value> parse_time_only(std::string_view text) {
     text_cursor cursor{text};
     cursor.take('T');

@@ -192,6 +192,7 @@ bool sheet_is_worksheet(
     return true;
 }
 
+// The message for a package whose structure is unsound.
 std::string structure_failure(const zip_archive& archive, const std::string& what) {
     return "Cannot open the workbook \"" + zip_archive_path(archive) + "\": " + what;
 }
@@ -235,6 +236,7 @@ std::string related_part(zip_archive& archive, const std::vector<relationship>& 
     return zip_archive_find(archive, link->target).value_or(std::string());
 }
 
+// An xsd:boolean attribute that is set ("1" or "true").
 bool attribute_is_true(const pugi::xml_attribute& attribute) {
     std::string_view value = attribute.value();
     return value == "1" || value == "true";
@@ -301,6 +303,7 @@ std::string workbook_relationships_part(zip_archive& archive, const package_info
     return *stored;
 }
 
+// True when a relationship of the part already uses `id`.
 bool id_taken(const pugi::xml_node& relationships, const std::string& id) {
     for (pugi::xml_node node : relationships.children()) {
         if (node.type() == pugi::node_element && id == xml_attribute(node, "Id").value())
@@ -356,6 +359,7 @@ void register_relationship(zip_archive& archive, const package_info& info, packa
     changes.replaced[stored] = xml_part_serialize(document);
 }
 
+// True when the content-type override names the part (case aside).
 bool override_names(const pugi::xml_node& node, const std::string& part) {
     return node.type() == pugi::node_element && xml_local_name(node) == "Override" &&
            equal_ignoring_ascii_case(resolve_target("", xml_attribute(node, "PartName").value()),

@@ -12,6 +12,7 @@ namespace tvdispo::detail {
 
 namespace {
 
+// True for a formula element of a shared formula (t="shared").
 bool is_shared(const pugi::xml_node& formula) {
     return std::string_view(formula.attribute("t").value()) == "shared";
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "cells/ascii_text.h"
 #include "cells/fatal_error.h"
 #include "cells/xml_part.h"
 #include "cells/xml_splice.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr const char* main_namespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
+// The value of a hexadecimal digit of either case; -1 for any other character.
 int hex_digit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -62,6 +64,7 @@ void append_utf8(std::string& out, std::uint32_t code_point) {
     }
 }
 
+// UTF-16 surrogates: an escape may spell a pair of them, or one alone.
 bool is_high_surrogate(int unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
@@ -76,6 +79,8 @@ struct utf8_sequence {
     std::size_t length = 0;
 };
 
+// The UTF-8 sequence at `at`, decoded; length 0 when the bytes there are no
+// sequence (a stray byte, overlong, past U+10FFFF, cut short).
 utf8_sequence utf8_at(std::string_view text, std::size_t at) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(at);
@@ -107,6 +112,7 @@ bool needs_escape(std::uint32_t code_point) {
            code_point == 0xFFFF;
 }
 
+// The escape _xHHHH_ of a UTF-16 code unit.
 std::string escape_text(std::uint32_t unit) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "_x%04X_", static_cast<unsigned>(unit));
@@ -139,9 +145,10 @@ bool is_plain_item(const pugi::xml_node& item) {
     return texts == 1;
 }
 
+// True when the text begins or ends with XML white space, which a reader
+// would drop unless the element keeps it (xml:space="preserve").
 bool has_blank_end(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    return !text.empty() && (blank(text.front()) || blank(text.back()));
+    return !text.empty() && (is_xml_blank(text.front()) || is_xml_blank(text.back()));
 }
 
 // The <si> element of a written text, with the root's prefix.
@@ -169,6 +176,7 @@ std::string corrected_start_tag(const shared_strings& table, std::string_view st
     return tag;
 }
 
+// A whole shared-strings part holding `items`, for a workbook that had none.
 std::string new_part(const shared_strings& table, const std::string& items) {
     std::string count = std::to_string(std::max<std::int64_t>(0, table.reference_delta));
     return std::string(

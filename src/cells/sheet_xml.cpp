@@ -13,6 +13,7 @@ namespace tvdispo::detail {
 
 namespace {
 
+// True for an element of local name `name`.
 bool is_element(const pugi::xml_node& node, std::string_view name) {
     return node.type() == pugi::node_element && xml_local_name(node) == name;
 }
@@ -24,6 +25,8 @@ std::string prefix_of(const pugi::xml_node& node) {
     return colon == std::string_view::npos ? std::string() : std::string(name.substr(0, colon + 1));
 }
 
+// Refuses a sheet whose row or cell reference cannot be read or lies outside
+// the grid of the format.
 [[noreturn]] void refuse_row(const std::string& where, std::string_view reference) {
     throw fatal_error(where + ": row reference \"" + std::string(reference) +
                       "\" is unreadable or outside rows 1 to 1048576");
@@ -82,6 +85,8 @@ void index_cell(index_walk& walk, sheet_row& entry, const pugi::xml_node& cell,
     entry.cells.emplace_back(position.column, cell);
 }
 
+// Indexes the cells of one <row>; a repeated row or a cell that names another
+// row marks the sheet out of order.
 void index_row(index_walk& walk, const pugi::xml_node& row, std::int64_t number) {
     auto [entry, made] = walk.sheet.rows.try_emplace(number);
     if (!made && entry->second.node)
@@ -120,6 +125,7 @@ void sort_row(sheet_row& entry) {
     entry.cells = std::move(kept);
 }
 
+// A new <row r="number"> before `before` (at the end when it is null).
 pugi::xml_node new_row_element(sheet_xml& sheet, std::int64_t number, pugi::xml_node before) {
     pugi::xml_node row = before ? sheet.sheet_data.insert_child_before(pugi::node_element, before)
                                 : sheet.sheet_data.append_child(pugi::node_element);
@@ -137,6 +143,7 @@ void give_rows_elements(sheet_xml& sheet) {
     }
 }
 
+// Indexes every row and cell of the sheet once, so that no lookup scans XML.
 void index_sheet(sheet_xml& sheet, const std::string& where) {
     index_walk walk{sheet, where, {}};
     std::int64_t previous_row = 0;
@@ -210,6 +217,7 @@ void widen_spans(pugi::xml_node row, std::int64_t column) {
     spans.set_value(widened.c_str());
 }
 
+// Widens the area of added cells, from which the sheet's dimension grows.
 void note_added(sheet_xml& sheet, std::int64_t row, std::int64_t column) {
     if (sheet.added_row_first == 0) {
         sheet.added_row_first = sheet.added_row_last = row;
@@ -222,6 +230,7 @@ void note_added(sheet_xml& sheet, std::int64_t row, std::int64_t column) {
     sheet.added_column_last = std::max(sheet.added_column_last, column);
 }
 
+// The indexed row `row`, made in its place in order when the sheet has none.
 sheet_row& row_for_insertion(sheet_xml& sheet, std::int64_t row) {
     auto next = sheet.rows.lower_bound(row);
     if (next != sheet.rows.end() && next->first == row)

@@ -29,6 +29,7 @@ const cell_format default_format{};
 constexpr const char* default_xf =
     "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
 
+// The built-in number formats (ids below 164) that show a date or a time.
 bool is_builtin_date_format(int id) {
     return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
            (id >= 50 && id <= 58) || (id >= 71 && id <= 81);
@@ -72,6 +73,7 @@ std::vector<std::string> parse_fill_colors(const pugi::xml_node& root) {
     return colors;
 }
 
+// Reads the custom number formats (<numFmts>) by id.
 void parse_number_formats(const pugi::xml_node& root, styles& table) {
     for (pugi::xml_node format = xml_child(root, "numFmts").first_child(); format;
          format = format.next_sibling()) {
@@ -83,6 +85,8 @@ void parse_number_formats(const pugi::xml_node& root, styles& table) {
     }
 }
 
+// True when the number format shows a date or time: a custom code read for
+// date fields, else the built-in table.
 bool format_id_is_date(const styles& table, int id) {
     auto custom = table.number_formats.find(id);
     if (custom != table.number_formats.end())
@@ -90,6 +94,7 @@ bool format_id_is_date(const styles& table, int id) {
     return is_builtin_date_format(id);
 }
 
+// Reads each cell format (<cellXfs>) with its date flag and fill colour.
 void parse_cell_formats(const pugi::xml_node& root, styles& table) {
     std::vector<std::string> fill_colors = parse_fill_colors(root);
     for (pugi::xml_node xf = xml_child(root, "cellXfs").first_child(); xf; xf = xf.next_sibling()) {
@@ -120,6 +125,8 @@ int custom_format_id(styles& table, const std::string& code) {
     return id;
 }
 
+// The number format for a written date: built-in for a day or a time, a
+// custom one (added once) for both.
 int format_id_for(styles& table, date_format_need need) {
     switch (need) {
         case date_format_need::date_only:
@@ -164,6 +171,7 @@ std::string cloned_xf(const std::string& source, int number_format_id) {
     return tag + source.substr(xf->start_tag_end);
 }
 
+// The <numFmt> elements of the number formats added by this run.
 std::string number_formats_xml(const styles& table, const std::string& prefix) {
     std::string xml;
     for (const auto& [id, code] : table.added_number_formats) {
@@ -173,6 +181,7 @@ std::string number_formats_xml(const styles& table, const std::string& prefix) {
     return xml;
 }
 
+// The pieces one after the other.
 std::string joined(const std::vector<std::string>& pieces) {
     std::string xml;
     for (const std::string& piece : pieces)
@@ -180,6 +189,7 @@ std::string joined(const std::vector<std::string>& pieces) {
     return xml;
 }
 
+// A count attribute, with its leading blank.
 std::string count_attribute(std::size_t count) {
     return " count=\"" + std::to_string(count) + "\"";
 }

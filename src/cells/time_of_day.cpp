@@ -27,6 +27,7 @@ namespace {
     throw fatal_error(where.empty() ? message : where + ": " + message);
 }
 
+// The fields between colons ("20:15" gives 20 and 15).
 std::vector<std::string_view> fields_of(std::string_view text) {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
@@ -102,6 +103,7 @@ double rounded_half_even(double number) {
     return below;
 }
 
+// The minutes field, a decimal number, rounded half to even to whole minutes.
 double minutes_of(std::string_view field, std::string_view s, const std::string& where) {
     if (!is_decimal_real(field))
         fail_to_read(s, where);

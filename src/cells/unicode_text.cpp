@@ -27,10 +27,12 @@ bool is_white_space(UChar32 character) {
     return character >= 0 && u_isUWhiteSpace(character);
 }
 
+// The text in ICU's form (ill-formed UTF-8 reads as U+FFFD).
 icu::UnicodeString unicode_from(std::string_view text) {
     return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), checked_length(text)));
 }
 
+// ICU's text back in UTF-8.
 std::string utf8_from(const icu::UnicodeString& text) {
     std::string result;
     text.toUTF8String(result);

@@ -73,6 +73,7 @@ std::int64_t whole_serial_of_date(const calendar_date& date, bool date1904) {
     return serial > 60 ? serial : days - day_1899_12_31;
 }
 
+// The message behind the place it concerns, when there is one.
 std::string with_where(const std::string& where, const std::string& message) {
     return where.empty() ? message : where + ": " + message;
 }
@@ -144,10 +145,12 @@ std::string exponent_text(const std::string& digits, int exponent) {
     return mantissa + "e" + (exponent < 0 ? "-" : "+") + padded(std::abs(exponent), 2);
 }
 
+// True for a whole number small enough to write in plain digits.
 bool is_whole_digits_number(double number) {
     return std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 1e16;
 }
 
+// The text form of a boolean, an error or a formula (with its "=").
 std::string other_text(const value& v) {
     if (v.other == other_kind::formula)
         return "=" + v.text;

@@ -10,10 +10,12 @@ namespace detail {
 
 namespace {
 
+// The file, sheet and part, for messages about a sheet.
 std::string sheet_where(const workbook_data& book, const worksheet_data& sheet) {
     return book.path + ": sheet '" + sheet.name + "' (" + sheet.part + ")";
 }
 
+// The shared-string table; an empty one when the workbook has none.
 shared_strings read_shared_strings(workbook_data& book) {
     const std::string& part = book.package.shared_strings_part;
     if (part.empty())
@@ -21,6 +23,7 @@ shared_strings read_shared_strings(workbook_data& book) {
     return shared_strings_parse(zip_archive_read(*book.archive, part), book.path + ": " + part);
 }
 
+// The styles; the defaults when the workbook has no styles part.
 styles read_styles(workbook_data& book) {
     const std::string& part = book.package.styles_part;
     if (part.empty())
@@ -40,6 +43,8 @@ std::vector<worksheet_data> list_worksheets(const workbook_data& book) {
     return sheets;
 }
 
+// Opens the package and reads what every sheet shares; sheets are parsed
+// when first used.
 workbook open_workbook(const std::string& path, bool editing) {
     auto book = std::make_unique<workbook_data>();
     book->path = path;

@@ -9,6 +9,7 @@ namespace tvdispo {
 
 namespace {
 
+// The parsed sheet that holds the cell.
 detail::sheet_xml& sheet_of(const cell& c) {
     return detail::workbook_sheet_xml(c.on().book(), c.on().position());
 }

@@ -13,6 +13,7 @@ namespace {
 constexpr unsigned parse_options =
     pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration | pugi::parse_doctype;
 
+// True when a DOCTYPE stands before the root element.
 bool holds_doctype(const pugi::xml_document& document) {
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
         if (node.type() == pugi::node_doctype)

@@ -108,6 +108,8 @@ struct attribute_place {
     std::size_t value_end = 0;
 };
 
+// Where attribute `name` (local name) stands in a start tag; nullopt when the
+// tag has none.
 std::optional<attribute_place> find_attribute(std::string_view tag, std::string_view name) {
     std::size_t at = 1;
     while (at < tag.size() && !is_xml_blank(tag[at]) && tag[at] != '/' && tag[at] != '>')

@@ -49,6 +49,7 @@ constexpr std::uint64_t ratio_limit = 100;
 // makes archives barely smaller.
 constexpr zip_uint32_t deflate_level = 6;
 
+// The messages for a workbook that cannot be opened or saved.
 std::string open_failure(const std::string& path, const std::string& what) {
     return "Cannot open the workbook \"" + path + "\": " + what;
 }
@@ -57,6 +58,7 @@ std::string save_failure(const std::string& path, const std::string& what) {
     return "Cannot save the workbook \"" + path + "\": " + what;
 }
 
+// The system's words for the last failed call (errno).
 std::string system_error_text() {
     return std::strerror(errno);
 }
@@ -136,6 +138,7 @@ std::string zip_error_meaning(int code, const std::string& detail) {
     }
 }
 
+// Indexes the entries by normalised name, refusing nameless and clashing ones.
 void index_names(zip_archive& archive) {
     zip_int64_t count = zip_get_num_entries(archive.handle, 0);
     for (zip_int64_t index = 0; index < count; ++index) {
@@ -160,6 +163,7 @@ std::string entry_failure(const zip_archive& archive, const std::string& name,
     return "Cannot read the workbook \"" + archive.path + "\", part \"" + name + "\": " + what;
 }
 
+// A size as messages give it.
 std::string size_text(std::uint64_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
@@ -332,6 +336,7 @@ struct archive_in_memory {
     }
 };
 
+// libzip's words for the archive's last error.
 std::string libzip_error_text(zip_t* handle) {
     return zip_error_strerror(zip_get_error(handle));
 }
@@ -498,6 +503,7 @@ void check_target(const std::string& target_path, const std::filesystem::path& f
     }
 }
 
+// Writes all the bytes, going on after short writes and interruptions.
 bool write_all(int file, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
