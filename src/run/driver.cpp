@@ -56,12 +56,13 @@ void merge_positions(station_positions& target_positions, station_positions foun
     }
 }
 
-// One sheet of the walk: the cover page first, so that no mapping can make
-// it a plan sheet; then a mapped plan sheet; else a warning.
-void read_plan_sheet(const workbook& plan, const std::string& name, const config& conf,
-                     const config_section& g_conf, plan_reading& reading) {
+// One sheet of the walk: the cover page (known by `cover_key`, the lower
+// case of cover_page_sheet) first, so that no mapping can make it a plan
+// sheet; then a mapped plan sheet; else a warning.
+void read_plan_sheet(const workbook& plan, const std::string& name, const std::string& cover_key,
+                     const config& conf, const config_section& g_conf, plan_reading& reading) {
     std::string key = lower_unicode(name);
-    if (key == lower_unicode(config_text(g_conf, "cover_page_sheet"))) {
+    if (key == cover_key) {
         reading.cover = extract_cover_page_info(sheet_by_name(plan, name), g_conf);
         return;
     }
@@ -79,9 +80,10 @@ void read_plan_sheet(const workbook& plan, const std::string& name, const config
 plan_reading read_plan(const std::string& plan_path, const config& conf,
                        const config_section& g_conf) {
     workbook plan = open_workbook_cached(plan_path);
+    std::string cover_key = lower_unicode(config_text(g_conf, "cover_page_sheet"));
     plan_reading reading;
     for (const std::string& name : sheet_names(plan)) {
-        read_plan_sheet(plan, name, conf, g_conf, reading);
+        read_plan_sheet(plan, name, cover_key, conf, g_conf, reading);
     }
     close_workbook(plan);
     return reading;
@@ -134,6 +136,8 @@ ordered_map<station_positions> group_by_disposition(const config& conf,
     return tvs_per_disp;
 }
 
+// The files of one profile: its blank, and the output named after the
+// campaign, which keeps the blank's kind (.xls for a legacy blank).
 output_files output_files_of(const std::string& disp, const config_section& d_conf,
                              const cover_page_info& cover) {
     output_files files;
