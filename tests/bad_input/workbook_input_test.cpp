@@ -13,6 +13,7 @@
 #include "bad_input/bad_input_checks.h"
 #include "support/campaign_fixture.h"
 #include "support/hostile_workbook.h"
+#include "support/soffice.h"
 #include "support/temp_folder.h"
 #include "support/watched_run.h"
 #include "support/zip_builder.h"
@@ -296,6 +297,35 @@ INSTANTIATE_TEST_SUITE_P(
                       serial_case{"infinity", "INF", "B4"}, serial_case{"empty", "", "B4"},
                       serial_case{"hexadecimal", "0x10", "B4"}),
     [](const auto& info) { return info.param.name; });
+
+// Legacy blanks that are no workbook. Text is refused before conversion; a
+// compound file of junk goes to LibreOffice, which reads it as some sheet of
+// text, so the run is refused as the blank has no station's sheet. Either way
+// the message names the blank and LibreOffice is not left behind.
+TEST(hostile_legacy_blank, is_refused_and_leaves_no_converter) {
+    if (soffice_path().empty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const std::string compound_file_signature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    std::string signature_then_junk = compound_file_signature;
+    signature_then_junk.append(4096, '\x5A');
+    const std::pair<std::string, std::string> blanks[] = {
+        {"signature_then_junk", signature_then_junk},
+        {"signature_alone", compound_file_signature},
+        {"text", "Station;Show;Time\nTV One;News;20:00\n"}};
+    for (const auto& [name, bytes] : blanks) {
+        watched_folder folder;
+        campaign_fixture campaign = default_campaign();
+        campaign.profiles[0].blank = "blank_alpha.xls";
+        campaign.profiles[0].write_blank = false;
+        write_campaign(campaign, folder.work());
+        write_file(folder.file("blank_alpha.xls"), bytes);
+        watched_run_result result =
+            folder.run({"config.json", "plan.xlsx", "blank_alpha.xls"}, 300);
+        expect_contained(result);
+        EXPECT_EQ(result.run.exit_status, 1) << name << ": " << result.run.standard_output;
+        EXPECT_THAT(result.run.standard_error, ::testing::HasSubstr("blank")) << name;
+    }
+}
 
 // 8 MiB of letters that deflate no better than text does (a text of one
 // letter repeated would be refused as a zip bomb).
