@@ -68,6 +68,7 @@ options_of() {
         config_fuzz) echo "-dict=$project/fuzz/config.dict -max_len=4096" ;;
         time_fuzz) echo "-max_len=256" ;;
         workbook_parts_fuzz) echo "-dict=$project/fuzz/xml.dict -max_len=65536" ;;
+        plan_fuzz) echo "-max_len=262144 -close_fd_mask=1" ;;
         *) echo "-max_len=262144" ;;
     esac
 }
