@@ -17,10 +17,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // The state letter and the parent process id in /proc/PID/stat (after the
-// command in parentheses).
+// command in parentheses). A process may end while its file is read, which
+// fails the read (ESRCH): read_file then gives what it has, never throws.
 std::pair<char, pid_t> state_and_parent_of(const fs::path& stat_path) {
-    std::ifstream in(stat_path);
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string stat = read_file(stat_path.string());
     std::size_t close = stat.rfind(')');
     if (close == std::string::npos)
         return {'?', -1};
@@ -43,7 +43,8 @@ std::string command_line_of(const fs::path& process_folder) {
 // run cleaned up) are reaped here.
 std::vector<std::pair<pid_t, std::string>> live_children_of_this_process() {
     std::vector<std::pair<pid_t, std::string>> children;
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    std::error_code ignored;  // entries vanish as processes end
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", ignored)) {
         std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
