@@ -139,6 +139,11 @@ std::vector<cell> stored_cells(const sheet& ws, const cell_area& area);
 // formatting is its column's alone, so all rows below it read alike.
 std::int64_t last_stored_row(const sheet& ws);
 
+// The first row from `row` down that holds a stored cell or carries a row
+// format; 0 when there is none. The rows between two such rows read alike: as
+// empty cells whose formatting is their column's alone.
+std::int64_t next_stored_row(const sheet& ws, std::int64_t row);
+
 // Writes the whole workbook to `path` in the Office Open XML format, whatever
 // the extension: untouched parts byte for byte, touched parts with everything
 // the edits did not change. Written to a temporary file beside the target and

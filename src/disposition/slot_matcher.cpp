@@ -48,11 +48,12 @@ std::optional<std::string> present_text(const config_section& d_conf, std::strin
 }
 
 // What the steps before the rule make of a row: passed over, the end of the
-// search, or a programme row with its show and start time.
+// search, or a programme row with its show (kept in the memo) and start time.
 struct row_reading {
     enum class verdict { pass_over, end_search, programme } kind;
-    std::optional<std::string> show;
+    const std::optional<std::string>* show = nullptr;
     time_of_day time;
+    int slot = -1;  // the number of its show and time among the station's; -1 without a show
 };
 
 // Where a cell stands, for messages: "C7 of sheet TV1".
@@ -219,20 +220,24 @@ row_reading read_row(search_request& search, std::int64_t row) {
     using verdict = row_reading::verdict;
     cell target = cell_at(search.ws, row, search.date_col);
     if (!is_empty(cell_value(target)) || target_is_avoided(target, search))
-        return {verdict::pass_over, std::nullopt, {}};
+        return {verdict::pass_over};
     programme_row_memo& entry = search.memo.rows[row];
     if (std::optional<verdict> days = allowed_days_verdict(search, entry, row))
-        return {*days, std::nullopt, {}};
+        return {*days};
     const std::optional<std::string>& show = row_show(search, entry, row);
     std::optional<time_of_day> time = row_time_start(search, entry, row);
     if (!time)
-        return {verdict::end_search, std::nullopt, {}};
-    return {verdict::programme, show, *time};
+        return {verdict::end_search};
+    if (!entry.slot_read) {
+        entry.slot = show ? day_column_slot_number(search.memo.slots, *time, *show) : -1;
+        entry.slot_read = true;
+    }
+    return {verdict::programme, &show, *time, entry.slot};
 }
 
 // The exact rule: the row's start time and show equal the spot's.
 bool exact_fit(const search_request& search, const row_reading& reading) {
-    return reading.time == search.time_start && reading.show && *reading.show == search.show_name;
+    return reading.time == search.time_start && *reading.show && **reading.show == search.show_name;
 }
 
 // The relaxed rule: the row's start time is not earlier than the spot's.
@@ -247,36 +252,82 @@ struct walk_result {
     std::optional<std::int64_t> relaxed_row;
 };
 
-// Walks the rows once under the exact rule, the relaxed rule or both. Both
-// passes look at the same rows and end at the same row, so one walk answers
-// for both: it stops at the first exact fit, and otherwise keeps the first
-// relaxed fit. Below the rows that the sheets store, every row reads as the
-// first of them does, so its reading stands for all; rows past the format's
-// last row do not exist.
+// The last row from `row` down that reads as `row` does: `row` itself when
+// either sheet stores it, else the row above the next one that either sheet
+// stores, within the rows searched.
+std::int64_t last_row_alike(const search_request& search, std::int64_t row, std::int64_t row_end) {
+    std::int64_t last = row_end - 1;
+    for (const sheet* each : {&search.ws, &search.ws_ref}) {
+        std::int64_t stored = next_stored_row(*each, row);
+        if (stored != 0)
+            last = std::min(last, stored == row ? row : stored - 1);
+    }
+    return last;
+}
+
+// What the searches have read of the spot's day column, set up on the first.
+day_column& column_of(search_request& search, std::int64_t row_start, std::int64_t row_max) {
+    day_column_key key{&search.ws.book(), search.ws.position(),
+                       search.date_col,   search.day_of_week17,
+                       row_start,         row_max};
+    auto [entry, made] = search.memo.columns.try_emplace(key);
+    if (made)
+        entry->second.next_row = row_start;
+    return entry->second;
+}
+
+// Reads the column's rows below those read so far, in order, each run of
+// rows that read alike through its first row, until a row fits the rule that
+// ends the walk, a row ends the search, or the rows run out. Every free
+// programme row goes into the column, so no later search reads it again.
+void read_further(search_request& search, day_column& column, std::int64_t row_end, bool exact,
+                  bool relaxed, walk_result& result) {
+    using verdict = row_reading::verdict;
+    while (!column.ended && column.next_row < row_end) {
+        std::int64_t row = column.next_row;
+        std::int64_t last = last_row_alike(search, row, row_end);
+        column.next_row = last + 1;
+        row_reading reading = read_row(search, row);
+        if (reading.kind == verdict::end_search) {
+            column.ended = true;
+            return;
+        }
+        if (reading.kind == verdict::pass_over)
+            continue;
+        day_column_add(column, row, last, reading.time, reading.slot);
+        if (exact && exact_fit(search, reading)) {
+            result.exact_row = row;
+            return;
+        }
+        if (relaxed && !result.relaxed_row && relaxed_fit(search, reading)) {
+            result.relaxed_row = row;
+            if (!exact)
+                return;
+        }
+    }
+}
+
+// The walk down the day column under the exact rule, the relaxed rule or
+// both. Both passes look at the same rows and end at the same row, so one
+// walk answers for both: it stops at the first exact fit, and otherwise keeps
+// the first relaxed fit. The rows that earlier searches read are looked up in
+// the column; only when none of them fits does the walk read further down.
+// Rows past the format's last row do not exist.
 walk_result walk_rows(search_request& search, std::int64_t row_start, std::int64_t row_max,
                       bool exact, bool relaxed) {
     walk_result result;
     result.date_col = search.date_col;
-    std::int64_t last_stored = std::max(last_stored_row(search.ws), last_stored_row(search.ws_ref));
     std::int64_t row_end = std::min(row_max, last_row_of_format + 1);
-    for (std::int64_t row = row_start; row < row_end; ++row) {
-        row_reading reading = read_row(search, row);
-        if (reading.kind == row_reading::verdict::end_search)
-            break;
-        if (reading.kind == row_reading::verdict::programme) {
-            if (exact && exact_fit(search, reading)) {
-                result.exact_row = row;
-                break;
-            }
-            if (relaxed && !result.relaxed_row && relaxed_fit(search, reading)) {
-                result.relaxed_row = row;
-                if (!exact)
-                    break;
-            }
-        }
-        if (row > last_stored)
-            break;
+    day_column& column = column_of(search, row_start, row_max);
+    if (exact) {
+        int slot = day_column_slot_find(search.memo.slots, search.time_start, search.show_name);
+        result.exact_row = day_column_first_exact(column, slot);
     }
+    if (relaxed && !result.exact_row)
+        result.relaxed_row = day_column_first_relaxed(column, search.time_start);
+    if (result.exact_row || (result.relaxed_row && !exact))
+        return result;
+    read_further(search, column, row_end, exact, relaxed, result);
     return result;
 }
 
@@ -322,6 +373,48 @@ bool same_sheet(const sheet& a, const sheet& b) {
     return &a.book() == &b.book() && a.position() == b.position();
 }
 
+// True when the searches have read programme cells from `column`.
+bool is_programme_column(const programme_memo& memo, std::int64_t column) {
+    for (const auto* setting : {&memo.col_allowed_days, &memo.col_show, &memo.col_time_start}) {
+        if (*setting && **setting && ***setting == column)
+            return true;
+    }
+    return false;
+}
+
+// A label written where a search pointed, at the top of the rows left in its
+// day column, takes that row; a write anywhere else among the rows that the
+// column holds drops the column, which the next search then reads afresh.
+void note_day_column_write(programme_memo& memo, const cell& written) {
+    std::int64_t row = written.row();
+    day_column_key first{&written.on().book(),
+                         written.on().position(),
+                         written.column(),
+                         std::numeric_limits<int>::min(),
+                         std::numeric_limits<std::int64_t>::min(),
+                         std::numeric_limits<std::int64_t>::min()};
+    std::optional<bool> filled;  // read once, when a column needs to know
+    for (auto each = memo.columns.lower_bound(first); each != memo.columns.end();) {
+        const day_column_key& key = each->first;
+        if (key.book != first.book || key.sheet != first.sheet || key.column != first.column)
+            break;
+        day_column& column = each->second;
+        if (row < key.row_start || row >= column.next_row) {
+            ++each;
+            continue;
+        }
+        if (day_column_place_of(column, row) != day_column_place::front) {
+            each = memo.columns.erase(each);
+            continue;
+        }
+        if (!filled)
+            filled = !is_empty(cell_value(written));
+        if (*filled)
+            day_column_take(column, row);
+        ++each;
+    }
+}
+
 }  // namespace
 
 int spot_day(const value& date, const std::string& what) {
@@ -349,8 +442,12 @@ std::int64_t next_sheet_first_day(const config_section& d_conf, std::int64_t fir
 }
 
 void programme_memo_note_write(programme_memo& memo, const sheet& ws_ref, const cell& written) {
-    if (same_sheet(written.on(), ws_ref))
+    if (same_sheet(written.on(), ws_ref) && is_programme_column(memo, written.column())) {
         memo.rows.erase(written.row());
+        memo.columns.clear();
+        return;
+    }
+    note_day_column_write(memo, written);
 }
 
 std::optional<cell> find_matching_cell(const sheet& ws, const sheet& ws_ref,

@@ -10,6 +10,7 @@
 #include "cells/time_of_day.h"
 #include "cells/value.h"
 #include "cells/workbook.h"
+#include "disposition/day_column.h"
 #include "run/config.h"
 
 namespace tvdispo {
@@ -39,14 +40,18 @@ struct programme_row_memo {
     std::optional<std::string> show;  // the name key; nullopt without col_disp_show
     bool time_read = false;
     std::optional<time_of_day> time_start;  // nullopt: the cell is empty
+    bool slot_read = false;
+    int slot = -1;  // the number of its show and start time (day_column_slots); -1: no show
 };
 
 // What the searches of one station (one reference sheet, one profile) have
-// read: the profile's settings, each looked up when a row first needs it, and
-// the programme rows, so that no programme cell is read or parsed twice. The
-// configuration does not change during a run and the reference sheet changes
-// only where programme_memo_note_write is told, so a search with the memo
-// gives what reading every cell afresh would give, errors included.
+// read: the profile's settings, each looked up when a row first needs it, the
+// programme rows, so that no programme cell is read or parsed twice, and what
+// each day column searched holds (day_column.h), so that a spot's search does
+// not walk again over the rows that earlier searches read. The configuration
+// does not change during a run and the sheets change only where
+// programme_memo_note_write is told, so a search with the memo gives what
+// reading every cell afresh would give, errors included.
 struct programme_memo {
     std::optional<std::optional<std::string>> color_to_avoid;
     std::optional<std::optional<std::vector<std::int64_t>>> style_ids_to_avoid;
@@ -56,10 +61,15 @@ struct programme_memo {
     std::optional<std::string> time_format;
     std::optional<std::optional<std::string>> time_format_fallback;
     std::map<std::int64_t, programme_row_memo> rows;
+    day_column_slots slots;
+    std::map<day_column_key, day_column> columns;
 };
 
-// Tells `memo` that `written` was written: when that cell is on `ws_ref`, what
-// the memo holds of its row is read again by the next search.
+// Tells `memo` that `written` was written (after set_cell_value). A label in a
+// row that a search gave takes that row of its day column; a cell of a
+// programme column of `ws_ref` makes the next searches read its row and every
+// day column again; any other cell of a day column read so far makes the next
+// search read that column again.
 void programme_memo_note_write(programme_memo& memo, const sheet& ws_ref, const cell& written);
 
 // One pass down the spot's day column over rows row_start .. row_max - 1 of
@@ -68,8 +78,8 @@ void programme_memo_note_write(programme_memo& memo, const sheet& ws_ref, const 
 // pass the first free row whose start time is not earlier. An empty
 // allowed-days or start-time cell in a free row ends the search. A day that
 // the sheet does not hold (spot_day_column) gives nothing without a search.
-// Past the last row that either sheet stores every row reads alike, so the
-// first of them is looked at alone: row_max may lie far beyond the sheet.
+// Rows that neither sheet stores read alike, so the first of such a run is
+// looked at alone: row_max may lie far beyond the sheet.
 // Reads only. Fatal errors: missing keys, allowed days that are no list of
 // whole numbers, unreadable start times, a day column outside the format.
 std::optional<cell> find_matching_cell(const sheet& ws, const sheet& ws_ref,

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "cells/cell_conversions.h"
 #include "cells/fatal_error.h"
 #include "disposition/disposition_test_support.h"
 #include "support/temp_folder.h"
@@ -583,6 +585,198 @@ TEST(SlotMatcher, HugeRowMaxWithFormattedRowsBelowTheCells) {
         SCOPED_TRACE(row_max);
         EXPECT_EQ(matched_row(ws, setup.disp, 1, "x", time_untimed(), 3, row_max), 4);
     }
+}
+
+// A station's searches through its memo, with every label written and told
+// to the memo, give what walking every row afresh gives, as the rules read:
+// on sheets with repeated slots, taken and avoided cells, days left out, rows
+// that end the search, gaps of rows that no sheet stores, and day columns
+// that fall on programme columns (labels written there change the rows).
+namespace oracle {
+
+struct profile {
+    const char* json;  // col_disp_area_start and the programme columns below
+    std::int64_t area_start;
+    std::int64_t col_days;  // 0: none
+    std::int64_t col_show;
+    std::int64_t col_time;
+    bool avoids_red;
+    std::int64_t row_max;
+};
+
+std::vector<std::int64_t> weekdays_of(const std::string& text) {
+    std::vector<std::int64_t> numbers;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t comma = std::min(text.find(',', start), text.size());
+        numbers.push_back(std::stoll(text.substr(start, comma - start)));
+        start = comma + 1;
+    }
+    return numbers;
+}
+
+// One pass of the rules, row by row, every cell read afresh.
+std::optional<std::int64_t> walk(const sheet& ws, const profile& p, const std::string& red,
+                                 std::int64_t date_col, const std::string& show,
+                                 const time_of_day& time, int weekday, bool exact) {
+    for (std::int64_t row = first_row; row < p.row_max; ++row) {
+        cell target = cell_at(ws, row, date_col);
+        if (!is_empty(cell_value(target)) || (p.avoids_red && fill_color_text(target) == red))
+            continue;
+        if (p.col_days != 0) {
+            value days = cell_value(cell_at(ws, row, p.col_days));
+            if (is_empty(days))
+                return std::nullopt;
+            std::vector<std::int64_t> numbers = weekdays_of(allowed_days_text(days));
+            if (std::find(numbers.begin(), numbers.end(), weekday) == numbers.end())
+                continue;
+        }
+        std::optional<std::string> row_show;
+        if (p.col_show != 0)
+            row_show = name_key(cell_value(cell_at(ws, row, p.col_show)));
+        time_of_day row_time = time_untimed();
+        if (p.col_time != 0) {
+            value stored = cell_value(cell_at(ws, row, p.col_time));
+            if (is_empty(stored))
+                return std::nullopt;
+            std::string text = cell_text(stored);
+            row_time = fixed_time_from_string(text.substr(0, text.find('-')), "%H:%M", nullptr);
+        }
+        bool fits = exact ? row_time == time && row_show == show : !is_earlier(row_time, time);
+        if (fits)
+            return row;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> walk_2ways(const sheet& ws, const profile& p, const std::string& red,
+                                       std::int64_t date_col, const std::string& show,
+                                       const time_of_day& time, int weekday) {
+    if (auto row = walk(ws, p, red, date_col, show, time, weekday, true))
+        return row;
+    return walk(ws, p, red, date_col, show, time, weekday, false);
+}
+
+// A small random sheet in the layout of grid_profile: allowed days in A, show
+// in B, start time in C, day columns from D; some rows left out entirely.
+std::string write_random_grid(const temp_folder& folder, std::uint32_t seed, bool with_ends) {
+    std::uint32_t state = seed;
+    auto next = [&](std::uint32_t below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    };
+    const char* days[] = {"1,2,3,4,5,6,7", "1,2,3,4,5", "6,7", "2,4"};
+    const char* shows[] = {"news", "film", "sport"};
+    const char* times[] = {"19:00", "20:00", "20:30-21:00", "21:00", "18:45"};
+    std::string path = folder.file("random.xlsx");
+    xlsx_builder book(path);
+    lxw_worksheet* ws = book.add_sheet("TV1");
+    lxw_format* red = book.format("", 0xFF0000);
+    for (int row = first_row; row < 70; ++row) {
+        if (next(6) == 0)
+            continue;  // a row that the sheet does not store
+        bool ends = with_ends && row > 50 && next(8) == 0;
+        if (!ends)
+            book.text(ws, row, 1, days[next(4)]);
+        if (next(6) != 0)
+            book.text(ws, row, 2, shows[next(3)]);
+        if (!(with_ends && row > 50 && next(10) == 0))
+            book.text(ws, row, 3, times[next(5)]);
+        for (int column = 4; column <= 8; ++column) {
+            std::uint32_t roll = next(10);
+            if (roll == 0)
+                book.text(ws, row, column, "X");
+            else if (roll == 1)
+                book.blank(ws, row, column, red);
+        }
+    }
+    book.text(ws, 90, 9, "stray");  // a stored row far below the programme rows
+    book.blank(ws, 95, 9, red);     // the red that a profile avoids
+    book.close();
+    return path;
+}
+
+}  // namespace oracle
+
+TEST(SlotMatcher, SearchesThroughTheMemoGiveWhatFreshWalksGive) {
+    const oracle::profile profiles[] = {
+        {R"("col_disp_area_start": 4, "col_disp_allowed_days": 1, "col_disp_show": 2,
+            "col_disp_time_start": 3, "time_format_disp": "%H:%M")",
+         4, 1, 2, 3, true, 100},
+        // No allowed days and no times: only the stray row far below ends the rows.
+        {R"("col_disp_area_start": 4, "col_disp_show": 2)", 4, 0, 2, 0, false, 200},
+        // Day 1 falls on the show column and day 2 on the time column.
+        {R"("col_disp_area_start": 2, "col_disp_allowed_days": 1, "col_disp_show": 2,
+            "col_disp_time_start": 3, "time_format_disp": "%H:%M")",
+         2, 1, 2, 3, false, 100},
+    };
+    const char* shows[] = {"news", "film", "sport", "none", "cartoon"};
+    const double hours[] = {19.0, 20.0, 20.5, 21.0, 18.75, 22.0};
+    const char* labels[] = {"A", "B", "21:00", "film"};  // the last two read as a time and a show
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        for (const oracle::profile& each : profiles) {
+            SCOPED_TRACE(std::to_string(seed) + " " + each.json);
+            temp_folder folder;
+            std::string path = oracle::write_random_grid(folder, seed, each.col_days != 0);
+            workbook searched = open_workbook_for_editing(path);
+            workbook walked = open_workbook_for_editing(path);
+            sheet ws = sheet_at(searched, 0);
+            sheet reference = sheet_at(walked, 0);
+            std::string red = fill_color_text(cell_at(reference, 95, 9));
+            ASSERT_FALSE(red.empty());
+            std::string json = std::string("{") + each.json +
+                               (each.avoids_red ? ", \"color_to_avoid\": \"" + red + "\"}" : "}");
+            test_config setup = make_config("{}", json);
+            programme_memo memo;
+            std::uint32_t state = seed * 7919u;
+            for (int spot = 0; spot < 120; ++spot) {
+                state = state * 1664525u + 1013904223u;
+                int day = 1 + static_cast<int>((state >> 8) % 4);
+                std::string show = shows[(state >> 12) % 5];
+                time_of_day time =
+                    each.col_time == 0 ? time_untimed() : time_in_hours(hours[(state >> 16) % 6]);
+                // Mostly the day's weekday; now and then another, as when a
+                // station comes back to a sheet under another first day.
+                int weekday = (state >> 24) % 4 == 0 ? 1 + static_cast<int>((state >> 4) % 7)
+                                                     : 1 + (day * 3) % 7;
+                std::optional<cell> found =
+                    find_matching_cell_2ways(ws, ws, setup.disp, first_row, each.row_max, 1,
+                                             day_value(2024, 5, day), show, time, weekday, memo);
+                std::optional<std::int64_t> expected = oracle::walk_2ways(
+                    reference, each, red, each.area_start + day - 1, show, time, weekday);
+                ASSERT_EQ(found ? found->row() : 0, expected.value_or(0))
+                    << "spot " << spot << ", day " << day << ", " << show;
+                if (!found)
+                    continue;
+                value label = make_text(labels[(state >> 20) % 4]);
+                set_cell_value(*found, label);
+                programme_memo_note_write(memo, ws, *found);
+                set_cell_value(cell_at(reference, found->row(), found->column()), label);
+            }
+        }
+    }
+}
+
+// A write that the memo is told of, into a row that ended the day's search,
+// opens the rows below it to the next search.
+TEST(SlotMatcher, MemoReadsAgainAColumnWrittenOutsideItsRows) {
+    temp_folder folder;
+    std::string path = write_grid(folder, {{"", "film", "19:00"}, {every_day, "news", "20:00"}});
+    test_config setup = make_config("{}", grid_profile);
+    workbook wb = open_workbook_for_editing(path);
+    sheet ws = sheet_at(wb, 0);
+    programme_memo memo;
+    auto search = [&] {
+        std::optional<cell> found =
+            find_matching_cell_2ways(ws, ws, setup.disp, first_row, 100, 1, day_value(2024, 5, 1),
+                                     "news", time_in_hours(20.0), 3, memo);
+        return found ? found->row() : 0;
+    };
+    EXPECT_EQ(search(), 0);
+    cell ending = cell_at(ws, first_row, area_start);
+    set_cell_value(ending, make_text("X"));
+    programme_memo_note_write(memo, ws, ending);
+    EXPECT_EQ(search(), first_row + 1);
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+#include "disposition/day_column.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tvdispo {
+
+namespace {
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr std::size_t first_leaf_capacity = 16;
+
+bool in_hours(const time_of_day& time) {
+    return time.current == time_of_day::state::hours && !std::isnan(time.hours);
+}
+
+// A row time that is not in hours is never earlier than a spot's (is_earlier).
+double latest_of(const time_of_day& time) {
+    return in_hours(time) ? time.hours : infinity;
+}
+
+// Every row time is not earlier than a spot time that is not in hours.
+double threshold_of(const time_of_day& time) {
+    return in_hours(time) ? time.hours : -infinity;
+}
+
+day_column_slot_view slot_of(const time_of_day& time, std::string_view show) {
+    double hours = time.current == time_of_day::state::hours ? time.hours : 0;
+    return {static_cast<int>(time.current), hours, show};
+}
+
+bool equals_no_time(const time_of_day& time) {
+    return time.current == time_of_day::state::hours && std::isnan(time.hours);
+}
+
+bool used_up(const day_column_run& run) {
+    return run.first_row > run.last_row;
+}
+
+day_column_time_node joined(const day_column_time_node& left, const day_column_time_node& right) {
+    if (!left.any || !right.any)
+        return left.any ? left : right;
+    return {true, std::max(left.latest, right.latest)};
+}
+
+void set_leaf(day_column& column, std::size_t run) {
+    std::size_t node = column.leaves + run;
+    const day_column_run& entry = column.runs[run];
+    column.times[node] = {!used_up(entry), entry.latest};
+    for (node /= 2; node >= 1; node /= 2)
+        column.times[node] = joined(column.times[2 * node], column.times[2 * node + 1]);
+}
+
+// Doubles the leaf capacity when the runs outgrow it, building the tree anew:
+// a cost that stays proportional to the runs over all additions.
+void make_room(day_column& column) {
+    if (column.runs.size() <= column.leaves)
+        return;
+    column.leaves = std::max(first_leaf_capacity, 2 * column.leaves);
+    column.times.assign(2 * column.leaves, day_column_time_node{});
+    for (std::size_t run = 0; run < column.runs.size(); ++run) {
+        const day_column_run& entry = column.runs[run];
+        column.times[column.leaves + run] = {!used_up(entry), entry.latest};
+    }
+    for (std::size_t node = column.leaves - 1; node >= 1; --node)
+        column.times[node] = joined(column.times[2 * node], column.times[2 * node + 1]);
+}
+
+// The run that holds `row`, or runs.size() when none does.
+std::size_t run_holding(const day_column& column, std::int64_t row) {
+    auto after = std::upper_bound(
+        column.runs.begin(), column.runs.end(), row,
+        [](std::int64_t wanted, const day_column_run& run) { return wanted < run.first_row; });
+    if (after == column.runs.begin())
+        return column.runs.size();
+    std::size_t run = static_cast<std::size_t>(after - column.runs.begin()) - 1;
+    return row <= column.runs[run].last_row ? run : column.runs.size();
+}
+
+}  // namespace
+
+int day_column_slot_number(day_column_slots& slots, const time_of_day& time,
+                           const std::string& show) {
+    if (equals_no_time(time))
+        return -1;
+    day_column_slot_view view = slot_of(time, show);
+    auto found = slots.find(view);
+    if (found != slots.end())
+        return found->second;
+    int number = static_cast<int>(slots.size());
+    slots.emplace(day_column_slot{view.state, view.hours, show}, number);
+    return number;
+}
+
+int day_column_slot_find(const day_column_slots& slots, const time_of_day& time,
+                         std::string_view show) {
+    if (equals_no_time(time))
+        return -1;
+    auto found = slots.find(slot_of(time, show));
+    return found == slots.end() ? -1 : found->second;
+}
+
+void day_column_add(day_column& column, std::int64_t first_row, std::int64_t last_row,
+                    const time_of_day& time, int slot) {
+    std::size_t run = column.runs.size();
+    column.runs.push_back({first_row, last_row, latest_of(time)});
+    if (slot >= 0) {
+        auto number = static_cast<std::size_t>(slot);
+        if (column.slots.size() <= number)
+            column.slots.resize(number + 1);
+        column.slots[number].runs.push_back(run);
+    }
+    make_room(column);
+    set_leaf(column, run);
+}
+
+std::optional<std::int64_t> day_column_first_exact(day_column& column, int slot) {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= column.slots.size())
+        return std::nullopt;
+    // A used-up run stays used up, so the runs passed here need no second look.
+    day_column_slot_runs& runs = column.slots[static_cast<std::size_t>(slot)];
+    while (runs.next < runs.runs.size() && used_up(column.runs[runs.runs[runs.next]]))
+        ++runs.next;
+    if (runs.next == runs.runs.size())
+        return std::nullopt;
+    return column.runs[runs.runs[runs.next]].first_row;
+}
+
+std::optional<std::int64_t> day_column_first_relaxed(const day_column& column,
+                                                     const time_of_day& time) {
+    double threshold = threshold_of(time);
+    auto fits = [&](std::size_t node) {
+        return column.times[node].any && column.times[node].latest >= threshold;
+    };
+    if (column.runs.empty() || !fits(1))
+        return std::nullopt;
+    std::size_t node = 1;
+    while (node < column.leaves)
+        node = fits(2 * node) ? 2 * node : 2 * node + 1;
+    return column.runs[node - column.leaves].first_row;
+}
+
+day_column_place day_column_place_of(const day_column& column, std::int64_t row) {
+    std::size_t run = run_holding(column, row);
+    if (run == column.runs.size())
+        return day_column_place::outside;
+    return column.runs[run].first_row == row ? day_column_place::front : day_column_place::inside;
+}
+
+void day_column_take(day_column& column, std::int64_t row) {
+    std::size_t run = run_holding(column, row);
+    if (run == column.runs.size() || column.runs[run].first_row != row)
+        return;
+    column.runs[run].first_row += 1;
+    if (used_up(column.runs[run]))
+        set_leaf(column, run);
+}
+
+}  // namespace tvdispo

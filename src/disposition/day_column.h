@@ -1,0 +1,131 @@
+#pragma once
+// What the searches down one day column of a disposition sheet have read: the
+// free programme rows found so far, indexed so that a spot finds its row
+// without walking again over the rows above it. Each spot of a busy day would
+// otherwise walk from the first programme row down, past every row that the
+// day's earlier spots took: a cost that grows with the rows times the spots.
+//
+// The rows are kept as runs: rows that no sheet stores read alike, so a run
+// of them is one entry, from which spots take the first row at a time.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cells/time_of_day.h"
+
+namespace tvdispo {
+
+// Free programme rows first_row .. last_row, which read alike; none left once
+// first_row passes last_row. `latest` is what the relaxed rule compares: the
+// start time in hours, or +infinity for a time that is never earlier than
+// another (absent, untimed).
+struct day_column_run {
+    std::int64_t first_row = 0;
+    std::int64_t last_row = 0;
+    double latest = 0;
+};
+
+// A start time and a show, the things that the exact rule compares; the
+// times in hours compare by their hours, the other states by state alone.
+struct day_column_slot {
+    int state = 0;
+    double hours = 0;
+    std::string show;
+};
+
+// The slot of a search, which looks up without copying its show.
+struct day_column_slot_view {
+    int state = 0;
+    double hours = 0;
+    std::string_view show;
+};
+
+// Orders slots and slot views alike, so that a search finds its slot from a view.
+struct day_column_slot_order {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+        if (a.state != b.state)
+            return a.state < b.state;
+        if (a.hours != b.hours)
+            return a.hours < b.hours;
+        return std::string_view(a.show) < std::string_view(b.show);
+    }
+};
+
+// The slots of one station's programme rows, numbered from 0 in the order
+// met, so that each day column files its rows by a number.
+using day_column_slots = std::map<day_column_slot, int, day_column_slot_order>;
+
+// The number of the slot of `time` and `show`, numbered anew when unmet;
+// -1 for a time that equals no time (NaN hours), which fits no exact rule.
+int day_column_slot_number(day_column_slots& slots, const time_of_day& time,
+                           const std::string& show);
+
+// The number of the slot of `time` and `show`; -1 when no row has it.
+int day_column_slot_find(const day_column_slots& slots, const time_of_day& time,
+                         std::string_view show);
+
+// The runs of one slot, in row order; those before `next` are used up.
+struct day_column_slot_runs {
+    std::vector<std::size_t> runs;
+    std::size_t next = 0;
+};
+
+// The latest start time among the runs left in each part of the run list, so
+// that the first run not earlier than a time is found in logarithmic time.
+// The runs are the leaves, in order; a node covers two halves.
+struct day_column_time_node {
+    bool any = false;  // some run below is left
+    double latest = 0;
+};
+
+struct day_column {
+    std::int64_t next_row = 0;                // the first row that no search has read yet
+    bool ended = false;                       // a search read the row that ends every search
+    std::vector<day_column_run> runs;         // in row order
+    std::vector<day_column_slot_runs> slots;  // by slot number
+    std::vector<day_column_time_node> times;  // the tree over `runs`
+    std::size_t leaves = 0;                   // leaf capacity, a power of 2
+};
+
+// Which day column a search walks: the sheet, the column, the weekday (the
+// allowed-days step depends on it) and the rows searched.
+struct day_column_key {
+    const void* book = nullptr;
+    int sheet = 0;
+    std::int64_t column = 0;
+    int weekday = 0;
+    std::int64_t row_start = 0;
+    std::int64_t row_max = 0;
+    auto operator<=>(const day_column_key&) const = default;
+};
+
+// Adds the run of free programme rows first_row .. last_row, below every run
+// added before, with the start time that they read and the number of their
+// slot (-1 when they have no show).
+void day_column_add(day_column& column, std::int64_t first_row, std::int64_t last_row,
+                    const time_of_day& time, int slot);
+
+// The first row left of slot number `slot`.
+std::optional<std::int64_t> day_column_first_exact(day_column& column, int slot);
+
+// The first row left whose start time is not earlier than `time` (is_earlier).
+std::optional<std::int64_t> day_column_first_relaxed(const day_column& column,
+                                                     const time_of_day& time);
+
+// Where `row` stands among the runs: the front of a run (a search may take
+// it), inside a run below its front, or in no run.
+enum class day_column_place { front, inside, outside };
+day_column_place day_column_place_of(const day_column& column, std::int64_t row);
+
+// Takes `row`, the front of its run (day_column_place_of gave front): the run
+// goes on from the row below.
+void day_column_take(day_column& column, std::int64_t row);
+
+}  // namespace tvdispo
