@@ -38,18 +38,22 @@ bool used_up(const day_column_run& run) {
     return run.first_row > run.last_row;
 }
 
-day_column_time_node joined(const day_column_time_node& left, const day_column_time_node& right) {
-    if (!left.any || !right.any)
-        return left.any ? left : right;
-    return {true, std::max(left.latest, right.latest)};
+// The later of two latest times, NaN standing for no run left.
+double later(double left, double right) {
+    if (std::isnan(left))
+        return right;
+    return std::isnan(right) || left > right ? left : right;
+}
+
+double leaf_of(const day_column_run& run) {
+    return used_up(run) ? std::nan("") : run.latest;
 }
 
 void set_leaf(day_column& column, std::size_t run) {
     std::size_t node = column.leaves + run;
-    const day_column_run& entry = column.runs[run];
-    column.times[node] = {!used_up(entry), entry.latest};
+    column.times[node] = leaf_of(column.runs[run]);
     for (node /= 2; node >= 1; node /= 2)
-        column.times[node] = joined(column.times[2 * node], column.times[2 * node + 1]);
+        column.times[node] = later(column.times[2 * node], column.times[2 * node + 1]);
 }
 
 // Doubles the leaf capacity when the runs outgrow it, building the tree anew:
@@ -58,13 +62,11 @@ void make_room(day_column& column) {
     if (column.runs.size() <= column.leaves)
         return;
     column.leaves = std::max(first_leaf_capacity, 2 * column.leaves);
-    column.times.assign(2 * column.leaves, day_column_time_node{});
-    for (std::size_t run = 0; run < column.runs.size(); ++run) {
-        const day_column_run& entry = column.runs[run];
-        column.times[column.leaves + run] = {!used_up(entry), entry.latest};
-    }
+    column.times.assign(2 * column.leaves, std::nan(""));
+    for (std::size_t run = 0; run < column.runs.size(); ++run)
+        column.times[column.leaves + run] = leaf_of(column.runs[run]);
     for (std::size_t node = column.leaves - 1; node >= 1; --node)
-        column.times[node] = joined(column.times[2 * node], column.times[2 * node + 1]);
+        column.times[node] = later(column.times[2 * node], column.times[2 * node + 1]);
 }
 
 // The run that holds `row`, or runs.size() when none does.
@@ -109,7 +111,12 @@ void day_column_add(day_column& column, std::int64_t first_row, std::int64_t las
         auto number = static_cast<std::size_t>(slot);
         if (column.slots.size() <= number)
             column.slots.resize(number + 1);
-        column.slots[number].runs.push_back(run);
+        day_column_slot_runs& list = column.slots[number];
+        if (list.last != day_column_none)
+            column.runs[list.last].next_of_slot = run;
+        if (list.first == day_column_none)
+            list.first = run;
+        list.last = run;
     }
     make_room(column);
     set_leaf(column, run);
@@ -119,20 +126,19 @@ std::optional<std::int64_t> day_column_first_exact(day_column& column, int slot)
     if (slot < 0 || static_cast<std::size_t>(slot) >= column.slots.size())
         return std::nullopt;
     // A used-up run stays used up, so the runs passed here need no second look.
-    day_column_slot_runs& runs = column.slots[static_cast<std::size_t>(slot)];
-    while (runs.next < runs.runs.size() && used_up(column.runs[runs.runs[runs.next]]))
-        ++runs.next;
-    if (runs.next == runs.runs.size())
+    day_column_slot_runs& list = column.slots[static_cast<std::size_t>(slot)];
+    while (list.first != day_column_none && used_up(column.runs[list.first]))
+        list.first = column.runs[list.first].next_of_slot;
+    if (list.first == day_column_none)
         return std::nullopt;
-    return column.runs[runs.runs[runs.next]].first_row;
+    return column.runs[list.first].first_row;
 }
 
 std::optional<std::int64_t> day_column_first_relaxed(const day_column& column,
                                                      const time_of_day& time) {
     double threshold = threshold_of(time);
-    auto fits = [&](std::size_t node) {
-        return column.times[node].any && column.times[node].latest >= threshold;
-    };
+    // NaN, no run left, is not at or above any threshold.
+    auto fits = [&](std::size_t node) { return column.times[node] >= threshold; };
     if (column.runs.empty() || !fits(1))
         return std::nullopt;
     std::size_t node = 1;

@@ -20,6 +20,9 @@
 
 namespace tvdispo {
 
+// No run: the end of a slot's list.
+inline constexpr std::size_t day_column_none = static_cast<std::size_t>(-1);
+
 // Free programme rows first_row .. last_row, which read alike; none left once
 // first_row passes last_row. `latest` is what the relaxed rule compares: the
 // start time in hours, or +infinity for a time that is never earlier than
@@ -28,6 +31,7 @@ struct day_column_run {
     std::int64_t first_row = 0;
     std::int64_t last_row = 0;
     double latest = 0;
+    std::size_t next_of_slot = day_column_none;  // the next run of its slot, in row order
 };
 
 // A start time and a show, the things that the exact rule compares; the
@@ -71,18 +75,12 @@ int day_column_slot_number(day_column_slots& slots, const time_of_day& time,
 int day_column_slot_find(const day_column_slots& slots, const time_of_day& time,
                          std::string_view show);
 
-// The runs of one slot, in row order; those before `next` are used up.
+// The list of the runs of one slot in a day column, linked in row order
+// through next_of_slot: the first run not passed over yet (the ones before it
+// are used up) and the last run added.
 struct day_column_slot_runs {
-    std::vector<std::size_t> runs;
-    std::size_t next = 0;
-};
-
-// The latest start time among the runs left in each part of the run list, so
-// that the first run not earlier than a time is found in logarithmic time.
-// The runs are the leaves, in order; a node covers two halves.
-struct day_column_time_node {
-    bool any = false;  // some run below is left
-    double latest = 0;
+    std::size_t first = day_column_none;
+    std::size_t last = day_column_none;
 };
 
 struct day_column {
@@ -90,8 +88,12 @@ struct day_column {
     bool ended = false;                       // a search read the row that ends every search
     std::vector<day_column_run> runs;         // in row order
     std::vector<day_column_slot_runs> slots;  // by slot number
-    std::vector<day_column_time_node> times;  // the tree over `runs`
-    std::size_t leaves = 0;                   // leaf capacity, a power of 2
+    // The latest start time among the runs left in each part of the run list
+    // (NaN: none left), so that the first run not earlier than a time is found
+    // in logarithmic time: the runs are the leaves, in order, a node covers
+    // two halves.
+    std::vector<double> times;
+    std::size_t leaves = 0;  // leaf capacity, a power of 2
 };
 
 // Which day column a search walks: the sheet, the column, the weekday (the

@@ -56,6 +56,10 @@ struct row_reading {
     int slot = -1;  // the number of its show and time among the station's; -1 without a show
 };
 
+bool same_sheet(const sheet& a, const sheet& b) {
+    return &a.book() == &b.book() && a.position() == b.position();
+}
+
 // Where a cell stands, for messages: "C7 of sheet TV1".
 std::string cell_place(const cell& c) {
     return cell_coordinate(c) + " of sheet " + sheet_title(c.on());
@@ -256,13 +260,12 @@ struct walk_result {
 // either sheet stores it, else the row above the next one that either sheet
 // stores, within the rows searched.
 std::int64_t last_row_alike(const search_request& search, std::int64_t row, std::int64_t row_end) {
-    std::int64_t last = row_end - 1;
-    for (const sheet* each : {&search.ws, &search.ws_ref}) {
-        std::int64_t stored = next_stored_row(*each, row);
-        if (stored != 0)
-            last = std::min(last, stored == row ? row : stored - 1);
-    }
-    return last;
+    auto bound = [row](const sheet& ws, std::int64_t last) {
+        std::int64_t stored = next_stored_row(ws, row);
+        return stored == 0 ? last : std::min(last, stored == row ? row : stored - 1);
+    };
+    std::int64_t last = bound(search.ws, row_end - 1);
+    return same_sheet(search.ws, search.ws_ref) ? last : bound(search.ws_ref, last);
 }
 
 // What the searches have read of the spot's day column, set up on the first.
@@ -367,10 +370,6 @@ std::int64_t saturating_sum(std::int64_t a, std::int64_t b, int sign) {
         return sum;
     return (sign > 0) == (b > 0) ? std::numeric_limits<std::int64_t>::max()
                                  : std::numeric_limits<std::int64_t>::min();
-}
-
-bool same_sheet(const sheet& a, const sheet& b) {
-    return &a.book() == &b.book() && a.position() == b.position();
 }
 
 // True when the searches have read programme cells from `column`.
