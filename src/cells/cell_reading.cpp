@@ -94,6 +94,10 @@ std::string cell_place(const cell_source& source, std::int64_t row, std::int64_t
 
 value cell_read_value(const cell_source& source, const pugi::xml_node& cell, std::int64_t row,
                       std::int64_t column) {
+    // Without a child there is no value or formula, whatever the type says;
+    // most cells of a form's grid hold their formatting alone.
+    if (!cell.first_child())
+        return make_empty();
     if (source.editing) {
         if (pugi::xml_node formula = xml_child(cell, "f"))
             return make_formula(formula.text().get());
