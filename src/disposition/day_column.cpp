@@ -1,6 +1,7 @@
 #include "disposition/day_column.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -56,17 +57,33 @@ void set_leaf(day_column& column, std::size_t run) {
         column.times[node] = later(column.times[2 * node], column.times[2 * node + 1]);
 }
 
-// Doubles the leaf capacity when the runs outgrow it, building the tree anew:
-// a cost that stays proportional to the runs over all additions.
-void make_room(day_column& column) {
-    if (column.runs.size() <= column.leaves)
-        return;
-    column.leaves = std::max(first_leaf_capacity, 2 * column.leaves);
+// Builds the tree anew over all runs, with room for twice as many as there
+// are when they outgrow it.
+void build_tree(day_column& column) {
+    while (column.leaves < column.runs.size())
+        column.leaves = std::max(first_leaf_capacity, 2 * column.leaves);
     column.times.assign(2 * column.leaves, std::nan(""));
     for (std::size_t run = 0; run < column.runs.size(); ++run)
         column.times[column.leaves + run] = leaf_of(column.runs[run]);
     for (std::size_t node = column.leaves - 1; node >= 1; --node)
         column.times[node] = later(column.times[2 * node], column.times[2 * node + 1]);
+    column.tree_runs = column.runs.size();
+}
+
+// Puts the runs added since the tree was last used into it: one by one when
+// they are few, else by building it anew. Either costs at most about the
+// logarithm of the runs for each run added, over all searches.
+void update_tree(day_column& column) {
+    std::size_t added = column.runs.size() - column.tree_runs;
+    if (added == 0)
+        return;
+    std::size_t depth = static_cast<std::size_t>(std::bit_width(column.leaves));
+    if (column.runs.size() > column.leaves || added * depth > column.leaves) {
+        build_tree(column);
+        return;
+    }
+    for (; column.tree_runs < column.runs.size(); ++column.tree_runs)
+        set_leaf(column, column.tree_runs);
 }
 
 // The run that holds `row`, or runs.size() when none does.
@@ -118,8 +135,6 @@ void day_column_add(day_column& column, std::int64_t first_row, std::int64_t las
             list.first = run;
         list.last = run;
     }
-    make_room(column);
-    set_leaf(column, run);
 }
 
 std::optional<std::int64_t> day_column_first_exact(day_column& column, int slot) {
@@ -134,8 +149,8 @@ std::optional<std::int64_t> day_column_first_exact(day_column& column, int slot)
     return column.runs[list.first].first_row;
 }
 
-std::optional<std::int64_t> day_column_first_relaxed(const day_column& column,
-                                                     const time_of_day& time) {
+std::optional<std::int64_t> day_column_first_relaxed(day_column& column, const time_of_day& time) {
+    update_tree(column);
     double threshold = threshold_of(time);
     // NaN, no run left, is not at or above any threshold.
     auto fits = [&](std::size_t node) { return column.times[node] >= threshold; };
@@ -159,7 +174,7 @@ void day_column_take(day_column& column, std::int64_t row) {
     if (run == column.runs.size() || column.runs[run].first_row != row)
         return;
     column.runs[run].first_row += 1;
-    if (used_up(column.runs[run]))
+    if (used_up(column.runs[run]) && run < column.tree_runs)
         set_leaf(column, run);
 }
 

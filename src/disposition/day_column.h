@@ -91,9 +91,11 @@ struct day_column {
     // The latest start time among the runs left in each part of the run list
     // (NaN: none left), so that the first run not earlier than a time is found
     // in logarithmic time: the runs are the leaves, in order, a node covers
-    // two halves.
+    // two halves. Brought up to date when the relaxed rule needs it, since
+    // most searches end at an exact fit.
     std::vector<double> times;
-    std::size_t leaves = 0;  // leaf capacity, a power of 2
+    std::size_t leaves = 0;     // leaf capacity, a power of 2
+    std::size_t tree_runs = 0;  // the runs that the tree holds
 };
 
 // Which day column a search walks: the sheet, the column, the weekday (the
@@ -118,8 +120,7 @@ void day_column_add(day_column& column, std::int64_t first_row, std::int64_t las
 std::optional<std::int64_t> day_column_first_exact(day_column& column, int slot);
 
 // The first row left whose start time is not earlier than `time` (is_earlier).
-std::optional<std::int64_t> day_column_first_relaxed(const day_column& column,
-                                                     const time_of_day& time);
+std::optional<std::int64_t> day_column_first_relaxed(day_column& column, const time_of_day& time);
 
 // Where `row` stands among the runs: the front of a run (a search may take
 // it), inside a run below its front, or in no run.
