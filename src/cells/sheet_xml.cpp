@@ -313,9 +313,29 @@ std::unique_ptr<sheet_xml> sheet_xml_parse(std::string_view xml, const std::stri
     return sheet;
 }
 
-pugi::xml_node sheet_xml_find_cell(const sheet_xml& sheet, std::int64_t row, std::int64_t column) {
-    auto found = sheet.rows.find(row);
+std::map<std::int64_t, sheet_row>::const_iterator sheet_xml_row_from(const sheet_xml& sheet,
+                                                                     std::int64_t row) {
+    auto found = sheet.rows.end();
+    if (sheet.recent_row_set && sheet.recent_row->first <= row) {
+        // Entries between the last one found and the wanted row are below it.
+        auto next = sheet.recent_row;
+        for (int step = 0; step < 2 && next != sheet.rows.end() && next->first < row; ++step)
+            ++next;
+        if (next == sheet.rows.end() || next->first >= row)
+            found = next;
+    }
     if (found == sheet.rows.end())
+        found = sheet.rows.lower_bound(row);
+    if (found != sheet.rows.end()) {
+        sheet.recent_row = found;
+        sheet.recent_row_set = true;
+    }
+    return found;
+}
+
+pugi::xml_node sheet_xml_find_cell(const sheet_xml& sheet, std::int64_t row, std::int64_t column) {
+    auto found = sheet_xml_row_from(sheet, row);
+    if (found == sheet.rows.end() || found->first != row)
         return {};
     const auto& cells = found->second.cells;
     auto place =
@@ -360,8 +380,8 @@ std::optional<int> sheet_xml_row_style(const sheet_row& row) {
 }
 
 int sheet_xml_position_style(const sheet_xml& sheet, std::int64_t row, std::int64_t column) {
-    auto found = sheet.rows.find(row);
-    if (found != sheet.rows.end()) {
+    auto found = sheet_xml_row_from(sheet, row);
+    if (found != sheet.rows.end() && found->first == row) {
         if (std::optional<int> style = sheet_xml_row_style(found->second))
             return *style;
     }

@@ -44,12 +44,22 @@ struct sheet_xml {
     std::int64_t added_row_last = 0;
     std::int64_t added_column_first = 0;
     std::int64_t added_column_last = 0;
+    // The row entry that the last lookup found (rows are never removed, so
+    // it stays valid): readers go down a sheet row by row, so the next lookup
+    // mostly wants that row or the next one.
+    mutable std::map<std::int64_t, sheet_row>::const_iterator recent_row;
+    mutable bool recent_row_set = false;
 };
 
 // Parses a worksheet part and indexes its cells. Fatal error naming `where`
 // (file, sheet and part) on malformed XML, and naming the reference for a row
 // or cell reference that is unreadable or outside A1:XFD1048576.
 std::unique_ptr<sheet_xml> sheet_xml_parse(std::string_view xml, const std::string& where);
+
+// The entry of `row`, or of the first row after it (rows.lower_bound), found
+// in a step or two when the lookups go down the sheet.
+std::map<std::int64_t, sheet_row>::const_iterator sheet_xml_row_from(const sheet_xml& sheet,
+                                                                     std::int64_t row);
 
 // The <c> element at a position; a null node when the sheet stores none.
 pugi::xml_node sheet_xml_find_cell(const sheet_xml& sheet, std::int64_t row, std::int64_t column);

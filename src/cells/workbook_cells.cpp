@@ -77,7 +77,7 @@ std::int64_t last_stored_row(const sheet& ws) {
 
 std::int64_t next_stored_row(const sheet& ws, std::int64_t row) {
     detail::sheet_xml& xml = detail::workbook_sheet_xml(ws.book(), ws.position());
-    for (auto each = xml.rows.lower_bound(row); each != xml.rows.end(); ++each) {
+    for (auto each = detail::sheet_xml_row_from(xml, row); each != xml.rows.end(); ++each) {
         if (!each->second.cells.empty() || detail::sheet_xml_row_style(each->second))
             return each->first;
     }
