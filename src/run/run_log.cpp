@@ -1,10 +1,13 @@
 #include "run/run_log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <string_view>
 
 #include "cells/fatal_error.h"
 
@@ -30,16 +33,31 @@ std::string name_from_clock() {
                       " in the working folder: " + std::strerror(error));
 }
 
+// Writes all of `text`, going on after partial writes and interrupts.
+bool write_all(int file, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t count = ::write(file, text.data(), text.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
 // Opened, appended to and closed for every line, so that the file always
-// holds every line logged so far, whatever ends the run.
+// holds every line logged so far, whatever ends the run. The line goes in one
+// write of the system's own, with no stream buffer to set up for each line
+// (a run can log thousands of lines).
 void append_line(const std::string& line) {
-    std::FILE* file = std::fopen(log_file_name().c_str(), "a");
-    if (file == nullptr)
+    std::string text = line + '\n';
+    int file = ::open(log_file_name().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (file < 0)
         fail_to_write(errno);
-    bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size() &&
-                   std::fputc('\n', file) != EOF;
+    bool written = write_all(file, text);
     int error = errno;
-    if (std::fclose(file) != 0 && written) {
+    if (::close(file) != 0 && written) {
         written = false;
         error = errno;
     }
