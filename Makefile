@@ -37,16 +37,18 @@ test-sanitized: deps
 	cmake --build build-sanitized -j $(JOBS)
 	cd build-sanitized && $(SANITIZER_OPTIONS) ctest --output-on-failure -j $(JOBS)
 
-# The libFuzzer targets of fuzz/, each run for FUZZ_SECONDS on corpora kept in
-# build-fuzz/fuzz-corpus; FUZZ_TARGETS narrows the run (all by default).
+# The libFuzzer targets of fuzz/ (fuzz/README.md), each run for FUZZ_SECONDS
+# on corpora kept in build-fuzz/fuzz-corpus; FUZZ_TARGETS narrows the run (all
+# by default), FUZZ_SEED fixes the random seed.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
+FUZZ_SEED ?=
 fuzz:
 	scripts/install-fuzz-deps.sh
 	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DTVDISPO_FUZZ=ON -DBUILD_TESTING=OFF
 	cmake --build build-fuzz -j $(JOBS)
-	fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+	FUZZ_SEED=$(FUZZ_SEED) fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # The performance benchmark (bench/README.md): a Release build with the
 # benchmark's programs, then tvdispo against the floor at three sizes.

@@ -4,6 +4,8 @@
 # from the shared corpus and from small inputs made here; the shared folder is
 # only read). Findings go to BUILD_DIR/fuzz-findings/TARGET.
 #   fuzz/run_fuzz.sh BUILD_DIR SECONDS [TARGET...]
+# FUZZ_SEED fixes libFuzzer's random seed (a short run in CI repeats itself);
+# unset, each run draws its own.
 set -euo pipefail
 
 build_dir=$(realpath "$1")
@@ -92,7 +94,7 @@ for target in "${targets[@]}"; do
     [[ -n $(ls -A "$corpus") ]] || seed "$target" "$corpus"
     echo "run_fuzz: $target for $seconds s"
     # shellcheck disable=SC2046
-    if ! "$binary" $(options_of "$target") -max_total_time="$seconds" -rss_limit_mb=2048 \
+    if ! "$binary" $(options_of "$target") -seed="${FUZZ_SEED:-0}" -max_total_time="$seconds" -rss_limit_mb=2048 \
         -timeout=10 -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" \
         2>"$build_dir/fuzz-findings/$target.log"; then
         echo "run_fuzz: $target found a fault, see $findings and $target.log" >&2
