@@ -52,10 +52,29 @@ std::int64_t row_number_of(const pugi::xml_node& row, std::int64_t previous,
     return *number;
 }
 
+// True for a <c> element, prefixed or not. Sheets hold far more cells than
+// anything else, and most are written <c> without a prefix: that name is
+// told at once.
+bool is_cell_element(const pugi::xml_node& node) {
+    const char* name = node.name();
+    if (name[0] == 'c' && name[1] == '\0')
+        return node.type() == pugi::node_element;
+    return is_element(node, "c");
+}
+
+// The r attribute of a cell, which writers put first.
+pugi::xml_attribute cell_reference_attribute(const pugi::xml_node& cell) {
+    pugi::xml_attribute first = cell.first_attribute();
+    const char* name = first.name();
+    if (name[0] == 'r' && name[1] == '\0')
+        return first;
+    return cell.attribute("r");
+}
+
 // A cell's position: its r attribute, or the column after the previous cell.
 cell_position cell_position_of(const pugi::xml_node& cell, const cell_position& previous,
                                const std::string& where) {
-    pugi::xml_attribute reference = cell.attribute("r");
+    pugi::xml_attribute reference = cell_reference_attribute(cell);
     if (!reference) {
         if (previous.column >= last_column_of_format) {
             refuse_cell(where,
@@ -94,8 +113,12 @@ void index_row(index_walk& walk, const pugi::xml_node& row, std::int64_t number)
     if (!entry->second.node)
         entry->second.node = row;
     cell_position previous{number, 0};
+    std::size_t children = 0;
+    for (pugi::xml_node child = row.first_child(); child; child = child.next_sibling())
+        ++children;
+    entry->second.cells.reserve(entry->second.cells.size() + children);
     for (pugi::xml_node cell = row.first_child(); cell; cell = cell.next_sibling()) {
-        if (!is_element(cell, "c"))
+        if (!is_cell_element(cell))
             continue;
         cell_position position = cell_position_of(cell, previous, walk.where);
         if (position.row == number) {
