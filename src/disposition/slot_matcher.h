@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cells/time_of_day.h"
@@ -60,7 +61,9 @@ struct programme_memo {
     std::optional<std::optional<std::int64_t>> col_time_start;
     std::optional<std::string> time_format;
     std::optional<std::optional<std::string>> time_format_fallback;
-    std::map<std::int64_t, programme_row_memo> rows;
+    // By row; looked up for every row of every day column read, never walked
+    // in order, so a hash map.
+    std::unordered_map<std::int64_t, programme_row_memo> rows;
     day_column_slots slots;
     std::map<day_column_key, day_column> columns;
 };
