@@ -100,6 +100,41 @@ TEST(SheetXml, InsertsRowsAndCellsInOrder) {
     EXPECT_FALSE(sheet_xml_find_cell(*sheet, 5, 5));
 }
 
+// Lookups step from the row found last; in any order, and with rows made
+// between them, they find what the map holds.
+TEST(SheetXml, LookupsInAnyOrderFindTheirRows) {
+    auto sheet = sheet_xml_parse(
+        worksheet("<sheetData><row r=\"2\"><c r=\"A2\"><v>a</v></c></row>"
+                  "<row r=\"4\"><c r=\"A4\"><v>b</v></c></row>"
+                  "<row r=\"9\"><c r=\"B9\"><v>c</v></c></row></sheetData>"),
+        "s");
+    auto text_at = [&](std::int64_t row, std::int64_t column) -> std::string {
+        pugi::xml_node cell = sheet_xml_find_cell(*sheet, row, column);
+        return cell ? cell.child("v").text().get() : "-";
+    };
+    auto row_from = [&](std::int64_t row) {
+        auto found = sheet_xml_row_from(*sheet, row);
+        return found == sheet->rows.end() ? std::int64_t{0} : found->first;
+    };
+    EXPECT_EQ(text_at(9, 2), "c");
+    EXPECT_EQ(text_at(2, 1), "a");
+    EXPECT_EQ(text_at(3, 1), "-");
+    EXPECT_EQ(row_from(3), 4);
+    EXPECT_EQ(row_from(5), 9);
+    EXPECT_EQ(row_from(10), 0);
+    EXPECT_EQ(row_from(1), 2);
+    sheet_xml_insert_cell(*sheet, 3, 1).append_child("v").text() = "new";
+    EXPECT_EQ(row_from(3), 3);
+    EXPECT_EQ(text_at(3, 1), "new");
+    EXPECT_EQ(row_from(2), 2);
+    EXPECT_EQ(row_from(3), 3);
+    EXPECT_EQ(text_at(4, 1), "b");
+    sheet_xml_insert_cell(*sheet, 6, 1).append_child("v").text() = "later";
+    EXPECT_EQ(row_from(5), 6);
+    EXPECT_EQ(text_at(9, 2), "c");
+    EXPECT_EQ(text_at(6, 1), "later");
+}
+
 TEST(SheetXml, NewElementsTakeTheNamespacePrefix) {
     auto sheet = sheet_xml_parse(
         "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
