@@ -143,6 +143,15 @@ cell cell_at(const sheet& ws, std::int64_t row, std::int64_t column) {
     return cell(ws, row, column);
 }
 
+void release_sheet(const sheet& ws) {
+    detail::worksheet_data& data = ws.book().sheets.at(static_cast<std::size_t>(ws.position()));
+    if (data.touched) {
+        throw fatal_error(ws.book().path + ": sheet '" + data.name +
+                          "' was written and not saved, so its cells cannot be let go");
+    }
+    data.xml.reset();
+}
+
 void close_workbook(workbook& wb) {
     wb = workbook();
 }

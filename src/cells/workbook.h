@@ -151,6 +151,11 @@ std::int64_t next_stored_row(const sheet& ws, std::int64_t row);
 // the path when it cannot be written; what stood there then stays as it was.
 void save_workbook(const workbook& wb, const std::string& path);
 
+// Frees the parsed part of a sheet that the caller is done with; a later use
+// of the sheet parses it again. Fatal error for a sheet written since opening,
+// whose changes would be lost.
+void release_sheet(const sheet& ws);
+
 // Ends the work with the workbook; saves nothing. Values read stay valid.
 void close_workbook(workbook& wb);
 

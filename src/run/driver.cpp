@@ -77,6 +77,8 @@ void read_plan_sheet(const workbook& plan, const std::string& name, const std::s
 }
 
 // Walks the plan's sheets in workbook order; the plan is closed afterwards.
+// Each sheet is read once, so its parsed cells go before the next sheet's
+// come: a large plan is never held whole.
 plan_reading read_plan(const std::string& plan_path, const config& conf,
                        const config_section& g_conf) {
     workbook plan = open_workbook_cached(plan_path);
@@ -84,6 +86,7 @@ plan_reading read_plan(const std::string& plan_path, const config& conf,
     plan_reading reading;
     for (const std::string& name : sheet_names(plan)) {
         read_plan_sheet(plan, name, cover_key, conf, g_conf, reading);
+        release_sheet(sheet_by_name(plan, name));
     }
     close_workbook(plan);
     return reading;

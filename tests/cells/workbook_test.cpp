@@ -230,6 +230,40 @@ TEST(Workbook, StoredCellsAndTheLastStoredRow) {
     EXPECT_TRUE(stored_cells(ws, {4, 6, 1, 9}).empty());
     EXPECT_EQ(last_stored_row(ws), 7);
     EXPECT_EQ(last_stored_row(sheet_at(book, 1)), 0);
+    // Row 9 carries a height, not a format: it reads like the rows around it.
+    for (auto [from, next] : {std::pair<std::int64_t, std::int64_t>{7, 7}, {1, 1}, {2, 3}, {3, 3},
+                              {4, 7}, {8, 0}, {2, 3}}) {
+        EXPECT_EQ(next_stored_row(ws, from), next) << from;
+    }
+    EXPECT_EQ(next_stored_row(sheet_at(book, 1), 1), 0);
+}
+
+// A sheet let go is parsed again on its next use; a written one cannot go.
+TEST(Workbook, ReleasedSheetsReadAgainWrittenOnesStay) {
+    temp_folder folder;
+    std::string path = folder.file("release.xlsx");
+    {
+        testing::xlsx_builder builder(path);
+        builder.text(builder.add_sheet("Plan"), 1, 1, "kept");
+        builder.add_sheet("Other");
+    }
+    workbook cached = open_workbook_cached(path);
+    sheet plan = sheet_at(cached, 0);
+    EXPECT_EQ(cell_value(cell_at(plan, 1, 1)), make_text("kept"));
+    release_sheet(plan);
+    release_sheet(plan);
+    EXPECT_EQ(cell_value(cell_at(plan, 1, 1)), make_text("kept"));
+
+    workbook editing = open_workbook_for_editing(path);
+    sheet written = sheet_at(editing, 0);
+    set_cell_value(cell_at(written, 2, 1), make_text("new"));
+    std::string message = fatal_message([&] { release_sheet(written); });
+    EXPECT_NE(message.find("sheet 'Plan' was written"), std::string::npos) << message;
+    release_sheet(sheet_at(editing, 1));
+    std::string saved = folder.file("saved.xlsx");
+    save_workbook(editing, saved);
+    workbook reopened = open_workbook_cached(saved);
+    EXPECT_EQ(cell_value(cell_at(sheet_at(reopened, 0), 2, 1)), make_text("new"));
 }
 
 TEST(Workbook, HandlesAndCoordinates) {
