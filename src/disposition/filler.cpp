@@ -27,7 +27,8 @@ struct station_work {
     int sheet_index = 0;
     std::int64_t first_day = 1;
     std::int64_t row_start = 0;
-    programme_memo memo = {};  // what the searches read of ws_ref's programme rows
+    programme_memo memo = {};             // what the searches read of ws_ref's programme rows
+    std::optional<std::int64_t> row_max;  // read when the first spot is searched
 };
 
 bool is_leap_year(std::int64_t year) {
@@ -130,21 +131,25 @@ std::int64_t find_row_start(const sheet& ws, const config_section& d_conf,
 }
 
 // The station's spots by date; a stable sort keeps the plan's order among
-// spots of one date.
-std::vector<spot_position> sorted_by_date(const std::vector<spot_position>& positions) {
-    std::vector<spot_position> sorted = positions;
+// spots of one date. The spots stay where they are: a spot is a large record,
+// so the sort moves pointers.
+std::vector<const spot_position*> sorted_by_date(const std::vector<spot_position>& positions) {
+    std::vector<const spot_position*> sorted;
+    sorted.reserve(positions.size());
+    for (const spot_position& spot : positions)
+        sorted.push_back(&spot);
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const spot_position& a, const spot_position& b) {
-                         return date_less(a.date.date, b.date.date);
+                     [](const spot_position* a, const spot_position* b) {
+                         return date_less(a->date.date, b->date.date);
                      });
     return sorted;
 }
 
 // A day column that no sheet can have would be refused by the first cell
 // looked at; this says which spot and which setting led there.
-void check_day_column(const station_work& work, const config_section& d_conf,
-                      const spot_position& spot) {
-    std::optional<std::int64_t> column = spot_day_column(d_conf, work.first_day, spot.date);
+void check_day_column(station_work& work, const config_section& d_conf, const spot_position& spot) {
+    std::optional<std::int64_t> column =
+        spot_day_column(d_conf, work.first_day, spot.date, work.memo);
     if (!column || (*column >= 1 && *column <= last_column_of_format))
         return;
     throw fatal_error("The " + spot_description(spot, work.tv) + " would go into column " +
@@ -159,9 +164,11 @@ std::optional<cell> search_current_sheet(station_work& work, const config_sectio
                                          const config_section& g_conf, const spot_position& spot,
                                          int day_of_week17) {
     check_day_column(work, d_conf, spot);
-    return find_matching_cell_2ways(work.ws, work.ws_ref, d_conf, work.row_start,
-                                    config_whole(g_conf, "row_max"), work.first_day, spot.date,
-                                    spot.show_name, spot.time_start, day_of_week17, work.memo);
+    if (!work.row_max)
+        work.row_max = config_whole(g_conf, "row_max");
+    return find_matching_cell_2ways(work.ws, work.ws_ref, d_conf, work.row_start, *work.row_max,
+                                    work.first_day, spot.date, spot.show_name, spot.time_start,
+                                    day_of_week17, work.memo);
 }
 
 // Moves the station on to the next sheet, when the profile spreads the month
@@ -191,11 +198,12 @@ std::optional<cell> search_next_sheet(const workbook& wb, station_work& work,
 
 // Places the station's spots in date order. A spot whose day of month is
 // before the previous spot's belongs to the next month and is skipped.
-void place_spots(const workbook& wb, station_work& work, const std::vector<spot_position>& spots,
-                 const config_section& d_conf, const config_section& g_conf, std::int64_t year,
-                 int month) {
+void place_spots(const workbook& wb, station_work& work,
+                 const std::vector<const spot_position*>& spots, const config_section& d_conf,
+                 const config_section& g_conf, std::int64_t year, int month) {
     std::optional<int> prev_day;
-    for (const spot_position& spot : spots) {
+    for (const spot_position* each : spots) {
+        const spot_position& spot = *each;
         int day =
             spot_day(spot.date, "The date above spot " + cell_text(spot.lab) + " of television " +
                                     work.tv + " and show " + spot.show_name + " in the plan");
@@ -226,7 +234,7 @@ void fill_station(const workbook& wb, const std::string& tv,
     station_work work{tv, own, own};
     if (!config_has(d_conf, "separate_general_info_sheet"))
         fill_general_info(own, d_conf, cover);
-    std::vector<spot_position> spots = sorted_by_date(positions);
+    std::vector<const spot_position*> spots = sorted_by_date(positions);
     work.row_start = find_row_start(own, d_conf, g_conf, tv);
     if (config_is_set(d_conf, "just_copy")) {
         copy_programme_rows(wb, d_conf, tv, own, work.row_start, positions);

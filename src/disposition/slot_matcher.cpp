@@ -341,7 +341,7 @@ std::optional<walk_result> search_spot(const sheet& ws, const sheet& ws_ref,
                                        const value& date, const std::string& show_name,
                                        const time_of_day& time_start, int day_of_week17,
                                        programme_memo& memo, bool exact, bool relaxed) {
-    std::optional<std::int64_t> date_col = spot_day_column(d_conf, first_day, date);
+    std::optional<std::int64_t> date_col = spot_day_column(d_conf, first_day, date, memo);
     if (!date_col)
         return std::nullopt;
     search_request search{ws,        ws_ref,     d_conf,        *date_col,
@@ -425,14 +425,20 @@ int spot_day(const value& date, const std::string& what) {
 
 std::optional<std::int64_t> spot_day_column(const config_section& d_conf, std::int64_t first_day,
                                             const value& date) {
-    std::int64_t area_start = config_whole(d_conf, "col_disp_area_start");
+    programme_memo memo;
+    return spot_day_column(d_conf, first_day, date, memo);
+}
+
+std::optional<std::int64_t> spot_day_column(const config_section& d_conf, std::int64_t first_day,
+                                            const value& date, programme_memo& memo) {
+    std::int64_t area_start = on_first_use(
+        memo.col_area_start, [&] { return config_whole(d_conf, "col_disp_area_start"); });
     int day = spot_day(date, "the spot's date");
     std::int64_t offset = saturating_sum(day, first_day, -1);
-    if (config_has(d_conf, "days_per_sheet")) {
-        std::int64_t days_per_sheet = config_whole(d_conf, "days_per_sheet");
-        if (day < first_day || offset >= days_per_sheet)
-            return std::nullopt;
-    }
+    const std::optional<std::int64_t>& days_per_sheet =
+        on_first_use(memo.days_per_sheet, [&] { return present_whole(d_conf, "days_per_sheet"); });
+    if (days_per_sheet && (day < first_day || offset >= *days_per_sheet))
+        return std::nullopt;
     return saturating_sum(area_start, offset, 1);
 }
 

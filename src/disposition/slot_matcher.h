@@ -28,6 +28,12 @@ int spot_day(const value& date, const std::string& what);
 std::optional<std::int64_t> spot_day_column(const config_section& d_conf, std::int64_t first_day,
                                             const value& date);
 
+// spot_day_column with the profile's settings read once through the
+// station's memo (programme_memo, below).
+struct programme_memo;
+std::optional<std::int64_t> spot_day_column(const config_section& d_conf, std::int64_t first_day,
+                                            const value& date, programme_memo& memo);
+
 // The first day of the sheet after one whose first day is `first_day`:
 // first_day + days_per_sheet (a missing key is a fatal error).
 std::int64_t next_sheet_first_day(const config_section& d_conf, std::int64_t first_day);
@@ -54,6 +60,8 @@ struct programme_row_memo {
 // programme_memo_note_write is told, so a search with the memo gives what
 // reading every cell afresh would give, errors included.
 struct programme_memo {
+    std::optional<std::int64_t> col_area_start;
+    std::optional<std::optional<std::int64_t>> days_per_sheet;
     std::optional<std::optional<std::string>> color_to_avoid;
     std::optional<std::optional<std::vector<std::int64_t>>> style_ids_to_avoid;
     std::optional<std::optional<std::int64_t>> col_allowed_days;
