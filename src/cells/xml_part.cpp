@@ -1,6 +1,6 @@
 #include "cells/xml_part.h"
 
-#include <sstream>
+#include <string>
 
 #include "cells/fatal_error.h"
 
@@ -72,10 +72,23 @@ pugi::xml_attribute xml_attribute(const pugi::xml_node& node, std::string_view n
     return {};
 }
 
+namespace {
+
+// Gathers what pugixml writes straight into a string: a stream in between
+// would copy a sheet's text once more at the end.
+struct string_writer : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, std::size_t size) override {
+        text.append(static_cast<const char*>(data), size);
+    }
+};
+
+}  // namespace
+
 std::string xml_part_serialize(const pugi::xml_document& document) {
-    std::ostringstream out;
+    string_writer out;
     document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return out.str();
+    return std::move(out.text);
 }
 
 }  // namespace tvdispo::detail
