@@ -345,11 +345,11 @@ constexpr int general_need = -1;
 // to the source keeps a cell that takes turns between numbers and dates from
 // piling up clones of clones.
 int clone_source(const styles& table, int style_index, bool for_number) {
-    for (const auto& [key, index] : table.clones) {
-        if (index == style_index && (key.second == general_need) == for_number)
-            return key.first;
-    }
-    return -1;
+    auto found = table.clone_origins.find(style_index);
+    if (found == table.clone_origins.end())
+        return -1;
+    auto [source, need] = found->second;
+    return (need == general_need) == for_number ? source : -1;
 }
 
 }  // namespace
@@ -376,6 +376,7 @@ int styles_for_date(styles& table, int style_index, date_format_need need,
     table.added_formats.push_back(cloned_xf(source_text, clone.number_format_id));
     int index = static_cast<int>(table.cell_formats.size()) - 1;
     table.clones[key] = index;
+    table.clone_origins[index] = key;
     table.changed = true;
     return index;
 }
@@ -417,6 +418,7 @@ int styles_for_number(styles& table, int style_index, const std::string& where) 
     table.added_formats.push_back(cloned_xf(source_text, clone.number_format_id));
     int index = static_cast<int>(table.cell_formats.size()) - 1;
     table.clones[key] = index;
+    table.clone_origins[index] = key;
     table.changed = true;
     return index;
 }

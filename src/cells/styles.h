@@ -34,6 +34,7 @@ struct styles {
     std::vector<std::string> added_formats;     // serialized <xf> elements appended to cellXfs
     std::vector<std::pair<int, std::string>> added_number_formats;  // new <numFmt> id, code
     std::map<std::pair<int, int>, int> clones;  // (source style, need) -> new style index
+    std::map<int, std::pair<int, int>> clone_origins;  // new style index -> (source, need)
     std::vector<std::pair<std::size_t, std::size_t>> format_places;  // cellXfs <xf> spans in
                                                                      // original_xml, by index
     bool format_places_found = false;  // format_places is filled on the first clone
