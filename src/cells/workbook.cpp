@@ -52,6 +52,8 @@ workbook open_workbook(const std::string& path, bool editing) {
     book->archive = zip_archive_open(path);
     book->package = package_read(*book->archive);
     book->sheets = list_worksheets(*book);
+    for (std::size_t i = 0; i < book->sheets.size(); ++i)
+        book->sheet_named.emplace(book->sheets[i].name, static_cast<int>(i));
     book->strings = read_shared_strings(*book);
     book->style_table = read_styles(*book);
     return workbook(std::move(book));
@@ -105,12 +107,12 @@ std::vector<std::string> sheet_names(const workbook& wb) {
 
 sheet sheet_by_name(const workbook& wb, std::string_view name) {
     detail::workbook_data& book = wb.data();
+    auto found = book.sheet_named.find(std::string(name));
+    if (found != book.sheet_named.end())
+        return sheet(&book, found->second);
     std::string listed;
-    for (std::size_t i = 0; i < book.sheets.size(); ++i) {
-        if (book.sheets[i].name == name)
-            return sheet(&book, static_cast<int>(i));
+    for (std::size_t i = 0; i < book.sheets.size(); ++i)
         listed += (i == 0 ? "'" : ", '") + book.sheets[i].name + "'";
-    }
     throw fatal_error(book.path + ": no sheet is named '" + std::string(name) +
                       "' (letter case counts); its sheets are " + listed);
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cells/cell_reading.h"
@@ -32,6 +33,7 @@ struct workbook_data {
     shared_strings strings;
     styles style_table;
     std::vector<worksheet_data> sheets;  // the worksheets, in tab order
+    std::unordered_map<std::string, int> sheet_named;  // name -> first worksheet of that name
     // Registrations that saves add to the package (a new shared-strings part,
     // the calculation chain's removal), kept so that every save makes them.
     package_changes registrations;
