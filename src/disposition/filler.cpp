@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cells/fatal_error.h"
@@ -78,20 +79,32 @@ int spot_weekday(const spot_position& spot, int day, std::int64_t year, int mont
     return weekday17(year, month, day);
 }
 
+// The workbook's sheets by their names in lower case: under each key, the
+// sheet that the last name lowering to it names. Made once for the
+// workbook, on the first station that needs it, so that each station's
+// sheet is a lookup rather than a pass over every sheet name.
+using sheets_by_key = std::unordered_map<std::string, sheet>;
+
+const sheets_by_key& keyed_sheets(const workbook& wb, std::optional<sheets_by_key>& made) {
+    if (!made) {
+        made.emplace();
+        for (const std::string& name : sheet_names(wb))
+            made->insert_or_assign(lower_unicode(name), sheet_by_name(wb, name));
+    }
+    return *made;
+}
+
 // The station's sheet: the first sheet with take_first_sheet, else the last
 // sheet whose name in lower case is the station key in lower case.
-sheet station_sheet(const workbook& wb, const config_section& d_conf, const std::string& tv) {
+sheet station_sheet(const workbook& wb, const config_section& d_conf, const std::string& tv,
+                    std::optional<sheets_by_key>& keyed) {
     if (config_equals_true(d_conf, "take_first_sheet"))
         return sheet_at(wb, 0);
-    std::optional<sheet> found;
-    std::string key = lower_unicode(tv);
-    for (const std::string& name : sheet_names(wb)) {
-        if (lower_unicode(name) == key)
-            found = sheet_by_name(wb, name);
-    }
-    if (!found)
+    const sheets_by_key& sheets = keyed_sheets(wb, keyed);
+    auto found = sheets.find(lower_unicode(tv));
+    if (found == sheets.end())
         throw fatal_error("No sheet for television " + tv + " in the blank disposition file!");
-    return *found;
+    return found->second;
 }
 
 // The row after the last row of column col_disp_time_start that holds the
@@ -228,9 +241,9 @@ void place_spots(const workbook& wb, station_work& work,
 void fill_station(const workbook& wb, const std::string& tv,
                   const std::vector<spot_position>& positions, const config_section& d_conf,
                   const config_section& g_conf, std::int64_t year, int month,
-                  const cover_page_info& cover) {
+                  const cover_page_info& cover, std::optional<sheets_by_key>& keyed) {
     std::cout << "Filling disposition for tv " << tv << "." << std::endl;
-    sheet own = station_sheet(wb, d_conf, tv);
+    sheet own = station_sheet(wb, d_conf, tv, keyed);
     station_work work{tv, own, own};
     if (!config_has(d_conf, "separate_general_info_sheet"))
         fill_general_info(own, d_conf, cover);
@@ -251,8 +264,9 @@ void fill_disposition(const workbook& wb, const station_positions& target_positi
         fill_general_info(sheet_by_name(wb, config_text(d_conf, "separate_general_info_sheet")),
                           d_conf, cover);
     }
+    std::optional<sheets_by_key> keyed;
     for (const auto& [tv, positions] : target_positions) {
-        fill_station(wb, tv, positions, d_conf, g_conf, year, month, cover);
+        fill_station(wb, tv, positions, d_conf, g_conf, year, month, cover, keyed);
     }
 }
 
