@@ -352,6 +352,19 @@ int clone_source(const styles& table, int style_index, bool for_number) {
     return (need == general_need) == for_number ? source : -1;
 }
 
+// Appends `clone`, made from the <xf> text `source_text` with its number
+// format, as a new cell format registered under `key`; gives its index.
+int add_clone(styles& table, const std::pair<int, int>& key, const std::string& source_text,
+              const cell_format& clone) {
+    table.cell_formats.push_back(clone);
+    table.added_formats.push_back(cloned_xf(source_text, clone.number_format_id));
+    int index = static_cast<int>(table.cell_formats.size()) - 1;
+    table.clones[key] = index;
+    table.clone_origins[index] = key;
+    table.changed = true;
+    return index;
+}
+
 }  // namespace
 
 int styles_for_date(styles& table, int style_index, date_format_need need,
@@ -372,13 +385,7 @@ int styles_for_date(styles& table, int style_index, date_format_need need,
     }
     clone.number_format_id = format_id_for(table, need);
     clone.is_date = true;
-    table.cell_formats.push_back(clone);
-    table.added_formats.push_back(cloned_xf(source_text, clone.number_format_id));
-    int index = static_cast<int>(table.cell_formats.size()) - 1;
-    table.clones[key] = index;
-    table.clone_origins[index] = key;
-    table.changed = true;
-    return index;
+    return add_clone(table, key, source_text, clone);
 }
 
 std::string styles_serialize(const styles& table) {
@@ -414,13 +421,7 @@ int styles_for_number(styles& table, int style_index, const std::string& where) 
     std::string source_text = source_xf(table, style_index);
     clone.number_format_id = 0;
     clone.is_date = false;
-    table.cell_formats.push_back(clone);
-    table.added_formats.push_back(cloned_xf(source_text, clone.number_format_id));
-    int index = static_cast<int>(table.cell_formats.size()) - 1;
-    table.clones[key] = index;
-    table.clone_origins[index] = key;
-    table.changed = true;
-    return index;
+    return add_clone(table, key, source_text, clone);
 }
 
 }  // namespace tvdispo::detail
