@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -38,12 +39,16 @@ const written_cell writes[] = {
     {1'048'576, 16'384, make_text("last")},
 };
 
+// Where the edited workbook is saved: beside the input file, removed at exit
+// (the name is kept on the heap so that it outlives the removal).
 const std::string& saved_path() {
-    static const std::string path = [] {
+    static const std::string* path = [] {
         std::uint8_t none = 0;
-        return tvdispo::fuzzing::fuzz_file_with(&none, 0, ".xlsx") + ".saved.xlsx";
+        return new std::string(tvdispo::fuzzing::fuzz_file_with(&none, 0, ".xlsx") + ".saved.xlsx");
     }();
-    return path;
+    static const bool removed_at_exit = std::atexit([] { std::remove(saved_path().c_str()); }) == 0;
+    (void)removed_at_exit;
+    return *path;
 }
 
 // The first sheet's writes, then the save; false when the input was refused.
