@@ -188,8 +188,10 @@ const std::optional<std::string>& row_show(search_request& search, programme_row
 }
 
 // The start time of a start-time cell that is not empty: the part of its text
-// before the first "-", so that an interval gives its start.
-time_of_day read_time_start(search_request& search, const value& time_cell) {
+// before the first "-", so that an interval gives its start. A text that is
+// no time names the cell of the disposition it stands in.
+time_of_day read_time_start(search_request& search, const cell& time_position,
+                            const value& time_cell) {
     std::string text = cell_text(time_cell);
     std::string start = text.substr(0, text.find('-'));
     const std::string& time_format = on_first_use(
@@ -197,7 +199,9 @@ time_of_day read_time_start(search_request& search, const value& time_cell) {
     const std::optional<std::string>& fallback =
         on_first_use(search.memo.time_format_fallback,
                      [&] { return present_text(search.d_conf, "time_format_disp_fallback"); });
-    return fixed_time_from_string(start, time_format, fallback ? &*fallback : nullptr);
+    std::string where = "the disposition's sheet " + sheet_title(time_position.on()) + ", cell " +
+                        cell_coordinate(time_position);
+    return fixed_time_from_string(start, time_format, fallback ? &*fallback : nullptr, where);
 }
 
 // The row's start time: untimed without col_disp_time_start; nullopt when its
@@ -210,9 +214,10 @@ std::optional<time_of_day> row_time_start(search_request& search, programme_row_
     if (!column)
         return time_untimed();
     if (!entry.time_read) {
-        value time_cell = cell_value(cell_at(search.ws_ref, row, *column));
+        cell time_position = cell_at(search.ws_ref, row, *column);
+        value time_cell = cell_value(time_position);
         if (!is_empty(time_cell))
-            entry.time_start = read_time_start(search, time_cell);
+            entry.time_start = read_time_start(search, time_position, time_cell);
         entry.time_read = true;
     }
     return entry.time_start;
