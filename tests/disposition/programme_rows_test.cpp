@@ -40,6 +40,15 @@ std::string write_blank(const temp_folder& folder, const std::vector<std::string
     return path;
 }
 
+// A form of one empty sheet, TV1: programme rows come only from the copy.
+std::string write_empty_form(const temp_folder& folder) {
+    std::string path = folder.file("empty.xlsx");
+    xlsx_builder book(path);
+    book.add_sheet("TV1");
+    book.close();
+    return path;
+}
+
 spot_position slot(const std::string& show, double hours, int day = 1) {
     spot_position spot = make_spot(day_value(2024, 5, day), time_in_hours(hours), "A", show);
     spot.allowed_days = make_text("1,2,3,4,5");
@@ -177,12 +186,7 @@ TEST(ProgrammeRows, Faults) {
 // What the slot matcher makes of the copied rows.
 TEST(ProgrammeRows, MatcherReadsTheCopiedRowsBack) {
     temp_folder folder;
-    std::string path = folder.file("empty.xlsx");
-    {
-        xlsx_builder book(path);
-        book.add_sheet("TV1");
-    }
-    workbook wb = open_workbook_for_editing(path);
+    workbook wb = open_workbook_for_editing(write_empty_form(folder));
     sheet ws = sheet_at(wb, 0);
     test_config setup = make_config("{}", profile());
     // ß upper-cases to SS, which lower-cases to ss: the copied row no longer
@@ -204,12 +208,7 @@ TEST(ProgrammeRows, MatcherReadsTheCopiedRowsBack) {
 
 TEST(ProgrammeRows, MatcherMeetsCopiedAllowedDays) {
     temp_folder folder;
-    std::string path = folder.file("empty.xlsx");
-    {
-        xlsx_builder book(path);
-        book.add_sheet("TV1");
-    }
-    workbook wb = open_workbook_for_editing(path);
+    workbook wb = open_workbook_for_editing(write_empty_form(folder));
     sheet ws = sheet_at(wb, 0);
     test_config setup = make_config("{}", profile());
     spot_position without_days = slot("news", 20.0);
