@@ -15,17 +15,6 @@ std::string place_of(const cell& c) {
     return c.on().book().path + ": sheet '" + sheet_title(c.on()) + "', cell " + cell_coordinate(c);
 }
 
-// Removes the child elements of local name `name` (a formula, a cached value).
-void remove_children(pugi::xml_node node, std::string_view name) {
-    for (pugi::xml_node child = node.first_child(); child;) {
-        pugi::xml_node next = child.next_sibling();
-        if (child.type() == pugi::node_element && detail::xml_local_name(child) == name) {
-            node.remove_child(child);
-        }
-        child = next;
-    }
-}
-
 // Empties a stored cell: its value, its formula (a shared formula's other
 // cells get formulas of their own first) and its type go; its style and
 // other attributes stay.
@@ -39,9 +28,11 @@ void clear_cell(detail::workbook_data& book, detail::sheet_xml& xml, pugi::xml_n
         --book.strings.reference_delta;
         book.strings.changed = true;  // its count moves
     }
-    remove_children(node, "f");
-    remove_children(node, "v");
-    remove_children(node, "is");
+    // The formula, the cached value and an inline string go.
+    detail::xml_remove_children(node, [](const pugi::xml_node& child) {
+        std::string_view name = detail::xml_local_name(child);
+        return child.type() == pugi::node_element && (name == "f" || name == "v" || name == "is");
+    });
     // cm and vm point at metadata of the old value (dynamic arrays, rich values).
     for (const char* attribute : {"t", "cm", "vm"})
         node.remove_attribute(attribute);

@@ -285,14 +285,6 @@ void read_for_edit(zip_archive& archive, const package_changes& changes, const s
     }
 }
 
-// The prefix of an element's qualified name ("ct:" of "ct:Types"), so that
-// new siblings land in the same namespace.
-std::string prefix_of(const pugi::xml_node& node) {
-    std::string_view name = node.name();
-    std::size_t colon = name.find(':');
-    return colon == std::string_view::npos ? std::string() : std::string(name.substr(0, colon + 1));
-}
-
 // The stored name of the workbook's relationships part; fatal error when
 // the package has none (reading would have found no sheets then).
 std::string workbook_relationships_part(zip_archive& archive, const package_info& info) {
@@ -343,7 +335,7 @@ void register_relationship(zip_archive& archive, const package_info& info, packa
         int number = 1;
         while (id_taken(root, "rId" + std::to_string(number)))
             ++number;
-        link = root.append_child((prefix_of(root) + "Relationship").c_str());
+        link = root.append_child((xml_prefix(root.name()) + "Relationship").c_str());
         link.append_attribute("Id") = ("rId" + std::to_string(number)).c_str();
         link.append_attribute("Type") = relationship_type(root, kind).c_str();
         link.append_attribute("Target") = target.c_str();
@@ -382,7 +374,7 @@ void register_content_type(zip_archive& archive, package_changes& changes, const
             entry = node;
     }
     if (!entry) {
-        entry = root.append_child((prefix_of(root) + "Override").c_str());
+        entry = root.append_child((xml_prefix(root.name()) + "Override").c_str());
         entry.append_attribute("PartName") = ("/" + part).c_str();
         entry.append_attribute("ContentType");
     }
@@ -421,27 +413,12 @@ std::string package_add_styles(zip_archive& archive, package_info& info, package
 
 namespace {
 
-// Removes the children of `root` for which `drops` holds; true when any went.
-template <typename predicate>
-bool remove_children(pugi::xml_node root, predicate drops) {
-    bool removed = false;
-    for (pugi::xml_node node = root.first_child(); node;) {
-        pugi::xml_node next = node.next_sibling();
-        if (drops(node)) {
-            root.remove_child(node);
-            removed = true;
-        }
-        node = next;
-    }
-    return removed;
-}
-
 void unregister_relationships(zip_archive& archive, const package_info& info,
                               package_changes& changes, std::string_view kind) {
     std::string stored = workbook_relationships_part(archive, info);
     pugi::xml_document document;
     read_for_edit(archive, changes, stored, document);
-    if (remove_children(document.document_element(), [&](const pugi::xml_node& node) {
+    if (xml_remove_children(document.document_element(), [&](const pugi::xml_node& node) {
             return xml_local_name(node) == "Relationship" &&
                    relationship_is(xml_attribute(node, "Type").value(), kind);
         })) {
@@ -456,8 +433,9 @@ void unregister_content_type(zip_archive& archive, package_changes& changes,
         return;
     pugi::xml_document document;
     read_for_edit(archive, changes, *stored, document);
-    if (remove_children(document.document_element(),
-                        [&](const pugi::xml_node& node) { return override_names(node, part); })) {
+    if (xml_remove_children(document.document_element(), [&](const pugi::xml_node& node) {
+            return override_names(node, part);
+        })) {
         changes.replaced[*stored] = xml_part_serialize(document);
     }
 }
@@ -498,7 +476,7 @@ pugi::xml_node calculation_properties(pugi::xml_node workbook) {
     }
     pugi::xml_node made = after ? workbook.insert_child_after(pugi::node_element, after)
                                 : workbook.prepend_child(pugi::node_element);
-    made.set_name((prefix_of(workbook) + "calcPr").c_str());
+    made.set_name((xml_prefix(workbook.name()) + "calcPr").c_str());
     return made;
 }
 

@@ -335,7 +335,7 @@ std::string shared_strings_serialize(const shared_strings& table) {
     if (table.added.empty() && table.reference_delta == 0)
         return table.original_xml;
     std::optional<xml_span> root = xml_splice_root(table.original_xml);
-    std::string prefix = root ? xml_splice_prefix(root->name) : "";
+    std::string prefix = root ? xml_prefix(root->name) : "";
     std::string items;
     for (const std::string& text : table.added)
         items += item_xml(prefix, text);

@@ -18,13 +18,6 @@ bool is_element(const pugi::xml_node& node, std::string_view name) {
     return node.type() == pugi::node_element && xml_local_name(node) == name;
 }
 
-// The "x:" of "x:sheetData", so that new elements share their neighbours' prefix.
-std::string prefix_of(const pugi::xml_node& node) {
-    std::string_view name = node.name();
-    std::size_t colon = name.find(':');
-    return colon == std::string_view::npos ? std::string() : std::string(name.substr(0, colon + 1));
-}
-
 // Refuses a sheet whose row or cell reference cannot be read or lies outside
 // the grid of the format.
 [[noreturn]] void refuse_row(const std::string& where, std::string_view reference) {
@@ -330,7 +323,7 @@ std::unique_ptr<sheet_xml> sheet_xml_parse(std::string_view xml, const std::stri
     xml_part_parse(sheet->document, xml, where);
     pugi::xml_node root = sheet->document.document_element();
     sheet->sheet_data = xml_child(root, "sheetData");
-    sheet->prefix = prefix_of(root);
+    sheet->prefix = xml_prefix(root.name());
     index_sheet(*sheet, where);
     index_column_styles(*sheet);
     return sheet;

@@ -230,7 +230,7 @@ void add_number_format_edits(const styles& table, const xml_span& root,
     if (table.added_number_formats.empty())
         return;
     const std::string& xml = table.original_xml;
-    std::string prefix = xml_splice_prefix(root.name);
+    std::string prefix = xml_prefix(root.name);
     if (std::optional<xml_span> formats = xml_splice_child(xml, root, "numFmts")) {
         std::size_t count =
             xml_splice_children(xml, *formats, "numFmt").size() + table.added_number_formats.size();
@@ -266,7 +266,7 @@ void add_cell_format_edits(const styles& table, const xml_span& root,
         xml_splice_append(edits, *formats, tag, joined(table.added_formats));
         return;
     }
-    std::string prefix = xml_splice_prefix(root.name);
+    std::string prefix = xml_prefix(root.name);
     std::size_t place = cell_formats_place(xml, root);
     edits.push_back({place, place,
                      "<" + prefix + "cellXfs count=\"" + count + "\">" +

@@ -55,6 +55,12 @@ std::string_view xml_local_name(const pugi::xml_node& node) {
     return xml_local_part(node.name());
 }
 
+std::string xml_prefix(std::string_view qualified_name) {
+    std::size_t colon = qualified_name.find(':');
+    return colon == std::string_view::npos ? std::string()
+                                           : std::string(qualified_name.substr(0, colon + 1));
+}
+
 pugi::xml_node xml_child(const pugi::xml_node& parent, std::string_view name) {
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_element && xml_local_name(child) == name)

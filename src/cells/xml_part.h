@@ -30,11 +30,31 @@ std::string_view xml_local_part(std::string_view qualified_name);
 // The element name without its namespace prefix ("x:c" -> "c").
 std::string_view xml_local_name(const pugi::xml_node& node);
 
+// The namespace prefix of a qualified name with its colon ("x:sst" -> "x:",
+// "sst" -> ""), so that a new element shares its neighbours' prefix.
+std::string xml_prefix(std::string_view qualified_name);
+
 // The first child element with local name `name`; a null node when none.
 pugi::xml_node xml_child(const pugi::xml_node& parent, std::string_view name);
 
 // The first attribute with local name `name` (r:id and id alike); null when none.
 pugi::xml_attribute xml_attribute(const pugi::xml_node& node, std::string_view name);
+
+// Removes the children of `parent` (elements, text, comments alike) for
+// which `drops(child)` holds, in document order; true when any went.
+template <typename predicate>
+bool xml_remove_children(pugi::xml_node parent, predicate drops) {
+    bool removed = false;
+    for (pugi::xml_node child = parent.first_child(); child;) {
+        pugi::xml_node next = child.next_sibling();
+        if (drops(child)) {
+            parent.remove_child(child);
+            removed = true;
+        }
+        child = next;
+    }
+    return removed;
+}
 
 // The document serialised as it was parsed, without indentation or a new
 // declaration, so that untouched elements and attributes stay as they were.

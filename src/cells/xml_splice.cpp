@@ -216,11 +216,6 @@ std::vector<xml_span> xml_splice_children(std::string_view xml, const xml_span& 
     return children;
 }
 
-std::string xml_splice_prefix(std::string_view qualified_name) {
-    std::size_t colon = qualified_name.find(':');
-    return colon == npos ? std::string() : std::string(qualified_name.substr(0, colon + 1));
-}
-
 std::optional<std::string> xml_splice_attribute(std::string_view start_tag, std::string_view name) {
     std::optional<attribute_place> place = find_attribute(start_tag, name);
     if (!place)

@@ -40,9 +40,6 @@ std::optional<xml_span> xml_splice_child(std::string_view xml, const xml_span& p
 std::vector<xml_span> xml_splice_children(std::string_view xml, const xml_span& parent,
                                           std::string_view name);
 
-// The prefix of a qualified name with its colon ("x:sst" -> "x:", "sst" -> "").
-std::string xml_splice_prefix(std::string_view qualified_name);
-
 // The value of attribute `name` (exact name) of a start tag, as written
 // (entities not expanded); nullopt when the tag lacks it.
 std::optional<std::string> xml_splice_attribute(std::string_view start_tag, std::string_view name);

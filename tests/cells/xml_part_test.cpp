@@ -15,6 +15,24 @@ TEST(XmlPart, KeepsWhiteSpaceOnlyText) {
     EXPECT_EQ(xml_local_name(document.document_element()), "is");
 }
 
+TEST(XmlPart, SplitsQualifiedNames) {
+    EXPECT_EQ(xml_local_part("x:sst"), "sst");
+    EXPECT_EQ(xml_prefix("x:sst"), "x:");
+    EXPECT_EQ(xml_local_part("sst"), "sst");
+    EXPECT_EQ(xml_prefix("sst"), "");
+}
+
+// Neighbours of a removed child, the last one included, are all visited.
+TEST(XmlPart, RemovesTheChildrenThatMatch) {
+    pugi::xml_document document;
+    xml_part_parse(document, "<r><a/><b/>text<a/><a/></r>", "part");
+    pugi::xml_node root = document.document_element();
+    auto is_a = [](const pugi::xml_node& child) { return xml_local_name(child) == "a"; };
+    EXPECT_TRUE(xml_remove_children(root, is_a));
+    EXPECT_EQ(xml_part_serialize(document), "<r><b/>text</r>");
+    EXPECT_FALSE(xml_remove_children(root, is_a));
+}
+
 TEST(XmlPart, RefusesFaults) {
     struct fault {
         const char* xml;

@@ -23,8 +23,6 @@ TEST(XmlSplice, FindsTheRootPastDeclarationCommentsAndByteOrderMark) {
     EXPECT_EQ(xml_splice_start_tag(xml, *root), "<x:root xmlns:x=\"u\" a=\"1 > 0\">");
     EXPECT_EQ(xml.substr(root->content_end, root->end - root->content_end), "</x:root>");
     EXPECT_FALSE(root->self_closing);
-    EXPECT_EQ(xml_splice_prefix(root->name), "x:");
-    EXPECT_EQ(xml_splice_prefix("root"), "");
     EXPECT_FALSE(xml_splice_root("<!-- only a comment -->"));
 }
 
