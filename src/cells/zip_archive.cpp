@@ -14,6 +14,7 @@
 
 #include "cells/ascii_text.h"
 #include "cells/fatal_error.h"
+#include "cells/file_writing.h"
 
 namespace tvdispo::detail {
 
@@ -503,20 +504,6 @@ void check_target(const std::string& target_path, const std::filesystem::path& f
     }
 }
 
-// Writes all the bytes, going on after short writes and interruptions.
-bool write_all(int file, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t count = ::write(file, bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        done += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
 // Makes the rename itself durable; a failure here loses nothing.
 void sync_folder(const std::filesystem::path& folder) {
     descriptor handle{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
@@ -543,7 +530,7 @@ void write_file_replacing(const std::string& target_path, const std::string& byt
             target_path, "cannot create a file in its folder (" + system_error_text() + ")"));
     }
     bool written = ::fchmod(file.number, target_mode(target_path)) == 0 &&
-                   write_all(file.number, bytes) && ::fsync(file.number) == 0;
+                   file_write_all(file.number, bytes) && ::fsync(file.number) == 0;
     int closed = ::close(file.number);
     file.number = -1;
     if (!written || closed != 0 || ::rename(temporary.c_str(), target_path.c_str()) != 0) {

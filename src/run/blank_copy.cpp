@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "cells/fatal_error.h"
+#include "cells/file_writing.h"
 
 namespace tvdispo {
 
@@ -55,20 +57,6 @@ int open_regular_source(const std::string& source, const std::string& role) {
     return fd;
 }
 
-// Writes all of `size` bytes, going on after partial writes and interrupts.
-bool write_all(int fd, const char* bytes, ssize_t size) {
-    while (size > 0) {
-        ssize_t written = write(fd, bytes, static_cast<std::size_t>(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        size -= written;
-    }
-    return true;
-}
-
 enum class copy_fault { none, reading, writing };
 
 // Copies everything from `from` to `to`; on a fault errno tells why.
@@ -82,7 +70,7 @@ copy_fault copy_bytes(int from, int to) {
             return copy_fault::reading;
         if (count == 0)
             return copy_fault::none;
-        if (!write_all(to, buffer, count))
+        if (!file_write_all(to, std::string_view(buffer, static_cast<std::size_t>(count))))
             return copy_fault::writing;
     }
 }

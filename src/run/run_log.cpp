@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cells/fatal_error.h"
+#include "cells/file_writing.h"
 
 namespace tvdispo {
 
@@ -33,19 +34,6 @@ std::string name_from_clock() {
                       " in the working folder: " + std::strerror(error));
 }
 
-// Writes all of `text`, going on after partial writes and interrupts.
-bool write_all(int file, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t count = ::write(file, text.data(), text.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
 // Opened, appended to and closed for every line, so that the file always
 // holds every line logged so far, whatever ends the run. The line goes in one
 // write of the system's own, with no stream buffer to set up for each line
@@ -55,7 +43,7 @@ void append_line(const std::string& line) {
     int file = ::open(log_file_name().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (file < 0)
         fail_to_write(errno);
-    bool written = write_all(file, text);
+    bool written = file_write_all(file, text);
     int error = errno;
     if (::close(file) != 0 && written) {
         written = false;
