@@ -1,10 +1,11 @@
-// Output names built from hostile cover page texts, a read-only file at the
-// output path, and a log that cannot be written; each given to the real
-// program in a watched working folder. (A folder or a symlink at the output
-// path: tests/e2e/bad_input_test.cpp.)
+// Output names built from hostile cover page texts, what may stand at the
+// output path (a read-only file, a folder, a symlink, an input), and a log
+// that cannot be written; each given to the real program in a watched
+// working folder.
 
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "bad_input/bad_input_checks.h"
 #include "cells/workbook.h"
 #include "support/campaign_fixture.h"
+#include "support/e2e_run.h"
 #include "support/soffice.h"
 #include "support/temp_folder.h"
 #include "support/watched_run.h"
@@ -62,7 +64,7 @@ TEST_P(hostile_output_name, is_refused_before_any_copy) {
     fs::create_directory(folder.work() / "a");
     watched_run_result result = folder.run(campaign_inputs);
     expect_refused(result, "cannot be a file in the working folder");
-    EXPECT_THAT(file_names_in(folder.work()), Not(Contains(StartsWith("Dispozicija"))));
+    EXPECT_THAT(files_in(folder.work()), Not(Contains(StartsWith("Dispozicija"))));
     EXPECT_TRUE(fs::is_empty(folder.work() / "a"));
 }
 
@@ -94,7 +96,7 @@ TEST(hostile_output_name_legacy, shell_metacharacters_are_plain_text) {
     EXPECT_TRUE(fs::is_regular_file(folder.file(name + ".xlsx")));
     ASSERT_TRUE(fs::is_regular_file(folder.file(name + ".xls")));
     EXPECT_EQ(spot_label_in(folder.file(name + ".xls")), "A");
-    for (const std::string& entry : file_names_in(folder.work()))
+    for (const std::string& entry : files_in(folder.work()))
         EXPECT_THAT(entry, Not(StartsWith("pwned")));
 }
 
@@ -136,7 +138,144 @@ TEST(log_unwritable, refuses_the_run) {
     EXPECT_THAT(result.run.standard_error, HasSubstr("log_"));
     EXPECT_THAT(result.inputs_changed, ::testing::IsEmpty());
     EXPECT_THAT(result.written_outside, ::testing::IsEmpty());
-    EXPECT_THAT(file_names_in(folder.work()), Not(Contains(StartsWith("Dispozicija"))));
+    EXPECT_THAT(files_in(folder.work()), Not(Contains(StartsWith("Dispozicija"))));
+}
+
+TEST(output_name, that_is_no_plain_file_name_is_refused) {
+    const bad_input inputs[] = {
+        {"a slash in the client", [](campaign_fixture& c) { c.client = "sub/x"; }, nullptr,
+         "The output file name \"Dispozicija ALPHA  - sub/x Cola 1.2.2024-29.2.2024.xlsx\" cannot "
+         "be a file in the working folder: it holds a \"/\""},
+        {"a path climbing out in the brand",
+         [](campaign_fixture& c) { c.brand = "../../../tmp/escape"; }, nullptr, "it holds a \"/\""},
+        {"a NUL in the profile name",
+         [](campaign_fixture& c) { c.profiles[0].name = std::string("alpha\0_disp", 11); }, nullptr,
+         "\"Dispozicija ALPHA\\0  - Acme Cola 1.2.2024-29.2.2024.xlsx\" cannot be a file in the "
+         "working folder: it holds a NUL character"},
+        {"a profile name too long for a file name",
+         [](campaign_fixture& c) { c.profiles[0].name = std::string(300, 'p'); }, nullptr,
+         "it is longer than a file name may be"},
+    };
+    for (const bad_input& input : inputs)
+        expect_fatal(input);
+    // A folder that the slash would lead into must not receive the output either.
+    watched_folder folder;
+    campaign_fixture campaign = default_campaign();
+    campaign.client = "sub/x";
+    write_campaign(campaign, folder.work());
+    fs::create_directory(folder.file("Dispozicija ALPHA  - sub"));
+    folder.run(campaign_inputs);
+    EXPECT_TRUE(fs::is_empty(folder.file("Dispozicija ALPHA  - sub")));
+}
+
+TEST(output_name, from_a_client_or_brand_that_is_no_text_is_refused) {
+    const bad_input inputs[] = {
+        {"a number as client",
+         [](campaign_fixture& c) {
+             c.edit_cover = [](xlsx_builder& book, lxw_worksheet* ws) {
+                 book.number(ws, 1, 2, 12);
+             };
+         },
+         nullptr,
+         "The client name on the cover page must be text to build the output file name, not the "
+         "number 12"},
+        {"a date as brand",
+         [](campaign_fixture& c) {
+             c.edit_cover = [](xlsx_builder& book, lxw_worksheet* ws) {
+                 book.date(ws, 2, 2, 2024, 2, 3);
+             };
+         },
+         nullptr, "The brand name on the cover page must be text"},
+    };
+    for (const bad_input& input : inputs)
+        expect_fatal(input);
+}
+
+TEST(output_name, with_dots_inside_is_harmless) {
+    watched_folder folder;
+    campaign_fixture campaign = default_campaign();
+    campaign.client = "..";
+    campaign.brand = "..";
+    write_campaign(campaign, folder.work());
+    watched_run_result result = folder.run(campaign_inputs);
+    expect_contained(result);
+    EXPECT_EQ(result.run.exit_status, 0) << result.run.standard_error;
+    EXPECT_TRUE(
+        fs::is_regular_file(folder.file("Dispozicija ALPHA  - .. .. 1.2.2024-29.2.2024.xlsx")));
+}
+
+// An output path that is an input (the blank itself, or a hard link of the
+// plan) is refused, and the file there keeps its bytes.
+TEST(output_path_taken, by_an_input_is_refused) {
+    const bad_input inputs[] = {
+        {"last month's filled form kept as the blank",
+         [](campaign_fixture& c) { c.profiles[0].blank = default_output; }, nullptr,
+         "The output file \"" + default_output + "\" is the same file as the blank disposition"},
+        {"a hard link of the plan at the output path", nullptr,
+         [](const watched_folder& f) {
+             fs::create_hard_link(f.file("plan.xlsx"), f.file(default_output));
+         },
+         "The output file \"" + default_output + "\" is the same file as the plan \"plan.xlsx\""},
+    };
+    for (const bad_input& input : inputs) {
+        SCOPED_TRACE(input.what);
+        watched_folder folder;
+        campaign_fixture campaign = default_campaign();
+        if (input.change_campaign)
+            input.change_campaign(campaign);
+        write_campaign(campaign, folder.work());
+        if (input.change_folder)
+            input.change_folder(folder);
+        std::string output_before = read_file(folder.file(default_output));
+        watched_run_result result = folder.run({"config.json", "plan.xlsx"});
+        expect_refused(result, input.message);
+        EXPECT_EQ(read_file(folder.file(default_output)), output_before);
+    }
+}
+
+TEST(output_path_taken, by_a_folder_leaves_it_alone) {
+    watched_folder folder;
+    write_campaign(default_campaign(), folder.work());
+    fs::create_directory(folder.file(default_output));
+    write_file(folder.file(default_output + "/inside.txt"), "kept");
+    watched_run_result result = folder.run(campaign_inputs);
+    expect_refused(result, "Cannot write the output file \"" + default_output);
+    EXPECT_EQ(read_file(folder.file(default_output + "/inside.txt")), "kept");
+    expect_no_outputs(folder.work());
+}
+
+// The symlink is replaced by the output; the file it pointed to, outside
+// the working folder, keeps its bytes.
+TEST(output_path_taken, by_a_symlink_is_replaced_not_written_through) {
+    watched_folder folder;
+    write_campaign(default_campaign(), folder.work());
+    fs::path precious = folder.outside() / "precious.xlsx";
+    write_file(precious.string(), "precious");
+    fs::create_symlink(precious, folder.file(default_output));
+    watched_run_result result = folder.run(campaign_inputs);
+    expect_contained(result);
+    EXPECT_EQ(result.run.exit_status, 0) << result.run.standard_error;
+    EXPECT_EQ(read_file(precious.string()), "precious");
+    EXPECT_FALSE(fs::is_symlink(folder.file(default_output)));
+    EXPECT_EQ(spot_label_in(folder.file(default_output)), "A");
+}
+
+// A working folder that cannot be written: the run's first line stands on
+// standard output before the log fails.
+TEST(log_unwritable, in_a_read_only_folder_refuses_the_run) {
+    watched_folder folder;
+    write_campaign(default_campaign(), folder.work());
+    fs::permissions(folder.work(), fs::perms::owner_read | fs::perms::owner_exec);
+    if (access(folder.work().c_str(), W_OK) == 0) {
+        fs::permissions(folder.work(), fs::perms::owner_all);
+        GTEST_SKIP() << "this user may write into a read-only folder (root)";
+    }
+    watched_run_result result = folder.run(campaign_inputs);
+    fs::permissions(folder.work(), fs::perms::owner_all);
+    EXPECT_EQ(result.run.exit_status, 1);
+    EXPECT_EQ(result.run.standard_output, "-----------------------------------\n")
+        << "the line stands on standard output before the log fails";
+    EXPECT_THAT(result.run.standard_error, HasSubstr("log_"));
 }
 
 }  // namespace

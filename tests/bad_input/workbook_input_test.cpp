@@ -4,9 +4,12 @@
 // of its parts; the cell cases spoil a cell that the run reads (the client on
 // the plan's cover page, the start time of the blank's programme row).
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -282,7 +285,7 @@ TEST_P(hostile_date_serial, is_refused) {
     EXPECT_EQ(result.run.exit_status, 1) << result.run.standard_output;
     EXPECT_THAT(result.run.standard_error + result.run.standard_output,
                 ::testing::HasSubstr(GetParam().what));
-    EXPECT_THAT(file_names_in(folder.work()),
+    EXPECT_THAT(files_in(folder.work()),
                 ::testing::Not(::testing::Contains(::testing::StartsWith("Dispozicija"))));
 }
 
@@ -375,8 +378,46 @@ TEST(hostile_cell_text, enormous_client_is_refused_briefly) {
     EXPECT_EQ(result.run.exit_status, 1);
     EXPECT_FALSE(result.run.standard_error.empty());
     EXPECT_LT(result.run.standard_error.size(), 4096u) << "the message repeats the whole text";
-    EXPECT_THAT(file_names_in(folder.work()),
+    EXPECT_THAT(files_in(folder.work()),
                 ::testing::Not(::testing::Contains(::testing::StartsWith("Dispozicija"))));
+}
+
+// Blanks that are no regular file, or no workbook of either format, are
+// refused before anything is copied.
+TEST(hostile_blank_file, that_cannot_be_copied_is_refused) {
+    namespace fs = std::filesystem;
+    const bad_input inputs[] = {
+        {"a device as modern blank",
+         [](campaign_fixture& c) {
+             c.profiles[0].blank = "zero.xlsx";
+             c.profiles[0].write_blank = false;
+         },
+         [](const watched_folder& f) { fs::create_symlink("/dev/zero", f.file("zero.xlsx")); },
+         "The blank disposition \"zero.xlsx\" is not a regular file"},
+        {"a device as legacy blank",
+         [](campaign_fixture& c) {
+             c.profiles[0].blank = "/dev/zero";
+             c.profiles[0].write_blank = false;
+         },
+         nullptr, "The blank disposition \"/dev/zero\" is not a regular file"},
+        {"a FIFO as blank", [](campaign_fixture& c) { c.profiles[0].write_blank = false; },
+         [](const watched_folder& f) { mkfifo(f.file("blank_alpha.xlsx").c_str(), 0600); },
+         "The blank disposition \"blank_alpha.xlsx\" is not a regular file"},
+        {"a missing blank", [](campaign_fixture& c) { c.profiles[0].write_blank = false; }, nullptr,
+         "The blank disposition \"blank_alpha.xlsx\" cannot be read"},
+        {"a text file named .xls",
+         [](campaign_fixture& c) {
+             c.profiles[0].blank = "blank.xls";
+             c.profiles[0].write_blank = false;
+         },
+         [](const watched_folder& f) {
+             write_file(f.file("blank.xls"), "Show;Time\nNews;20:00\n");
+         },
+         "The blank disposition \"blank.xls\" is neither a legacy Excel workbook (.xls) nor an "
+         ".xlsx workbook"},
+    };
+    for (const bad_input& input : inputs)
+        expect_fatal(input);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ watched_run_result watched_folder::run(const std::vector<std::string>& inputs,
     for (const std::string& name : inputs)
         input_bytes[name] = read_file(file(name));
     std::map<std::string, std::string> outside_before = folder_snapshot(outside_);
-    std::vector<std::string> root_before = file_names_in(root_.path());
+    std::vector<std::string> root_before = files_in(root_.path());
     std::map<std::string, std::string> work_before = folder_snapshot(work_);
 
     watched_run_result result;
@@ -119,7 +119,7 @@ watched_run_result watched_folder::run(const std::vector<std::string>& inputs,
             result.inputs_changed.push_back(name);
     }
     result.written_outside = differences(outside_before, folder_snapshot(outside_));
-    for (const std::string& name : file_names_in(root_.path())) {
+    for (const std::string& name : files_in(root_.path())) {
         if (std::find(root_before.begin(), root_before.end(), name) == root_before.end())
             result.written_outside.push_back(name);
     }
@@ -148,14 +148,6 @@ std::map<std::string, std::string> folder_snapshot(const fs::path& folder) {
             files[entry.path().string()] = "folder";
     }
     return files;
-}
-
-std::vector<std::string> file_names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 }  // namespace tvdispo::testing

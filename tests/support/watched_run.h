@@ -46,7 +46,4 @@ class watched_folder {
 // The files of `folder` (recursively; symlinks not followed) with their bytes.
 std::map<std::string, std::string> folder_snapshot(const std::filesystem::path& folder);
 
-// The names of the entries (files, folders, links) directly in `folder`, sorted.
-std::vector<std::string> file_names_in(const std::filesystem::path& folder);
-
 }  // namespace tvdispo::testing
