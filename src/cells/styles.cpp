@@ -333,23 +333,26 @@ const cell_format& styles_format(const styles& table, std::int64_t style_index,
     return table.cell_formats[style_index];
 }
 
-// A workbook without cell formats first gets the default one at index 0, so
-// that cells without a style keep meaning the default after saving.
 namespace {
 
 // The clones of styles_for_number are keyed with this in place of a need.
 constexpr int general_need = -1;
 
-// The source style of the clone at `style_index` made for a number (when
-// `for_number`) or for a date; -1 when that index is no such clone. Going back
-// to the source keeps a cell that takes turns between numbers and dates from
-// piling up clones of clones.
-int clone_source(const styles& table, int style_index, bool for_number) {
+// What a clone was made for: a number written into a date style, or a date
+// written into a style that shows no date.
+enum class clone_made_for { number, date };
+
+// The source style of the clone at `style_index` when that clone was made
+// for `purpose`; -1 when that index is no such clone. Going back to the
+// source keeps a cell that takes turns between numbers and dates from piling
+// up clones of clones.
+int clone_source(const styles& table, int style_index, clone_made_for purpose) {
     auto found = table.clone_origins.find(style_index);
     if (found == table.clone_origins.end())
         return -1;
     auto [source, need] = found->second;
-    return (need == general_need) == for_number ? source : -1;
+    bool made_for_number = need == general_need;
+    return made_for_number == (purpose == clone_made_for::number) ? source : -1;
 }
 
 // Appends `clone`, made from the <xf> text `source_text` with its number
@@ -372,13 +375,16 @@ int styles_for_date(styles& table, int style_index, date_format_need need,
     cell_format clone = styles_format(table, style_index, where);
     if (clone.is_date)
         return style_index;
-    if (int source = clone_source(table, style_index, true); source >= 0)
+    // A date written where a number once stood goes back to the date style.
+    if (int source = clone_source(table, style_index, clone_made_for::number); source >= 0)
         return source;
     std::pair<int, int> key{style_index, static_cast<int>(need)};
     auto found = table.clones.find(key);
     if (found != table.clones.end())
         return found->second;
     std::string source_text = source_xf(table, style_index);
+    // A workbook without cell formats first gets the default one at index 0,
+    // so that cells without a style keep meaning the default after saving.
     if (table.cell_formats.empty()) {
         table.cell_formats.push_back(default_format);
         table.added_formats.push_back(default_xf);
@@ -412,7 +418,8 @@ int styles_for_number(styles& table, int style_index, const std::string& where) 
     cell_format clone = styles_format(table, style_index, where);
     if (!clone.is_date)
         return style_index;
-    if (int source = clone_source(table, style_index, false); source >= 0)
+    // A number written where a date once stood goes back to the number style.
+    if (int source = clone_source(table, style_index, clone_made_for::date); source >= 0)
         return source;
     std::pair<int, int> key{style_index, general_need};
     auto found = table.clones.find(key);

@@ -50,7 +50,7 @@ std::size_t markup_end(std::string_view xml, std::size_t at) {
 }
 
 // Finds the end tag that closes the element whose start tag ends at
-// `content_start`; sets the span's content_end and end.
+// `span.start_tag_end`; sets the span's content_end and end.
 bool find_element_end(std::string_view xml, xml_span& span) {
     int depth = 0;
     std::size_t at = span.start_tag_end;
@@ -108,8 +108,8 @@ struct attribute_place {
     std::size_t value_end = 0;
 };
 
-// Where attribute `name` (local name) stands in a start tag; nullopt when the
-// tag has none.
+// Where attribute `name` stands in a start tag, compared with the name as
+// written, prefix and all ("r:id" is not "id"); nullopt when the tag has none.
 std::optional<attribute_place> find_attribute(std::string_view tag, std::string_view name) {
     std::size_t at = 1;
     while (at < tag.size() && !is_xml_blank(tag[at]) && tag[at] != '/' && tag[at] != '>')

@@ -12,7 +12,7 @@ namespace tvdispo {
 namespace {
 
 // The warning carries the failure on one line, as the log has one line per message.
-std::string one_line(std::string text) {
+std::string line_breaks_as_blanks(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
     std::replace(text.begin(), text.end(), '\r', ' ');
     return text;
@@ -25,7 +25,7 @@ auto guarded(Read read) -> guarded_read<decltype(read())> {
     try {
         return {read(), ""};
     } catch (const fatal_error& failure) {
-        return {std::nullopt, one_line(failure.what())};
+        return {std::nullopt, line_breaks_as_blanks(failure.what())};
     }
 }
 

@@ -259,17 +259,11 @@ std::string section_label(const std::string& name) {
     return name == "general" ? name : json_quoted(name);
 }
 
-// The section's object, or a fatal error when it is missing or no object.
+// The section's object. Handles come only from config_section_named, which
+// checked that the section is there and is an object, and the document never
+// changes after parsing.
 const json& section_object(const config_section& section) {
-    const config_document& document = document_of(section.document);
-    auto found = document.root.find(section.name);
-    if (found == document.root.end())
-        fail(document.file_name, "the section " + section_label(section.name) + " is missing");
-    if (!found->is_object()) {
-        fail(document.file_name, "the section " + section_label(section.name) +
-                                     " must be an object, not " + description(*found));
-    }
-    return *found;
+    return document_of(section.document).root.at(section.name);
 }
 
 // The key's value in the section; nullptr when the key is absent.

@@ -25,7 +25,7 @@ constexpr std::string_view help_text =
     "error (message on standard error), 2 for a wrong argument.\n";
 
 // The argument with control characters shown as "?", so the message stays one line.
-std::string one_line(std::string_view argument) {
+std::string controls_masked(std::string_view argument) {
     std::string shown(argument);
     for (char& character : shown) {
         if (static_cast<unsigned char>(character) < 0x20 || character == 0x7f)
@@ -48,7 +48,7 @@ int answer_arguments(int argc, char** argv) {
     if (argc > 2) {
         std::cerr << "tvdispo: takes at most one argument; usage: tvdispo [--help | --version]\n";
     } else {
-        std::cerr << "tvdispo: unknown argument \"" << one_line(argument)
+        std::cerr << "tvdispo: unknown argument \"" << controls_masked(argument)
                   << "\"; usage: tvdispo [--help | --version]\n";
     }
     return 2;
