@@ -156,7 +156,8 @@ TEST(SpotGrid, TimeFaultsEndTheRun) {
         {timed_keys, time_at(4, 3, 20, 30), {"cell C4", "the time of day 20:30:00"}},
         {timed_keys, text_at(4, 3, "20:00-"), {"sheet Plan, cell C4"}},
         {timed_keys, text_at(4, 3, "20h-21h"), {"sheet Plan, cell C4", "20h"}},
-        {timed_keys + R"(, "only_start_time": true)", text_at(4, 3, "8 PM"),
+        {timed_keys + R"(, "only_start_time": true)",
+         text_at(4, 3, "8 PM"),
          {"sheet Plan, cell C4", "8"}},
         {keys + R"(, "time_format": "%H:%M")", text_at(4, 3, "20:00-21:00"), {"col_time_int"}},
         {keys + R"(, "col_time_int": 3)", text_at(4, 3, "20:00-21:00"), {"time_format"}},
@@ -445,6 +446,31 @@ TEST(SpotGrid, ReadsEachSheetOnItsOwn) {
     EXPECT_NE(lines[0].find("value A at row 6 column 10 in sheet Week 2 stacktrace"),
               std::string::npos)
         << lines[0];
+}
+
+// The scan area's bounds: col_min and the row and column before row_max and
+// col_max are read; the column before col_min, column col_max and row
+// row_max are not, though each holds a label of a named station under a date.
+TEST(SpotGrid, ReadsUpToButNotIncludingTheUpperBounds) {
+    const std::string profile = R"("col_tv": 1, "no_time": true,
+                                   "col_allowed_days": 0, "col_position": 0)";
+    std::vector<plan_cell> cells;
+    for (int column = 5; column <= 16; ++column)
+        cells.push_back(date_at(2, column, 2024, 5, column));
+    for (int row : {4, 39, 40}) {
+        cells.push_back(text_at(row, 1, "TV " + std::to_string(row)));
+        for (int column : {5, 6, 15, 16})
+            cells.push_back(text_at(row, column, "A"));
+    }
+    plan_fixture plan({{"Plan", cells}}, plan_config(profile));
+    const std::vector<std::string> expected{
+        "tv 4 |  | @2024-05-06 00:00:00 | untimed-untimed | 'A' | (empty) | (empty)",
+        "tv 4 |  | @2024-05-15 00:00:00 | untimed-untimed | 'A' | (empty) | (empty)",
+        "tv 39 |  | @2024-05-06 00:00:00 | untimed-untimed | 'A' | (empty) | (empty)",
+        "tv 39 |  | @2024-05-15 00:00:00 | untimed-untimed | 'A' | (empty) | (empty)",
+    };
+    EXPECT_EQ(rendered(extract(plan)), expected);
+    EXPECT_TRUE(plan.log_lines().empty());
 }
 
 TEST(SpotGrid, LooksUpKeysOnlyWhenTheScanNeedsThem) {
