@@ -91,7 +91,10 @@ void take_label_cell(sheet_scan& scan, const cell& label, value lab) {
                        std::move(lab),
                        station.show_name,
                        reading.allowed_days,
-                       reading.position};
+                       reading.position,
+                       scan.title,
+                       label.row(),
+                       label.column()};
     scan.positions[station.tv].push_back(std::move(spot));
 }
 

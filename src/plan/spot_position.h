@@ -1,6 +1,7 @@
 #pragma once
 // The records that plan reading gives to the disposition side.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct spot_position {
     std::string show_name;  // name_key of the show cell, "" without col_show
     value allowed_days;     // allowed_days_text as a text, or empty
     value position;         // the position cell's value, or empty
+    // Where it was read: the plan sheet's name and the label cell.
+    std::string plan_sheet;
+    std::int64_t plan_row = 0;
+    std::int64_t plan_column = 0;
 };
 
 // Station key (trimmed, lower-cased name) -> its spots in scan order.
