@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build test test-sanitized fuzz package demo bench clean
+.PHONY: deps build test test-sanitized fuzz package demo bench clean windows-deps
 
 deps:
 	scripts/install-deps.sh
@@ -63,6 +63,12 @@ bench:
 	    --generator $(BENCH_DIR)/bench/generate_campaign --floor $(BENCH_DIR)/bench/floor \
 	    --check $(BENCH_DIR)/bench/check_outputs --work $(BENCH_DIR)/bench-work \
 	    --runs $(BENCH_RUNS) --scales $(BENCH_SCALES)
+
+# The libraries of the Windows build, cross-built with mingw-w64 from Debian's
+# source packages into build-windows/deps (once per version).
+windows-deps:
+	scripts/install-windows-deps.sh
+	JOBS=$(JOBS) scripts/windows/build-deps.sh build-windows
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitized $(BENCH_DIR) build-fuzz
