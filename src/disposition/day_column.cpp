@@ -17,7 +17,7 @@ bool in_hours(const time_of_day& time) {
 }
 
 // A row time that is not in hours is never earlier than a spot's (is_earlier).
-double latest_of(const time_of_day& time) {
+double start_hours_of(const time_of_day& time) {
     return in_hours(time) ? time.hours : infinity;
 }
 
@@ -47,7 +47,7 @@ double later(double left, double right) {
 }
 
 double leaf_of(const day_column_run& run) {
-    return used_up(run) ? std::nan("") : run.latest;
+    return used_up(run) ? std::nan("") : run.start_hours;
 }
 
 void set_leaf(day_column& column, std::size_t run) {
@@ -123,7 +123,7 @@ int day_column_slot_find(const day_column_slots& slots, const time_of_day& time,
 void day_column_add(day_column& column, std::int64_t first_row, std::int64_t last_row,
                     const time_of_day& time, int slot) {
     std::size_t run = column.runs.size();
-    column.runs.push_back({first_row, last_row, latest_of(time)});
+    column.runs.push_back({first_row, last_row, first_row, start_hours_of(time)});
     if (slot >= 0) {
         auto number = static_cast<std::size_t>(slot);
         if (column.slots.size() <= number)
@@ -167,6 +167,11 @@ day_column_place day_column_place_of(const day_column& column, std::int64_t row)
     if (run == column.runs.size())
         return day_column_place::outside;
     return column.runs[run].first_row == row ? day_column_place::front : day_column_place::inside;
+}
+
+std::int64_t day_column_read_row(const day_column& column, std::int64_t row) {
+    std::size_t run = run_holding(column, row);
+    return run == column.runs.size() ? row : column.runs[run].read_row;
 }
 
 void day_column_take(day_column& column, std::int64_t row) {

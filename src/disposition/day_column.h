@@ -24,13 +24,14 @@ namespace tvdispo {
 inline constexpr std::size_t day_column_none = static_cast<std::size_t>(-1);
 
 // Free programme rows first_row .. last_row, which read alike; none left once
-// first_row passes last_row. `latest` is what the relaxed rule compares: the
-// start time in hours, or +infinity for a time that is never earlier than
+// first_row passes last_row. `start_hours` is what the relaxed rule compares:
+// the start time in hours, or +infinity for a time that is never earlier than
 // another (absent, untimed).
 struct day_column_run {
     std::int64_t first_row = 0;
     std::int64_t last_row = 0;
-    double latest = 0;
+    std::int64_t read_row = 0;  // the row whose cells were read for the run (its first at first)
+    double start_hours = 0;
     std::size_t next_of_slot = day_column_none;  // the next run of its slot, in row order
 };
 
@@ -126,6 +127,10 @@ std::optional<std::int64_t> day_column_first_relaxed(day_column& column, const t
 // it), inside a run below its front, or in no run.
 enum class day_column_place { front, inside, outside };
 day_column_place day_column_place_of(const day_column& column, std::int64_t row);
+
+// The row whose cells `row` reads as: the first row of its run when it was
+// added; a row in no run reads as itself.
+std::int64_t day_column_read_row(const day_column& column, std::int64_t row);
 
 // Takes `row`, the front of its run (day_column_place_of gave front): the run
 // goes on from the row below.

@@ -19,17 +19,15 @@ namespace tvdispo {
 
 namespace {
 
-// The work on one station: the sheet searched (which may move on to later
-// sheets) and the station's own sheet, whose programme columns are read.
+// The work on one station: where its spots are searched (the sheet searched,
+// which may move on to later sheets, and the station's own sheet, whose
+// programme columns are read) and what the searches read so far.
 struct station_work {
     const std::string& tv;
-    sheet ws;
-    sheet ws_ref;
+    programme_area area;
     int sheet_index = 0;
-    std::int64_t first_day = 1;
-    std::int64_t row_start = 0;
-    programme_memo memo = {};             // what the searches read of ws_ref's programme rows
-    std::optional<std::int64_t> row_max;  // read when the first spot is searched
+    programme_memo memo = {};   // what the searches read of area.ws_ref's programme rows
+    bool row_max_read = false;  // row_max is read when the first spot is searched
 };
 
 bool is_leap_year(std::int64_t year) {
@@ -160,46 +158,46 @@ std::vector<const spot_position*> sorted_by_date(const std::vector<spot_position
 
 // A day column that no sheet can have would be refused by the first cell
 // looked at; this says which spot and which setting led there.
-void check_day_column(station_work& work, const config_section& d_conf, const spot_position& spot) {
-    std::optional<std::int64_t> column =
-        spot_day_column(d_conf, work.first_day, spot.date, work.memo);
+void check_day_column(station_work& work, const spot_position& spot) {
+    std::optional<std::int64_t> column = spot_day_column(work.area, spot.date, work.memo);
     if (!column || (*column >= 1 && *column <= last_column_of_format))
         return;
     throw fatal_error("The " + spot_description(spot, work.tv) + " would go into column " +
-                      std::to_string(*column) + " of sheet " + sheet_title(work.ws) +
+                      std::to_string(*column) + " of sheet " + sheet_title(work.area.ws) +
                       ", outside the columns a sheet can have (1 to " +
                       std::to_string(last_column_of_format) + "); check " +
-                      config_key_name(d_conf, "col_disp_area_start") + ".");
+                      config_key_name(work.area.d_conf, "col_disp_area_start") + ".");
 }
 
 // Both passes of the matcher on the current sheet.
-std::optional<cell> search_current_sheet(station_work& work, const config_section& d_conf,
-                                         const config_section& g_conf, const spot_position& spot,
-                                         int day_of_week17) {
-    check_day_column(work, d_conf, spot);
-    if (!work.row_max)
-        work.row_max = config_whole(g_conf, "row_max");
-    return find_matching_cell_2ways(work.ws, work.ws_ref, d_conf, work.row_start, *work.row_max,
-                                    work.first_day, spot.date, spot.show_name, spot.time_start,
-                                    day_of_week17, work.memo);
+std::optional<slot_match> search_current_sheet(station_work& work, const config_section& g_conf,
+                                               const spot_position& spot, int day_of_week17) {
+    check_day_column(work, spot);
+    if (!work.row_max_read) {
+        work.area.row_max = config_whole(g_conf, "row_max");
+        work.row_max_read = true;
+    }
+    spot_query query{spot.date, spot.show_name, spot.time_start, day_of_week17};
+    return find_matching_cell_2ways(work.area, query, work.memo);
 }
 
 // Moves the station on to the next sheet, when the profile spreads the month
 // over sheets and there is one, and searches there. The position counts from
 // the workbook's first sheet, and the move stands for the later spots.
-std::optional<cell> search_next_sheet(const workbook& wb, station_work& work,
-                                      const config_section& d_conf, const config_section& g_conf,
-                                      const spot_position& spot, int day_of_week17) {
+std::optional<slot_match> search_next_sheet(workbook& wb, station_work& work,
+                                            const config_section& g_conf, const spot_position& spot,
+                                            int day_of_week17) {
+    const config_section& d_conf = work.area.d_conf;
     if (!config_has(d_conf, "days_per_sheet"))
         return std::nullopt;
     work.sheet_index += 1;
-    work.first_day = next_sheet_first_day(d_conf, work.first_day);
+    work.area.first_day = next_sheet_first_day(d_conf, work.area.first_day);
     if (work.sheet_index >= sheet_count(wb))
         return std::nullopt;
     log("Searching within the next sheet for date " + cell_text(spot.date) + ", television " +
         work.tv + " and show " + spot.show_name + ".");
-    work.ws = sheet_at(wb, work.sheet_index);
-    return search_current_sheet(work, d_conf, g_conf, spot, day_of_week17);
+    work.area.ws = sheet_at(wb, work.sheet_index);
+    return search_current_sheet(work, g_conf, spot, day_of_week17);
 }
 
 [[noreturn]] void no_cell_for(const spot_position& spot, const std::string& tv) {
@@ -211,8 +209,7 @@ std::optional<cell> search_next_sheet(const workbook& wb, station_work& work,
 
 // Places the station's spots in date order. A spot whose day of month is
 // before the previous spot's belongs to the next month and is skipped.
-void place_spots(const workbook& wb, station_work& work,
-                 const std::vector<const spot_position*>& spots, const config_section& d_conf,
+void place_spots(workbook& wb, station_work& work, const std::vector<const spot_position*>& spots,
                  const config_section& g_conf, std::int64_t year, int month) {
     std::optional<int> prev_day;
     for (const spot_position* each : spots) {
@@ -226,38 +223,37 @@ void place_spots(const workbook& wb, station_work& work,
             continue;
         }
         int day_of_week17 = spot_weekday(spot, day, year, month, work.tv);
-        std::optional<cell> found = search_current_sheet(work, d_conf, g_conf, spot, day_of_week17);
+        std::optional<slot_match> found = search_current_sheet(work, g_conf, spot, day_of_week17);
         if (!found)
-            found = search_next_sheet(wb, work, d_conf, g_conf, spot, day_of_week17);
+            found = search_next_sheet(wb, work, g_conf, spot, day_of_week17);
         if (!found)
             no_cell_for(spot, work.tv);
-        set_cell_value(*found, spot.lab);
-        programme_memo_note_write(work.memo, work.ws_ref, *found);
+        set_cell_value(found->target, spot.lab);
+        programme_memo_note_write(work.memo, work.area.ws_ref, found->target);
         prev_day = day;
     }
 }
 
 // The whole work on one station, in its fixed order.
-void fill_station(const workbook& wb, const std::string& tv,
-                  const std::vector<spot_position>& positions, const config_section& d_conf,
-                  const config_section& g_conf, std::int64_t year, int month,
-                  const cover_page_info& cover, std::optional<sheets_by_key>& keyed) {
+void fill_station(workbook& wb, const std::string& tv, const std::vector<spot_position>& positions,
+                  const config_section& d_conf, const config_section& g_conf, std::int64_t year,
+                  int month, const cover_page_info& cover, std::optional<sheets_by_key>& keyed) {
     std::cout << "Filling disposition for tv " << tv << "." << std::endl;
     sheet own = station_sheet(wb, d_conf, tv, keyed);
-    station_work work{tv, own, own};
     if (!config_has(d_conf, "separate_general_info_sheet"))
         fill_general_info(own, d_conf, cover);
     std::vector<const spot_position*> spots = sorted_by_date(positions);
-    work.row_start = find_row_start(own, d_conf, g_conf, tv);
+    station_work work{tv, programme_area{own, own, d_conf}};
+    work.area.row_start = find_row_start(own, d_conf, g_conf, tv);
     if (config_is_set(d_conf, "just_copy")) {
-        copy_programme_rows(wb, d_conf, tv, own, work.row_start, positions);
+        copy_programme_rows(wb, d_conf, tv, own, work.area.row_start, positions);
     }
-    place_spots(wb, work, spots, d_conf, g_conf, year, month);
+    place_spots(wb, work, spots, g_conf, year, month);
 }
 
 }  // namespace
 
-void fill_disposition(const workbook& wb, const station_positions& target_positions,
+void fill_disposition(workbook& wb, const station_positions& target_positions,
                       const config_section& d_conf, const config_section& g_conf, std::int64_t year,
                       int month, const cover_page_info& cover) {
     if (config_has(d_conf, "separate_general_info_sheet")) {

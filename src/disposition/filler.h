@@ -15,7 +15,7 @@ namespace tvdispo {
 // programme rows (just_copy), and places its spots in date order through the
 // slot matcher. Writes into the open workbook only. A spot without a cell is
 // a fatal error.
-void fill_disposition(const workbook& wb, const station_positions& target_positions,
+void fill_disposition(workbook& wb, const station_positions& target_positions,
                       const config_section& d_conf, const config_section& g_conf, std::int64_t year,
                       int month, const cover_page_info& cover);
 

@@ -12,7 +12,7 @@ namespace {
 // The sheets that receive the programme rows: every sheet, in workbook order,
 // with tv_separated_to_multiple_sheets (whatever its value); else the
 // station's own.
-std::vector<sheet> target_sheets(const workbook& wb, const config_section& d_conf,
+std::vector<sheet> target_sheets(workbook& wb, const config_section& d_conf,
                                  const sheet& station_sheet) {
     if (!config_has(d_conf, "tv_separated_to_multiple_sheets"))
         return {station_sheet};
@@ -74,7 +74,7 @@ void copy_to_sheet(const sheet& ws, const config_section& d_conf, const std::str
 
 }  // namespace
 
-void copy_programme_rows(const workbook& wb, const config_section& d_conf, const std::string& tv,
+void copy_programme_rows(workbook& wb, const config_section& d_conf, const std::string& tv,
                          const sheet& station_sheet, std::int64_t row_start,
                          const std::vector<spot_position>& positions) {
     for (const sheet& ws : target_sheets(wb, d_conf, station_sheet)) {

@@ -15,22 +15,29 @@ namespace {
 
 // What one search compares each row with, and the memo it reads through.
 struct search_request {
-    const sheet& ws;
-    const sheet& ws_ref;
-    const config_section& d_conf;
+    const programme_area& area;
     std::int64_t date_col;
-    const std::string& show_name;
-    const time_of_day& time_start;
-    int day_of_week17;
+    const spot_query& spot;
     programme_memo& memo;
 };
 
-// The value in `slot`, read with `read` the first time.
+// The value of a required setting, read with `read` the first time.
 template <typename T, typename Read>
-const T& on_first_use(std::optional<T>& slot, Read read) {
-    if (!slot)
-        slot.emplace(read());
-    return *slot;
+const T& on_first_use(required_setting<T>& setting, Read read) {
+    if (!setting)
+        setting.emplace(read());
+    return *setting;
+}
+
+// The value of an optional setting (nullopt: absent), read with `read` the
+// first time.
+template <typename T, typename Read>
+const std::optional<T>& on_first_use(optional_setting<T>& setting, Read read) {
+    if (!setting.looked_up) {
+        setting.value = read();
+        setting.looked_up = true;
+    }
+    return setting.value;
 }
 
 // A whole-number key tested for presence: its value, or nullopt when absent.
@@ -49,10 +56,10 @@ std::optional<std::string> present_text(const config_section& d_conf, std::strin
 
 // What the steps before the rule make of a row: passed over, the end of the
 // search, or a programme row with its show (kept in the memo) and start time.
-struct row_reading {
-    enum class verdict { pass_over, end_search, programme } kind;
+struct programme_row_reading {
+    enum class verdict { pass_over, end_search, programme } kind = verdict::pass_over;
     const std::optional<std::string>* show = nullptr;
-    time_of_day time;
+    time_of_day time = {};
     int slot = -1;  // the number of its show and time among the station's; -1 without a show
 };
 
@@ -68,15 +75,16 @@ std::string cell_place(const cell& c) {
 // A target cell that the profile keeps free of spots, by its fill colour or
 // its cell format.
 bool target_is_avoided(const cell& target, search_request& search) {
-    const std::optional<std::string>& color = on_first_use(
-        search.memo.color_to_avoid, [&] { return present_text(search.d_conf, "color_to_avoid"); });
+    const std::optional<std::string>& color = on_first_use(search.memo.color_to_avoid, [&] {
+        return present_text(search.area.d_conf, "color_to_avoid");
+    });
     if (color && fill_color_text(target) == *color)
         return true;
     const std::optional<std::vector<std::int64_t>>& avoided = on_first_use(
         search.memo.style_ids_to_avoid, [&]() -> std::optional<std::vector<std::int64_t>> {
-            if (!config_has(search.d_conf, "style_ids_to_avoid"))
+            if (!config_has(search.area.d_conf, "style_ids_to_avoid"))
                 return std::nullopt;
-            return config_whole_list(search.d_conf, "style_ids_to_avoid");
+            return config_whole_list(search.area.d_conf, "style_ids_to_avoid");
         });
     return avoided &&
            std::find(avoided->begin(), avoided->end(), style_index(target)) != avoided->end();
@@ -144,7 +152,7 @@ std::string allowed_days_of(const value& days, const cell& where) {
 // The weekdays of the row's allowed-days cell; nullopt when it is empty.
 std::optional<std::vector<std::int64_t>> read_weekdays(const search_request& search,
                                                        std::int64_t row, std::int64_t column) {
-    cell where = cell_at(search.ws_ref, row, column);
+    cell where = cell_at(search.area.ws_ref, row, column);
     value days = cell_value(where);
     if (is_empty(days))
         return std::nullopt;
@@ -153,11 +161,11 @@ std::optional<std::vector<std::int64_t>> read_weekdays(const search_request& sea
 
 // Step of the allowed days: passes over a row whose days leave out the
 // spot's weekday and ends the search at an empty cell.
-std::optional<row_reading::verdict> allowed_days_verdict(search_request& search,
-                                                         programme_row_memo& entry,
-                                                         std::int64_t row) {
+std::optional<programme_row_reading::verdict> allowed_days_verdict(search_request& search,
+                                                                   programme_row_memo& entry,
+                                                                   std::int64_t row) {
     const std::optional<std::int64_t>& column = on_first_use(search.memo.col_allowed_days, [&] {
-        return present_whole(search.d_conf, "col_disp_allowed_days");
+        return present_whole(search.area.d_conf, "col_disp_allowed_days");
     });
     if (!column)
         return std::nullopt;
@@ -166,10 +174,10 @@ std::optional<row_reading::verdict> allowed_days_verdict(search_request& search,
         entry.weekdays_read = true;
     }
     if (!entry.weekdays)
-        return row_reading::verdict::end_search;
+        return programme_row_reading::verdict::end_search;
     const std::vector<std::int64_t>& numbers = *entry.weekdays;
-    if (std::find(numbers.begin(), numbers.end(), search.day_of_week17) == numbers.end()) {
-        return row_reading::verdict::pass_over;
+    if (std::find(numbers.begin(), numbers.end(), search.spot.day_of_week17) == numbers.end()) {
+        return programme_row_reading::verdict::pass_over;
     }
     return std::nullopt;
 }
@@ -180,9 +188,9 @@ const std::optional<std::string>& row_show(search_request& search, programme_row
     if (entry.show_read)
         return entry.show;
     const std::optional<std::int64_t>& column = on_first_use(
-        search.memo.col_show, [&] { return present_whole(search.d_conf, "col_disp_show"); });
+        search.memo.col_show, [&] { return present_whole(search.area.d_conf, "col_disp_show"); });
     if (column)
-        entry.show = name_key(cell_value(cell_at(search.ws_ref, row, *column)));
+        entry.show = name_key(cell_value(cell_at(search.area.ws_ref, row, *column)));
     entry.show_read = true;
     return entry.show;
 }
@@ -194,11 +202,12 @@ time_of_day read_time_start(search_request& search, const cell& time_position,
                             const value& time_cell) {
     std::string text = cell_text(time_cell);
     std::string start = text.substr(0, text.find('-'));
-    const std::string& time_format = on_first_use(
-        search.memo.time_format, [&] { return config_text(search.d_conf, "time_format_disp"); });
+    const std::string& time_format = on_first_use(search.memo.time_format, [&] {
+        return config_text(search.area.d_conf, "time_format_disp");
+    });
     const std::optional<std::string>& fallback =
         on_first_use(search.memo.time_format_fallback,
-                     [&] { return present_text(search.d_conf, "time_format_disp_fallback"); });
+                     [&] { return present_text(search.area.d_conf, "time_format_disp_fallback"); });
     std::string where = "the disposition's sheet " + sheet_title(time_position.on()) + ", cell " +
                         cell_coordinate(time_position);
     return fixed_time_from_string(start, time_format, fallback ? &*fallback : nullptr, where);
@@ -209,12 +218,12 @@ time_of_day read_time_start(search_request& search, const cell& time_position,
 std::optional<time_of_day> row_time_start(search_request& search, programme_row_memo& entry,
                                           std::int64_t row) {
     const std::optional<std::int64_t>& column = on_first_use(search.memo.col_time_start, [&] {
-        return present_whole(search.d_conf, "col_disp_time_start");
+        return present_whole(search.area.d_conf, "col_disp_time_start");
     });
     if (!column)
         return time_untimed();
     if (!entry.time_read) {
-        cell time_position = cell_at(search.ws_ref, row, *column);
+        cell time_position = cell_at(search.area.ws_ref, row, *column);
         value time_cell = cell_value(time_position);
         if (!is_empty(time_cell))
             entry.time_start = read_time_start(search, time_position, time_cell);
@@ -225,9 +234,9 @@ std::optional<time_of_day> row_time_start(search_request& search, programme_row_
 
 // The steps of one row before the rule, in their order: the target cell
 // first, then the programme columns of the reference sheet.
-row_reading read_row(search_request& search, std::int64_t row) {
-    using verdict = row_reading::verdict;
-    cell target = cell_at(search.ws, row, search.date_col);
+programme_row_reading read_row(search_request& search, std::int64_t row) {
+    using verdict = programme_row_reading::verdict;
+    cell target = cell_at(search.area.ws, row, search.date_col);
     if (!is_empty(cell_value(target)) || target_is_avoided(target, search))
         return {verdict::pass_over};
     programme_row_memo& entry = search.memo.rows[row];
@@ -245,18 +254,18 @@ row_reading read_row(search_request& search, std::int64_t row) {
 }
 
 // The exact rule: the row's start time and show equal the spot's.
-bool exact_fit(const search_request& search, const row_reading& reading) {
-    return reading.time == search.time_start && *reading.show && **reading.show == search.show_name;
+bool exact_fit(const search_request& search, const programme_row_reading& reading) {
+    return reading.time == search.spot.time_start && *reading.show &&
+           **reading.show == search.spot.show_name;
 }
 
 // The relaxed rule: the row's start time is not earlier than the spot's.
-bool relaxed_fit(const search_request& search, const row_reading& reading) {
-    return !is_earlier(reading.time, search.time_start);
+bool relaxed_fit(const search_request& search, const programme_row_reading& reading) {
+    return !is_earlier(reading.time, search.spot.time_start);
 }
 
 // The rows that a walk accepted under each rule it applies, in its column.
 struct walk_result {
-    std::int64_t date_col = 0;
     std::optional<std::int64_t> exact_row;
     std::optional<std::int64_t> relaxed_row;
 };
@@ -269,18 +278,18 @@ std::int64_t last_row_alike(const search_request& search, std::int64_t row, std:
         std::int64_t stored = next_stored_row(ws, row);
         return stored == 0 ? last : std::min(last, stored == row ? row : stored - 1);
     };
-    std::int64_t last = bound(search.ws, row_end - 1);
-    return same_sheet(search.ws, search.ws_ref) ? last : bound(search.ws_ref, last);
+    std::int64_t last = bound(search.area.ws, row_end - 1);
+    return same_sheet(search.area.ws, search.area.ws_ref) ? last : bound(search.area.ws_ref, last);
 }
 
 // What the searches have read of the spot's day column, set up on the first.
-day_column& column_of(search_request& search, std::int64_t row_start, std::int64_t row_max) {
-    day_column_key key{&search.ws.book(), search.ws.position(),
-                       search.date_col,   search.day_of_week17,
-                       row_start,         row_max};
+day_column& column_of(search_request& search) {
+    const programme_area& area = search.area;
+    day_column_key key{&area.ws.book(),           area.ws.position(), search.date_col,
+                       search.spot.day_of_week17, area.row_start,     area.row_max};
     auto [entry, made] = search.memo.columns.try_emplace(key);
     if (made)
-        entry->second.next_row = row_start;
+        entry->second.next_row = area.row_start;
     return entry->second;
 }
 
@@ -290,12 +299,12 @@ day_column& column_of(search_request& search, std::int64_t row_start, std::int64
 // programme row goes into the column, so no later search reads it again.
 void read_further(search_request& search, day_column& column, std::int64_t row_end, bool exact,
                   bool relaxed, walk_result& result) {
-    using verdict = row_reading::verdict;
+    using verdict = programme_row_reading::verdict;
     while (!column.ended && column.next_row < row_end) {
         std::int64_t row = column.next_row;
         std::int64_t last = last_row_alike(search, row, row_end);
         column.next_row = last + 1;
-        row_reading reading = read_row(search, row);
+        programme_row_reading reading = read_row(search, row);
         if (reading.kind == verdict::end_search) {
             column.ended = true;
             return;
@@ -321,48 +330,46 @@ void read_further(search_request& search, day_column& column, std::int64_t row_e
 // the first relaxed fit. The rows that earlier searches read are looked up in
 // the column; only when none of them fits does the walk read further down.
 // Rows past the format's last row do not exist.
-walk_result walk_rows(search_request& search, std::int64_t row_start, std::int64_t row_max,
-                      bool exact, bool relaxed) {
+walk_result walk_rows(search_request& search, day_column& column, bool exact, bool relaxed) {
     walk_result result;
-    result.date_col = search.date_col;
-    std::int64_t row_end = std::min(row_max, last_row_of_format + 1);
-    day_column& column = column_of(search, row_start, row_max);
+    const spot_query& spot = search.spot;
     if (exact) {
-        int slot = day_column_slot_find(search.memo.slots, search.time_start, search.show_name);
+        int slot = day_column_slot_find(search.memo.slots, spot.time_start, spot.show_name);
         result.exact_row = day_column_first_exact(column, slot);
     }
     if (relaxed && !result.exact_row)
-        result.relaxed_row = day_column_first_relaxed(column, search.time_start);
+        result.relaxed_row = day_column_first_relaxed(column, spot.time_start);
     if (result.exact_row || (result.relaxed_row && !exact))
         return result;
+    std::int64_t row_end = std::min(search.area.row_max, last_row_of_format + 1);
     read_further(search, column, row_end, exact, relaxed, result);
     return result;
 }
 
-// The walk for one spot on `ws`: nothing when the sheet does not hold its day.
-std::optional<walk_result> search_spot(const sheet& ws, const sheet& ws_ref,
-                                       const config_section& d_conf, std::int64_t row_start,
-                                       std::int64_t row_max, std::int64_t first_day,
-                                       const value& date, const std::string& show_name,
-                                       const time_of_day& time_start, int day_of_week17,
-                                       programme_memo& memo, bool exact, bool relaxed) {
-    std::optional<std::int64_t> date_col = spot_day_column(d_conf, first_day, date, memo);
-    if (!date_col)
-        return std::nullopt;
-    search_request search{ws,        ws_ref,     d_conf,        *date_col,
-                          show_name, time_start, day_of_week17, memo};
-    return walk_rows(search, row_start, row_max, exact, relaxed);
-}
-
-// The cell of the walk's result: the exact row when there is one, else the
-// relaxed row; nothing when the walk accepted no row.
-std::optional<cell> walk_cell(const sheet& ws, const std::optional<walk_result>& walk) {
-    if (!walk)
-        return std::nullopt;
-    std::optional<std::int64_t> row = walk->exact_row ? walk->exact_row : walk->relaxed_row;
+// The answer of a walk: the exact row when there is one, else the relaxed
+// row, with its programme cells as the search read them; nothing when the
+// walk accepted no row. Every row in the column was read through its run's
+// first row, which the memo holds for as long as the column stands.
+std::optional<slot_match> match_of(const search_request& search, const day_column& column,
+                                   const walk_result& walk) {
+    std::optional<std::int64_t> row = walk.exact_row ? walk.exact_row : walk.relaxed_row;
     if (!row)
         return std::nullopt;
-    return cell_at(ws, *row, walk->date_col);
+    const programme_row_memo& read = search.memo.rows.at(day_column_read_row(column, *row));
+    return slot_match{cell_at(search.area.ws, *row, search.date_col),
+                      walk.exact_row ? match_pass::exact : match_pass::relaxed,
+                      {*row, read.show, read.time_start.value_or(time_untimed())}};
+}
+
+// The search for one spot in `area`: nothing when the sheet does not hold its day.
+std::optional<slot_match> search_spot(const programme_area& area, const spot_query& spot,
+                                      programme_memo& memo, bool exact, bool relaxed) {
+    std::optional<std::int64_t> date_col = spot_day_column(area, spot.date, memo);
+    if (!date_col)
+        return std::nullopt;
+    search_request search{area, *date_col, spot, memo};
+    day_column& column = column_of(search);
+    return match_of(search, column, walk_rows(search, column, exact, relaxed));
 }
 
 // a + sign * b, held at the ends of the range instead of overflowing, so that
@@ -380,7 +387,7 @@ std::int64_t saturating_sum(std::int64_t a, std::int64_t b, int sign) {
 // True when the searches have read programme cells from `column`.
 bool is_programme_column(const programme_memo& memo, std::int64_t column) {
     for (const auto* setting : {&memo.col_allowed_days, &memo.col_show, &memo.col_time_start}) {
-        if (*setting && **setting && ***setting == column)
+        if (setting->value == column)
             return true;
     }
     return false;
@@ -428,21 +435,15 @@ int spot_day(const value& date, const std::string& what) {
     return calendar_date_of(date.date, what).day;
 }
 
-std::optional<std::int64_t> spot_day_column(const config_section& d_conf, std::int64_t first_day,
-                                            const value& date) {
-    programme_memo memo;
-    return spot_day_column(d_conf, first_day, date, memo);
-}
-
-std::optional<std::int64_t> spot_day_column(const config_section& d_conf, std::int64_t first_day,
-                                            const value& date, programme_memo& memo) {
+std::optional<std::int64_t> spot_day_column(const programme_area& area, const value& date,
+                                            programme_memo& memo) {
     std::int64_t area_start = on_first_use(
-        memo.col_area_start, [&] { return config_whole(d_conf, "col_disp_area_start"); });
+        memo.col_area_start, [&] { return config_whole(area.d_conf, "col_disp_area_start"); });
     int day = spot_day(date, "the spot's date");
-    std::int64_t offset = saturating_sum(day, first_day, -1);
-    const std::optional<std::int64_t>& days_per_sheet =
-        on_first_use(memo.days_per_sheet, [&] { return present_whole(d_conf, "days_per_sheet"); });
-    if (days_per_sheet && (day < first_day || offset >= *days_per_sheet))
+    std::int64_t offset = saturating_sum(day, area.first_day, -1);
+    const std::optional<std::int64_t>& days_per_sheet = on_first_use(
+        memo.days_per_sheet, [&] { return present_whole(area.d_conf, "days_per_sheet"); });
+    if (days_per_sheet && (day < area.first_day || offset >= *days_per_sheet))
         return std::nullopt;
     return saturating_sum(area_start, offset, 1);
 }
@@ -460,36 +461,21 @@ void programme_memo_note_write(programme_memo& memo, const sheet& ws_ref, const 
     note_day_column_write(memo, written);
 }
 
-std::optional<cell> find_matching_cell(const sheet& ws, const sheet& ws_ref,
-                                       const config_section& d_conf, std::int64_t row_start,
-                                       std::int64_t row_max, std::int64_t first_day,
-                                       const value& date, const std::string& show_name,
-                                       const time_of_day& time_start, int day_of_week17,
-                                       bool exact_match) {
+std::optional<slot_match> find_matching_cell(const programme_area& area, const spot_query& spot,
+                                             bool exact_match) {
     programme_memo memo;
-    return walk_cell(ws,
-                     search_spot(ws, ws_ref, d_conf, row_start, row_max, first_day, date, show_name,
-                                 time_start, day_of_week17, memo, exact_match, !exact_match));
+    return search_spot(area, spot, memo, exact_match, !exact_match);
 }
 
-std::optional<cell> find_matching_cell_2ways(const sheet& ws, const sheet& ws_ref,
-                                             const config_section& d_conf, std::int64_t row_start,
-                                             std::int64_t row_max, std::int64_t first_day,
-                                             const value& date, const std::string& show_name,
-                                             const time_of_day& time_start, int day_of_week17) {
-    programme_memo memo;
-    return find_matching_cell_2ways(ws, ws_ref, d_conf, row_start, row_max, first_day, date,
-                                    show_name, time_start, day_of_week17, memo);
+std::optional<slot_match> find_matching_cell_2ways(const programme_area& area,
+                                                   const spot_query& spot, programme_memo& memo) {
+    return search_spot(area, spot, memo, true, true);
 }
 
-std::optional<cell> find_matching_cell_2ways(const sheet& ws, const sheet& ws_ref,
-                                             const config_section& d_conf, std::int64_t row_start,
-                                             std::int64_t row_max, std::int64_t first_day,
-                                             const value& date, const std::string& show_name,
-                                             const time_of_day& time_start, int day_of_week17,
-                                             programme_memo& memo) {
-    return walk_cell(ws, search_spot(ws, ws_ref, d_conf, row_start, row_max, first_day, date,
-                                     show_name, time_start, day_of_week17, memo, true, true));
+std::optional<slot_match> find_matching_cell_2ways(const programme_area& area,
+                                                   const spot_query& spot) {
+    programme_memo memo;
+    return find_matching_cell_2ways(area, spot, memo);
 }
 
 }  // namespace tvdispo

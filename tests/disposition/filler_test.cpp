@@ -94,7 +94,7 @@ struct fill_outcome {
 
 // Fills `wb` in `folder` as the working folder, so that the run log lands
 // there, and gives what the fill printed, logged and raised.
-fill_outcome fill_in(const temp_folder& folder, const workbook& wb,
+fill_outcome fill_in(const temp_folder& folder, workbook& wb,
                      const station_positions& positions, const test_config& setup,
                      std::int64_t year = 2024, int month = 5) {
     working_folder here(folder.path());

@@ -65,14 +65,14 @@ std::string write_grid(const temp_folder& folder, const std::vector<programme_ro
 std::int64_t matched_row(const sheet& ws, const config_section& d_conf, int day,
                          const std::string& show, const time_of_day& time, int weekday,
                          std::int64_t row_max = 100, std::int64_t first_day = 1) {
-    std::optional<cell> found =
-        find_matching_cell_2ways(ws, ws, d_conf, first_row, row_max, first_day,
-                                 day_value(2024, 5, day), show, time, weekday);
+    std::optional<slot_match> found =
+        find_matching_cell_2ways(programme_area{ws, ws, d_conf, first_row, row_max, first_day},
+                                 spot_query{day_value(2024, 5, day), show, time, weekday});
     if (!found)
         return 0;
-    EXPECT_EQ(found->column(), area_start + day - first_day);
-    EXPECT_EQ(found->on().position(), ws.position());
-    return found->row();
+    EXPECT_EQ(found->target.column(), area_start + day - first_day);
+    EXPECT_EQ(found->target.on().position(), ws.position());
+    return found->target.row();
 }
 
 struct matcher_case {
@@ -233,9 +233,13 @@ TEST(SlotMatcher, SinglePassesFollowTheirRule) {
     sheet ws = sheet_at(wb, 0);
     value date = day_value(2024, 5, 1);
     auto pass = [&](const std::string& show, double hours, bool exact) -> std::int64_t {
-        std::optional<cell> found = find_matching_cell(ws, ws, setup.disp, first_row, 100, 1, date,
-                                                       show, time_in_hours(hours), 3, exact);
-        return found ? found->row() : 0;
+        std::optional<slot_match> found =
+            find_matching_cell(programme_area{ws, ws, setup.disp, first_row, 100, 1},
+                               spot_query{date, show, time_in_hours(hours), 3}, exact);
+        if (!found)
+            return 0;
+        EXPECT_EQ(found->pass, exact ? match_pass::exact : match_pass::relaxed);
+        return found->target.row();
     };
     EXPECT_EQ(pass("news", 20.0, true), 3);
     EXPECT_EQ(pass("news", 20.0, false), 2);
@@ -314,15 +318,32 @@ TEST(SlotMatcher, RepeatedSlotsTakeTheirRowsInTurn) {
     workbook wb = open_workbook_for_editing(path);
     sheet ws = sheet_at(wb, 0);
     // Each label written makes its cell taken, so the next spot of the slot
-    // goes lower; the third finds no exact row and goes to the relaxed pass.
-    for (std::int64_t expected : {2, 3, 4, 0}) {
-        std::optional<cell> found =
-            find_matching_cell_2ways(ws, ws, setup.disp, first_row, 100, 1, day_value(2024, 5, 9),
-                                     "news", time_in_hours(20.0), 4);
-        ASSERT_EQ(found ? found->row() : 0, expected);
-        if (found)
-            set_cell_value(*found, make_text("A"));
+    // goes lower; the third finds no exact row and goes to the relaxed pass,
+    // which gives the film's row; the fourth finds nothing.
+    struct turn {
+        std::int64_t row;
+        match_pass pass;
+        const char* show;
+        double hours;
+    };
+    for (const turn& expected :
+         {turn{2, match_pass::exact, "news", 20.0}, turn{3, match_pass::exact, "news", 20.0},
+          turn{4, match_pass::relaxed, "film", 21.0}}) {
+        SCOPED_TRACE(expected.row);
+        std::optional<slot_match> found = find_matching_cell_2ways(
+            programme_area{ws, ws, setup.disp, first_row, 100, 1},
+            spot_query{day_value(2024, 5, 9), "news", time_in_hours(20.0), 4});
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->target.row(), expected.row);
+        EXPECT_EQ(found->pass, expected.pass);
+        EXPECT_EQ(found->programme.row, expected.row);
+        EXPECT_EQ(found->programme.show, expected.show);
+        EXPECT_EQ(found->programme.time_start, time_in_hours(expected.hours));
+        set_cell_value(found->target, make_text("A"));
     }
+    EXPECT_FALSE(find_matching_cell_2ways(
+        programme_area{ws, ws, setup.disp, first_row, 100, 1},
+        spot_query{day_value(2024, 5, 9), "news", time_in_hours(20.0), 4}));
 }
 
 TEST(SlotMatcher, DayColumnFollowsTheSheetsFirstDay) {
@@ -338,11 +359,11 @@ TEST(SlotMatcher, DayColumnFollowsTheSheetsFirstDay) {
     };
     for (const column_case& each : {column_case{1, 1, 4}, column_case{17, 16, 5},
                                     column_case{31, 1, 34}, column_case{16, 16, 4}}) {
-        std::optional<cell> found =
-            find_matching_cell_2ways(ws, ws, setup.disp, first_row, 100, each.first_day,
-                                     day_value(2024, 5, each.day), "news", time_in_hours(20.0), 1);
+        std::optional<slot_match> found = find_matching_cell_2ways(
+            programme_area{ws, ws, setup.disp, first_row, 100, each.first_day},
+            spot_query{day_value(2024, 5, each.day), "news", time_in_hours(20.0), 1});
         ASSERT_TRUE(found);
-        EXPECT_EQ(found->column(), each.column) << each.day;
+        EXPECT_EQ(found->target.column(), each.column) << each.day;
     }
 }
 
@@ -363,12 +384,12 @@ TEST(SlotMatcher, TargetOnOneSheetProgrammeOnTheReference) {
     }
     test_config setup = make_config("{}", grid_profile);
     workbook wb = open_workbook_for_editing(path);
-    std::optional<cell> found =
-        find_matching_cell_2ways(sheet_at(wb, 1), sheet_at(wb, 0), setup.disp, first_row, 100, 1,
-                                 day_value(2024, 5, 1), "news", time_in_hours(20.0), 3);
+    std::optional<slot_match> found = find_matching_cell_2ways(
+        programme_area{sheet_at(wb, 1), sheet_at(wb, 0), setup.disp, first_row, 100, 1},
+        spot_query{day_value(2024, 5, 1), "news", time_in_hours(20.0), 3});
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->on().position(), 1);
-    EXPECT_EQ(found->row(), 3);
+    EXPECT_EQ(found->target.on().position(), 1);
+    EXPECT_EQ(found->target.row(), 3);
 }
 
 TEST(SlotMatcher, ProfilesWithoutTimes) {
@@ -407,14 +428,14 @@ TEST(SlotMatcher, EmptyRowRangeLooksAtNothingButStillNeedsTheAreaStart) {
     sheet ws = sheet_at(wb, 0);
     test_config setup = make_config("{}", grid_profile);
     for (std::int64_t row_max : {2, 1, -5}) {
-        EXPECT_FALSE(find_matching_cell_2ways(ws, ws, setup.disp, first_row, row_max, 1,
-                                              day_value(2024, 5, 1), "news", time_in_hours(20.0),
-                                              3));
+        EXPECT_FALSE(find_matching_cell_2ways(
+            programme_area{ws, ws, setup.disp, first_row, row_max, 1},
+            spot_query{day_value(2024, 5, 1), "news", time_in_hours(20.0), 3}));
     }
     test_config without_area = make_config("{}", R"({"col_disp_show": 2})");
     std::string message = fatal_message([&] {
-        find_matching_cell(ws, ws, without_area.disp, first_row, first_row, 1,
-                           day_value(2024, 5, 1), "news", time_in_hours(20.0), 3, true);
+        find_matching_cell(programme_area{ws, ws, without_area.disp, first_row, first_row, 1},
+                           spot_query{day_value(2024, 5, 1), "news", time_in_hours(20.0), 3}, true);
     });
     EXPECT_NE(message.find("col_disp_area_start"), std::string::npos) << message;
 }
@@ -465,8 +486,9 @@ TEST(SlotMatcher, FaultsOfTheProgrammeCellsAreFatal) {
         sheet ws = sheet_at(wb, 0);
         test_config setup = make_config("{}", each.profile);
         std::string message = fatal_message([&] {
-            find_matching_cell_2ways(ws, ws, setup.disp, first_row, 100, 1, day_value(2024, 5, 1),
-                                     "news", time_in_hours(20.0), 3);
+            find_matching_cell_2ways(
+                programme_area{ws, ws, setup.disp, first_row, 100, 1},
+                spot_query{day_value(2024, 5, 1), "news", time_in_hours(20.0), 3});
         });
         EXPECT_NE(message.find(each.message_part), std::string::npos) << message;
     }
@@ -482,8 +504,9 @@ TEST(SlotMatcher, TimeFormatIsNotNeededWhenNoTimeIsRead) {
     test_config setup = make_config(
         "{}",
         R"({"col_disp_area_start": 4, "col_disp_allowed_days": 1, "col_disp_time_start": 3})");
-    EXPECT_FALSE(find_matching_cell_2ways(ws, ws, setup.disp, first_row, 100, 1,
-                                          day_value(2024, 5, 1), "news", time_in_hours(20.0), 3));
+    EXPECT_FALSE(find_matching_cell_2ways(
+        programme_area{ws, ws, setup.disp, first_row, 100, 1},
+        spot_query{day_value(2024, 5, 1), "news", time_in_hours(20.0), 3}));
 }
 
 TEST(SlotMatcher, DaysPerSheetKeepsSpotsToTheSheetsDays) {
@@ -560,12 +583,12 @@ TEST(SlotMatcher, HugeRowMaxFollowsRowsWrittenDuringTheFill) {
     sheet ws = sheet_at(wb, 0);
     test_config setup = make_config("{}", R"({"col_disp_area_start": 4})");
     for (std::int64_t expected : {2, 3, 4, 5}) {
-        std::optional<cell> found =
-            find_matching_cell_2ways(ws, ws, setup.disp, first_row, 1'000'000'000'000, 1,
-                                     day_value(2024, 5, 1), "x", time_untimed(), 3);
+        std::optional<slot_match> found = find_matching_cell_2ways(
+            programme_area{ws, ws, setup.disp, first_row, 1'000'000'000'000, 1},
+            spot_query{day_value(2024, 5, 1), "x", time_untimed(), 3});
         ASSERT_TRUE(found);
-        EXPECT_EQ(found->row(), expected);
-        set_cell_value(*found, make_text("A"));
+        EXPECT_EQ(found->target.row(), expected);
+        set_cell_value(found->target, make_text("A"));
     }
 }
 
@@ -592,11 +615,12 @@ TEST(SlotMatcher, HugeRowMaxWithFormattedRowsBelowTheCells) {
 }
 
 // A station's searches through its memo, with every label written and told
-// to the memo, give what walking every row afresh gives, as the rules read:
-// on sheets with repeated slots, taken and avoided cells, days left out, rows
+// to the memo, give what the plain rule at the top of slot_matcher.h gives
+// when every row is walked afresh: the same cell, pass and programme row, on
+// sheets with repeated slots, taken and avoided cells, days left out, rows
 // that end the search, gaps of rows that no sheet stores, and day columns
 // that fall on programme columns (labels written there change the rows).
-namespace oracle {
+namespace plain_rule {
 
 struct profile {
     const char* json;  // col_disp_area_start and the programme columns below
@@ -619,10 +643,18 @@ std::vector<std::int64_t> weekdays_of(const std::string& text) {
     return numbers;
 }
 
-// One pass of the rules, row by row, every cell read afresh.
-std::optional<std::int64_t> walk(const sheet& ws, const profile& p, const std::string& red,
-                                 std::int64_t date_col, const std::string& show,
-                                 const time_of_day& time, int weekday, bool exact) {
+// The row that a pass takes, with its programme cells as read.
+struct taken_row {
+    std::int64_t row = 0;
+    match_pass pass = match_pass::exact;
+    std::optional<std::string> show;
+    time_of_day time;
+};
+
+// One pass of the rule, row by row, every cell read afresh.
+std::optional<taken_row> walk(const sheet& ws, const profile& p, const std::string& red,
+                              std::int64_t date_col, const std::string& show,
+                              const time_of_day& time, int weekday, bool exact) {
     for (std::int64_t row = first_row; row < p.row_max; ++row) {
         cell target = cell_at(ws, row, date_col);
         if (!is_empty(cell_value(target)) || (p.avoids_red && fill_color_text(target) == red))
@@ -648,14 +680,15 @@ std::optional<std::int64_t> walk(const sheet& ws, const profile& p, const std::s
         }
         bool fits = exact ? row_time == time && row_show == show : !is_earlier(row_time, time);
         if (fits)
-            return row;
+            return taken_row{row, exact ? match_pass::exact : match_pass::relaxed, row_show,
+                             row_time};
     }
     return std::nullopt;
 }
 
-std::optional<std::int64_t> walk_2ways(const sheet& ws, const profile& p, const std::string& red,
-                                       std::int64_t date_col, const std::string& show,
-                                       const time_of_day& time, int weekday) {
+std::optional<taken_row> walk_2ways(const sheet& ws, const profile& p, const std::string& red,
+                                    std::int64_t date_col, const std::string& show,
+                                    const time_of_day& time, int weekday) {
     if (auto row = walk(ws, p, red, date_col, show, time, weekday, true))
         return row;
     return walk(ws, p, red, date_col, show, time, weekday, false);
@@ -700,10 +733,10 @@ std::string write_random_grid(const temp_folder& folder, std::uint32_t seed, boo
     return path;
 }
 
-}  // namespace oracle
+}  // namespace plain_rule
 
 TEST(SlotMatcher, SearchesThroughTheMemoGiveWhatFreshWalksGive) {
-    const oracle::profile profiles[] = {
+    const plain_rule::profile profiles[] = {
         {R"("col_disp_area_start": 4, "col_disp_allowed_days": 1, "col_disp_show": 2,
             "col_disp_time_start": 3, "time_format_disp": "%H:%M")",
          4, 1, 2, 3, true, 100},
@@ -718,10 +751,10 @@ TEST(SlotMatcher, SearchesThroughTheMemoGiveWhatFreshWalksGive) {
     const double hours[] = {19.0, 20.0, 20.5, 21.0, 18.75, 22.0};
     const char* labels[] = {"A", "B", "21:00", "film"};  // the last two read as a time and a show
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
-        for (const oracle::profile& each : profiles) {
+        for (const plain_rule::profile& each : profiles) {
             SCOPED_TRACE(std::to_string(seed) + " " + each.json);
             temp_folder folder;
-            std::string path = oracle::write_random_grid(folder, seed, each.col_days != 0);
+            std::string path = plain_rule::write_random_grid(folder, seed, each.col_days != 0);
             workbook searched = open_workbook_for_editing(path);
             workbook walked = open_workbook_for_editing(path);
             sheet ws = sheet_at(searched, 0);
@@ -743,19 +776,25 @@ TEST(SlotMatcher, SearchesThroughTheMemoGiveWhatFreshWalksGive) {
                 // station comes back to a sheet under another first day.
                 int weekday = (state >> 24) % 4 == 0 ? 1 + static_cast<int>((state >> 4) % 7)
                                                      : 1 + (day * 3) % 7;
-                std::optional<cell> found =
-                    find_matching_cell_2ways(ws, ws, setup.disp, first_row, each.row_max, 1,
-                                             day_value(2024, 5, day), show, time, weekday, memo);
-                std::optional<std::int64_t> expected = oracle::walk_2ways(
+                std::optional<slot_match> found = find_matching_cell_2ways(
+                    programme_area{ws, ws, setup.disp, first_row, each.row_max, 1},
+                    spot_query{day_value(2024, 5, day), show, time, weekday}, memo);
+                std::optional<plain_rule::taken_row> expected = plain_rule::walk_2ways(
                     reference, each, red, each.area_start + day - 1, show, time, weekday);
-                ASSERT_EQ(found ? found->row() : 0, expected.value_or(0))
+                ASSERT_EQ(found ? found->target.row() : 0, expected ? expected->row : 0)
                     << "spot " << spot << ", day " << day << ", " << show;
                 if (!found)
                     continue;
+                EXPECT_EQ(found->target.column(), each.area_start + day - 1);
+                EXPECT_EQ(found->pass, expected->pass) << "spot " << spot;
+                EXPECT_EQ(found->programme.row, expected->row);
+                EXPECT_EQ(found->programme.show, expected->show) << "spot " << spot;
+                EXPECT_EQ(found->programme.time_start, expected->time) << "spot " << spot;
                 value label = make_text(labels[(state >> 20) % 4]);
-                set_cell_value(*found, label);
-                programme_memo_note_write(memo, ws, *found);
-                set_cell_value(cell_at(reference, found->row(), found->column()), label);
+                set_cell_value(found->target, label);
+                programme_memo_note_write(memo, ws, found->target);
+                set_cell_value(cell_at(reference, found->target.row(), found->target.column()),
+                               label);
             }
         }
     }
@@ -771,10 +810,10 @@ TEST(SlotMatcher, MemoReadsAgainAColumnWrittenOutsideItsRows) {
     sheet ws = sheet_at(wb, 0);
     programme_memo memo;
     auto search = [&] {
-        std::optional<cell> found =
-            find_matching_cell_2ways(ws, ws, setup.disp, first_row, 100, 1, day_value(2024, 5, 1),
-                                     "news", time_in_hours(20.0), 3, memo);
-        return found ? found->row() : 0;
+        std::optional<slot_match> found = find_matching_cell_2ways(
+            programme_area{ws, ws, setup.disp, first_row, 100, 1},
+            spot_query{day_value(2024, 5, 1), "news", time_in_hours(20.0), 3}, memo);
+        return found ? found->target.row() : 0;
     };
     EXPECT_EQ(search(), 0);
     cell ending = cell_at(ws, first_row, area_start);
