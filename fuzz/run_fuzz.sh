@@ -30,6 +30,7 @@ seed_workbooks() {
 # separator that target splits at.
 seed_parts() {
     local into=$1 workbook part
+    [[ -d $shared/corpus/xlsx ]] || return 0
     find "$shared/corpus/xlsx" -maxdepth 1 -name '*.xlsx' -size -256k | while read -r workbook; do
         {
             for part in xl/workbook.xml xl/worksheets/sheet1.xml xl/sharedStrings.xml xl/styles.xml; do

@@ -23,7 +23,7 @@ std::vector<std::string> readable_workbooks() {
         if (workbook.note.empty())
             names.push_back(workbook.name);
     }
-    return names;
+    return testing::corpus_parameters(names);
 }
 
 struct reading {
@@ -62,6 +62,7 @@ std::optional<cell> first_formula(const sheet& ws) {
 class CorpusEditing : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CorpusEditing, WrittenCellsChangeAndNothingElse) {
+    TVDISPO_SKIP_WITHOUT_CORPUS();
     std::string source = (testing::corpus_folder() / "xlsx" / GetParam()).string();
     std::map<std::pair<std::string, std::string>, reading> expected;
     {
@@ -118,7 +119,6 @@ std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusEditing, ::testing::ValuesIn(readable_workbooks()),
                          test_name);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusEditing);
 
 }  // namespace
 }  // namespace tvdispo

@@ -44,7 +44,7 @@ std::vector<std::string> corpus_workbooks() {
             names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    return names;
+    return corpus_parameters(names);
 }
 
 // Compares one line: every field, except the text of kind other (its text
@@ -64,6 +64,7 @@ void expect_same_reading(const std::string& expected, const std::string& got, st
 class CorpusReading : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CorpusReading, MatchesTheReferenceOrFailsCleanly) {
+    TVDISPO_SKIP_WITHOUT_CORPUS();
     const std::string name = GetParam();
     static const std::map<std::string, std::string> notes = manifest_notes();
     auto note = notes.find(name);
@@ -100,7 +101,6 @@ std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusReading, ::testing::ValuesIn(corpus_workbooks()), test_name);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusReading);
 
 }  // namespace
 }  // namespace tvdispo::testing

@@ -362,6 +362,7 @@ std::string corpus_file(const std::string& name) {
 }
 
 TEST(Package, ReadsCorpusWorkbooks) {
+    TVDISPO_SKIP_WITHOUT_CORPUS();
     struct corpus_case {
         const char* file;
         expected_package expected;
@@ -427,6 +428,7 @@ bool in_order_within(const std::vector<std::string>& wanted,
 // Every corpus workbook: those with a reading must read, with their sheets
 // in the reading's order; the others may fail, but only with a fatal error.
 TEST(Package, ReadsEveryCorpusWorkbookOrFailsCleanly) {
+    TVDISPO_SKIP_WITHOUT_CORPUS();
     int files = 0;
     for (const tvdispo::testing::corpus_workbook& workbook :
          tvdispo::testing::corpus_xlsx_workbooks()) {

@@ -276,7 +276,7 @@ TEST(SharedStringsSerialize, AppendsItemsAndCorrectsCountsOnly) {
                           "<si><t xml:space=\"preserve\">_x005F_x0041_ &amp; _x000D_</t></si>"));
     EXPECT_EQ(shared_strings_parse(saved, "saved").texts,
               (std::vector<std::string>{"a", "b", "new", " padded ", "_x0041_ & \r"}));
-    EXPECT_EQ(testing::schema_errors(saved), "");
+    testing::expect_schema_valid(saved);
 }
 
 TEST(SharedStringsSerialize, CountsFollowTheReferencesAndStayAbsentWhenAbsent) {
@@ -329,7 +329,7 @@ TEST(SharedStringsSerialize, KeepsThePrefixOfTheRootAndOpensAnEmptyRoot) {
     std::string saved = shared_strings_serialize(table);
     EXPECT_EQ(saved, "<sst xmlns=\"" + main_namespace +
                          "\" count=\"1\" uniqueCount=\"1\"><si><t>b</t></si></sst>");
-    EXPECT_EQ(testing::schema_errors(saved), "");
+    testing::expect_schema_valid(saved);
 }
 
 TEST(SharedStringsSerialize, MakesACompletePartForAWorkbookThatHadNone) {
@@ -343,15 +343,14 @@ TEST(SharedStringsSerialize, MakesACompletePartForAWorkbookThatHadNone) {
     EXPECT_EQ(saved, sst(" count=\"3\" uniqueCount=\"2\"",
                          "<si><t>A</t></si><si><t xml:space=\"preserve\">  B</t></si>"));
     EXPECT_EQ(shared_strings_parse(saved, "saved").texts, (std::vector<std::string>{"A", "  B"}));
-    EXPECT_EQ(testing::schema_errors(saved), "");
+    testing::expect_schema_valid(saved);
 }
 
 // Appending to the shared-string table of every corpus workbook keeps every
 // text it had, and a part that validated stays valid.
 TEST(SharedStringsCorpus, AppendedPartsReadBackAndStayValid) {
+    TVDISPO_SKIP_WITHOUT_CORPUS();
     std::vector<testing::corpus_workbook> workbooks = testing::corpus_xlsx_workbooks();
-    if (workbooks.empty())
-        GTEST_SKIP() << "no corpus";
     const std::vector<std::string> added = {"tvdispo", " padded ", "_x0041_", "a\rb", "<&>"};
     std::vector<std::string> names, originals, saved;
     for (const testing::corpus_workbook& workbook : workbooks) {
@@ -378,8 +377,8 @@ TEST(SharedStringsCorpus, AppendedPartsReadBackAndStayValid) {
         saved.push_back(written);
     }
     ASSERT_GT(names.size(), 200u);
-    if (!testing::xmllint_path())
-        GTEST_SKIP() << "no xmllint";
+    if (!testing::schema_check_absence().empty())
+        GTEST_SKIP() << testing::schema_check_absence();
     std::vector<bool> original_valid = testing::schema_valid_each(originals);
     std::vector<bool> saved_valid = testing::schema_valid_each(saved);
     int checked = 0;

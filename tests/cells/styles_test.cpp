@@ -260,7 +260,7 @@ TEST(StylesForDate, ClonesOncePerSourceAndNeedKeepingTheRestOfTheFormat) {
         "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
         "applyNumberFormat=\"1\"/></cellXfs>");
     EXPECT_EQ(saved, expected);
-    EXPECT_EQ(testing::schema_errors(saved), "");
+    testing::expect_schema_valid(saved);
 
     styles reread = styles_parse(saved, "saved");
     ASSERT_EQ(reread.cell_formats.size(), 7u);
@@ -336,7 +336,7 @@ TEST(StylesSerialize, PartWithoutCellFormatsGetsTheDefaultFirst) {
                          "borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/></cellXfs>"),
               std::string::npos)
         << saved;
-    EXPECT_EQ(testing::schema_errors(saved), "");
+    testing::expect_schema_valid(saved);
 
     std::string without = styles_part("", fills, "");
     styles missing = styles_parse(without, "part");
@@ -345,7 +345,7 @@ TEST(StylesSerialize, PartWithoutCellFormatsGetsTheDefaultFirst) {
     EXPECT_NE(saved.find("</cellStyleXfs><cellXfs count=\"2\"><xf numFmtId=\"0\""),
               std::string::npos)
         << saved;
-    EXPECT_EQ(testing::schema_errors(saved), "");
+    testing::expect_schema_valid(saved);
 }
 
 TEST(StylesSerialize, WorkbookWithoutStylesGetsAMinimalValidPart) {
@@ -357,7 +357,7 @@ TEST(StylesSerialize, WorkbookWithoutStylesGetsAMinimalValidPart) {
     EXPECT_FALSE(styles_format(table, 0, "cell").is_date);
     EXPECT_TRUE(styles_format(table, 2, "cell").is_date);
     std::string saved = styles_serialize(table);
-    EXPECT_EQ(testing::schema_errors(saved), "");
+    testing::expect_schema_valid(saved);
     styles reread = styles_parse(saved, "saved");
     ASSERT_EQ(reread.cell_formats.size(), 3u);
     EXPECT_FALSE(reread.cell_formats[0].is_date);
@@ -407,9 +407,8 @@ std::vector<corpus_styles> corpus_styles_parts() {
 // Every cell's style index, fill colour and kind (number or date) in the
 // readings agree with the styles part of its workbook.
 TEST(StylesCorpus, StyleIndicesFillsAndDateFormatsAgreeWithTheReadings) {
+    TVDISPO_SKIP_WITHOUT_CORPUS();
     std::vector<corpus_styles> parts = corpus_styles_parts();
-    if (parts.empty())
-        GTEST_SKIP() << "no corpus";
     int numeric_cells = 0;
     for (const corpus_styles& part : parts) {
         styles table = styles_parse(part.xml, part.name);
@@ -432,9 +431,8 @@ TEST(StylesCorpus, StyleIndicesFillsAndDateFormatsAgreeWithTheReadings) {
 // its cell formats, adds date formats, and leaves a part that validated
 // valid.
 TEST(StylesCorpus, ClonedPartsReadBackAndStayValid) {
+    TVDISPO_SKIP_WITHOUT_CORPUS();
     std::vector<corpus_styles> parts = corpus_styles_parts();
-    if (parts.empty())
-        GTEST_SKIP() << "no corpus";
     std::vector<std::string> originals, saved;
     for (const corpus_styles& part : parts) {
         styles table = styles_parse(part.xml, part.name);
@@ -467,8 +465,8 @@ TEST(StylesCorpus, ClonedPartsReadBackAndStayValid) {
             originals.push_back(part.xml);
         saved.push_back(xml);
     }
-    if (!testing::xmllint_path())
-        GTEST_SKIP() << "no xmllint";
+    if (!testing::schema_check_absence().empty())
+        GTEST_SKIP() << testing::schema_check_absence();
     std::vector<bool> original_valid = testing::schema_valid_each(originals);
     std::vector<bool> saved_valid = testing::schema_valid_each(saved);
     std::size_t original = 0;

@@ -161,12 +161,8 @@ TEST(WorkbookSaving, KeepsEverythingTheEditsDidNotTouch) {
     EXPECT_NE(testing::zip_content(saved, "xl/workbook.xml").find("<definedName name=\"Start\">"),
               std::string::npos);
     expect_counts_right(saved);
-    if (testing::xmllint_path()) {
-        for (const char* part :
-             {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"}) {
-            EXPECT_EQ(testing::schema_errors(testing::zip_content(saved, part)), "") << part;
-        }
-    }
+    for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"})
+        testing::expect_schema_valid(testing::zip_content(saved, part), part);
 
     workbook reread = open_workbook_cached(saved);
     sheet reread_disp = sheet_by_name(reread, "Disp");
@@ -214,9 +210,7 @@ TEST(WorkbookSaving, RowsAndCellsInOrder) {
     }
     EXPECT_EQ(references, (std::vector<std::string>{"A1", "C2", "AD2", "A5", "C5", "D5", "AA5",
                                                     "B9", "XFD1048576"}));
-    if (testing::xmllint_path()) {
-        EXPECT_EQ(testing::schema_errors(xml), "");
-    }
+    testing::expect_schema_valid(xml);
 }
 
 // A workbook with neither shared strings nor styles gets both parts,
@@ -240,12 +234,8 @@ TEST(WorkbookSaving, RegistersNewParts) {
     std::string relationships = testing::zip_content(saved, "xl/_rels/workbook.xml.rels");
     EXPECT_NE(relationships.find("Target=\"sharedStrings.xml\""), std::string::npos);
     EXPECT_NE(relationships.find("Target=\"styles.xml\""), std::string::npos);
-    if (testing::xmllint_path()) {
-        for (const char* part :
-             {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"}) {
-            EXPECT_EQ(testing::schema_errors(testing::zip_content(saved, part)), "") << part;
-        }
-    }
+    for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"})
+        testing::expect_schema_valid(testing::zip_content(saved, part), part);
     workbook reread = open_workbook_cached(saved);
     EXPECT_EQ(cell_value(cell_at(sheet_at(reread, 0), 1, 1)), make_text("inline"));
     EXPECT_EQ(cell_value(cell_at(sheet_at(reread, 0), 2, 1)), make_text("shared"));
@@ -289,9 +279,7 @@ TEST(WorkbookSaving, AsksForRecalculationOnOpening) {
         std::string saved = testing::zip_content(folder.file("saved.xlsx"), "xl/workbook.xml");
         EXPECT_NE(saved.find(expected), std::string::npos) << saved;
         EXPECT_NE(saved.find("<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>"), std::string::npos);
-        if (testing::xmllint_path()) {
-            EXPECT_EQ(testing::schema_errors(saved), "") << saved;
-        }
+        testing::expect_schema_valid(saved, saved);
     }
 }
 

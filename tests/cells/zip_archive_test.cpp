@@ -330,6 +330,7 @@ TEST(ZipArchive, WriteKeepsTheModeOfAReplacedFile) {
 // Every entry of every corpus workbook: those with a reading inflate whole;
 // the damaged ones fail, but only with a fatal error.
 TEST(ZipArchive, ReadsEveryEntryOfTheCorpusOrFailsCleanly) {
+    TVDISPO_SKIP_WITHOUT_CORPUS();
     int entries = 0;
     for (const corpus_workbook& workbook : corpus_xlsx_workbooks()) {
         bool unreadable = !workbook.note.empty();
@@ -349,6 +350,7 @@ TEST(ZipArchive, ReadsEveryEntryOfTheCorpusOrFailsCleanly) {
 // Every sound corpus workbook saved unchanged keeps each entry's compressed
 // bytes, method and CRC, in the same order.
 TEST(ZipArchive, WritesEveryCorpusWorkbookBackUnchanged) {
+    TVDISPO_SKIP_WITHOUT_CORPUS();
     temp_folder folder;
     int files = 0;
     for (const corpus_workbook& workbook : corpus_xlsx_workbooks()) {

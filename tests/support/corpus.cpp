@@ -3,7 +3,6 @@
 #include <cctype>
 #include <sstream>
 
-#include "support/run_program.h"
 #include "support/temp_folder.h"
 
 namespace tvdispo::testing {
@@ -52,8 +51,16 @@ std::vector<corpus_workbook> corpus_xlsx_workbooks() {
     return workbooks;
 }
 
+std::vector<std::string> corpus_parameters(std::vector<std::string> names) {
+    if (!corpus_absence().empty())
+        return {""};
+    return names;
+}
+
 // Test names may hold only letters, digits and underscores.
 std::string corpus_test_name(const std::string& name) {
+    if (name.empty())
+        return "corpus_missing";
     std::string test_name = std::filesystem::path(name).stem().string();
     for (char& each : test_name) {
         if (!std::isalnum(static_cast<unsigned char>(each)))

@@ -1,11 +1,13 @@
 #pragma once
 // The shared corpus of real workbooks: where it lies, and what its
 // MANIFEST.tsv says of each .xlsx workbook, for tests that run over all of
-// them.
+// them. A test that needs it starts with TVDISPO_SKIP_WITHOUT_CORPUS().
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/shared_folder.h"
 
 namespace tvdispo::testing {
 
@@ -23,8 +25,13 @@ struct corpus_workbook {
 // corpus is missing.
 std::vector<corpus_workbook> corpus_xlsx_workbooks();
 
+// The values of a suite with one test per corpus workbook: `names`, or when
+// the corpus is missing one empty name, so that the suite shows as a skipped
+// test instead of vanishing.
+std::vector<std::string> corpus_parameters(std::vector<std::string> names);
+
 // A test name for the workbook file `name`: its stem, with every character
-// other than a letter or a digit as "_".
+// other than a letter or a digit as "_"; "corpus_missing" for the empty name.
 std::string corpus_test_name(const std::string& name);
 
 }  // namespace tvdispo::testing

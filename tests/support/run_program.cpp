@@ -127,8 +127,5 @@ std::string tvdispo_binary() {
 std::string tvdispo_cells_binary() {
     return TVDISPO_CELLS_BINARY;
 }
-std::string shared_folder() {
-    return TVDISPO_SHARED_FOLDER;
-}
 
 }  // namespace tvdispo::testing

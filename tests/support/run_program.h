@@ -30,7 +30,4 @@ program_result run_program_with_environment(const std::string& program,
 std::string tvdispo_binary();
 std::string tvdispo_cells_binary();
 
-// The shared data folder beside the project (corpus, schemas), read-only.
-std::string shared_folder();
-
 }  // namespace tvdispo::testing

@@ -42,6 +42,21 @@ std::optional<std::string> xmllint_path() {
     return std::nullopt;
 }
 
+std::string schema_check_absence() {
+    if (!xmllint_path())
+        return "skipped: xmllint (libxml2-utils) is not installed";
+    return schema_absence();
+}
+
+// GTEST_SKIP returns from this helper alone: the test goes on, and is
+// reported as skipped unless a check fails.
+void expect_schema_valid(const std::string& xml, const std::string& what) {
+    const std::string absence = schema_check_absence();
+    if (!absence.empty())
+        GTEST_SKIP() << absence << (what.empty() ? "" : " (" + what + ")");
+    EXPECT_EQ(schema_errors(xml), "") << what;
+}
+
 std::string schema_errors(const std::string& xml) {
     std::optional<std::string> xmllint = xmllint_path();
     if (!xmllint)
