@@ -11,7 +11,7 @@ std::string absence_of(const std::string& entry, const std::string& what) {
     if (std::filesystem::exists(std::filesystem::path(shared_folder()) / entry))
         return "";
     return "skipped: the shared folder " + shared_folder() + " has no " + entry + " (" + what +
-           "); configure with -DTVDISPO_SHARED_FOLDER=PATH to run this test";
+           "); configure with -DTVDISPO_SHARED_FOLDER=PATH to run what needs it";
 }
 
 }  // namespace
