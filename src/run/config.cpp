@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -117,22 +119,74 @@ std::size_t too_deep_offset(std::string_view text) {
     return std::string_view::npos;
 }
 
-// The library's DOM builder, told to keep the position of a fault instead of
-// throwing: its exceptions for numbers out of range carry no position at all.
-struct located_dom_parser : nlohmann::detail::json_sax_dom_parser<json> {
-    using nlohmann::detail::json_sax_dom_parser<json>::json_sax_dom_parser;
+// Builds the document from the parser's events, through the library's public
+// SAX interface, and keeps the position of a fault instead of throwing: the
+// library's exceptions for numbers out of range carry no position at all.
+struct json_tree_builder final : nlohmann::json_sax<json> {
+    explicit json_tree_builder(json& root) : root(root) {}
+
+    bool null() override { return add(nullptr); }
+    bool boolean(bool found) override { return add(found); }
+    bool number_integer(number_integer_t found) override { return add(found); }
+    bool number_unsigned(number_unsigned_t found) override { return add(found); }
+    bool number_float(number_float_t found, const string_t&) override { return add(found); }
+    bool string(string_t& found) override { return add(std::move(found)); }
+    bool binary(binary_t& found) override { return add(std::move(found)); }
+    bool start_object(std::size_t) override { return open(json::object()); }
+    bool key(string_t& name) override {
+        // A name given twice keeps its last value, as the library's own parser does.
+        member = &(*open_values.back())[name];
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(json::array()); }
+    bool end_array() override { return close(); }
 
     bool parse_error(std::size_t position, const std::string& last_token,
-                     const nlohmann::detail::exception& error) {
+                     const json::exception& error) override {
         fault_position = position;
         fault_token = last_token;
         fault_what = error.what();
         return false;
     }
 
+    json& root;
+    // The lists and objects still open, innermost last. Only the innermost
+    // grows, so the pointers to those around it stay valid.
+    std::vector<json*> open_values;
+    json* member = nullptr;  // the member whose name came last, awaiting its value
     std::size_t fault_position = 0;
     std::string fault_token;
     std::string fault_what;
+
+  private:
+    // Puts a value where the text has it: the whole document, the next item
+    // of the innermost list, or the member whose name came last.
+    json& place(json&& found) {
+        if (open_values.empty()) {
+            root = std::move(found);
+            return root;
+        }
+        json& innermost = *open_values.back();
+        if (innermost.is_array()) {
+            innermost.push_back(std::move(found));
+            return innermost.back();
+        }
+        *member = std::move(found);
+        return *member;
+    }
+    bool add(json&& found) {
+        place(std::move(found));
+        return true;
+    }
+    bool open(json&& empty) {
+        open_values.push_back(&place(std::move(empty)));
+        return true;
+    }
+    bool close() {
+        open_values.pop_back();
+        return true;
+    }
 };
 
 // The token the parser quotes, cut to its last bytes when it is long (it can
@@ -145,7 +199,7 @@ std::string shortened(const std::string& token) {
 
 // The parser's own explanation, without its id and its (wrong for a line end
 // inside a text) position, and with the quoted token kept short.
-std::string fault_reason(const located_dom_parser& parser) {
+std::string fault_reason(const json_tree_builder& parser) {
     std::string reason = parser.fault_what;
     std::size_t id_end = reason.find("] ");
     if (id_end != std::string::npos)
@@ -164,11 +218,39 @@ std::string fault_reason(const located_dom_parser& parser) {
 
 // The parser reports a syntax fault at the byte it stopped on (counted from
 // 1), a number out of range just after the number.
-std::size_t fault_offset(const located_dom_parser& parser) {
+std::size_t fault_offset(const json_tree_builder& parser) {
     std::size_t position = parser.fault_position;
     bool after_token = parser.fault_what.find("out_of_range") != std::string::npos;
     std::size_t back = after_token ? parser.fault_token.size() : 1;
     return position >= back ? position - back : 0;
+}
+
+// The offset of a comma that stands just before the closing bracket at
+// `offset` (JSON white space between), or npos. The parser stops at the
+// bracket, but the fault to mend is the comma, which JSON allows only between
+// members and items.
+std::size_t trailing_comma_offset(std::string_view text, std::size_t offset) {
+    if (offset == 0 || offset >= text.size() || (text[offset] != '}' && text[offset] != ']'))
+        return std::string_view::npos;
+    std::size_t before = text.find_last_not_of(" \t\r\n", offset - 1);
+    if (before == std::string_view::npos || text[before] != ',')
+        return std::string_view::npos;
+    return before;
+}
+
+// The fatal error for text that the parser refused, at the place to mend.
+[[noreturn]] void fail_to_parse(std::string_view text, const std::string& file_name,
+                                const json_tree_builder& parser) {
+    std::size_t offset = fault_offset(parser);
+    std::size_t comma = trailing_comma_offset(text, offset);
+    if (comma != std::string_view::npos) {
+        const char* what = text[offset] == '}' ? "member of an object" : "item of a list";
+        fail(file_name, "not valid JSON at " + line_and_column(text, comma) +
+                            ": a comma after the last " + what +
+                            " (JSON allows commas only between them); remove it");
+    }
+    fail(file_name,
+         "not valid JSON at " + line_and_column(text, offset) + ": " + fault_reason(parser));
 }
 
 // True when the text holds only JSON white space (or nothing).
@@ -188,11 +270,9 @@ json parsed_json(std::string_view text, const std::string& file_name) {
                             std::to_string(deepest_nesting) + " levels");
     }
     json root;
-    located_dom_parser parser(root, false);
-    if (!json::sax_parse(text, &parser)) {
-        fail(file_name, "not valid JSON at " + line_and_column(text, fault_offset(parser)) + ": " +
-                            fault_reason(parser));
-    }
+    json_tree_builder parser(root);
+    if (!json::sax_parse(text, &parser))
+        fail_to_parse(text, file_name, parser);
     if (!root.is_object())
         fail(file_name, "the top level must be an object ({ ... }), not " + description(root));
     return root;

@@ -54,7 +54,13 @@ TEST(ParseConfig, BadTextsGiveLineAndColumnOfTheFault) {
     const std::vector<parse_failure> cases = {
         {"", "config.json: the file is empty; it must hold one JSON object"},
         {" \n\t \r\n", "config.json: the file is empty; it must hold one JSON object"},
-        {R"({"a": 1,})", "config.json: not valid JSON at line 1, column 9: "},
+        {R"({"a": 1,})",
+         "config.json: not valid JSON at line 1, column 8: a comma after the last member of an "
+         "object"},
+        {"{\n  \"a\": [1, 2 ,\n\t]\n}",
+         "config.json: not valid JSON at line 2, column 14: a comma after the last item of a "
+         "list"},
+        {"[,]", "config.json: not valid JSON at line 1, column 2: "},
         {"{\n  \"general\": {\n    \"row_max\": yes\n  }\n}",
          "config.json: not valid JSON at line 3, column 16: "},
         {"{} x", "config.json: not valid JSON at line 1, column 4: "},
@@ -75,6 +81,43 @@ TEST(ParseConfig, BadTextsGiveLineAndColumnOfTheFault) {
         EXPECT_THAT(message, StartsWith(failure.message)) << failure.text;
         EXPECT_EQ(message, valid_utf8(message)) << "ill-formed UTF-8 in the message";
     }
+}
+
+// The comma is the fault to mend, not the bracket where the parser stopped:
+// the place and the words must lead the user to it.
+TEST(ParseConfig, TrailingCommaIsNamedAtTheComma) {
+    const std::string text =
+        "{\n  \"general\": {\n    \"row_max\": 400,\n    \"col_min\": 6,\n  },\n  \"x\": 1\n}";
+    EXPECT_EQ(fatal_message([&] { parse_config(text); }),
+              "config.json: not valid JSON at line 4, column 17: a comma after the last member of "
+              "an object (JSON allows commas only between them); remove it");
+    EXPECT_THAT(fatal_message([] { parse_config("{\"a\": [\"\xc3\xa9\",]}"); }),
+                StartsWith("config.json: not valid JSON at line 1, column 11: a comma after the "
+                           "last item of a list"));
+}
+
+// The document built from the parser's events holds what the text says, at
+// every depth: the JSON text of a nested value reads back as the library's own.
+TEST(ParseConfig, DocumentHoldsEveryValueAtItsPlace) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"([])", "[]"},
+        {R"({})", "{}"},
+        {R"([1, -2, 18446744073709551615, 2.5, "t", true, false, null])",
+         R"([1,-2,18446744073709551615,2.5,"t",true,false,null])"},
+        {R"([[1, [2, [3]]], {"a": [{"b": {}}]}, [[], {}]])",
+         R"([[1,[2,[3]]],{"a":[{"b":{}}]},[[],{}]])"},
+        {R"({"z": 1, "a": {"y": [1, {"x": null}], "b": "c"}})",
+         R"({"a":{"b":"c","y":[1,{"x":null}]},"z":1})"},
+        {R"({"a": 1, "a": [2]})", R"({"a":[2]})"},  // a name given twice: the last value
+    };
+    for (const auto& [literal, dumped] : cases) {
+        value found = config_value(general_with(literal), "k");
+        EXPECT_EQ(found.text, dumped) << literal;
+    }
+    config conf = parse_config(R"({"general": {"k": 1}, "general": {"k": 2, "l": [3, 4]}})");
+    config_section general = config_section_named(conf, "general");
+    EXPECT_EQ(config_whole(general, "k"), 2);
+    EXPECT_EQ(config_whole_list(general, "l"), (std::vector<std::int64_t>{3, 4}));
 }
 
 TEST(ParseConfig, ExplainsTheFaultAndKeepsLongTokensShort) {
