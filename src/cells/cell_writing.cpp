@@ -87,23 +87,16 @@ void write_text(detail::workbook_data& book, const detail::sheet_xml& xml, pugi:
     add_child(xml, node, "v", std::to_string(index));
 }
 
-// A number under a date or time format would read back as a date: such a
-// cell gets its format with the General number format instead.
-void write_number(detail::workbook_data& book, const detail::sheet_xml& xml, pugi::xml_node node,
-                  const cell& c, double number) {
-    detail::cell_source source = detail::workbook_cell_source(book, c.on().position());
-    int style = detail::cell_read_style(source, node, c.row(), c.column());
-    set_style(node, detail::styles_for_number(book.style_table, style));
-    add_child(xml, node, "v", detail::decimal_text(number));
-}
-
-// A date is stored as its serial number under a date or time number format.
-void write_date(detail::workbook_data& book, const detail::sheet_xml& xml, pugi::xml_node node,
-                const cell& c, const date_value& date) {
-    detail::cell_source source = detail::workbook_cell_source(book, c.on().position());
-    int style = detail::cell_read_style(source, node, c.row(), c.column());
-    set_style(node, detail::styles_for_date(book.style_table, style, need_of(date)));
-    add_child(xml, node, "v", detail::decimal_text(serial_from_date(date, book.package.date1904)));
+// The style a value needs so that it reads back as its kind: a number under
+// a date or time format would read as a date, so it gets its format with the
+// General number format; a date needs a date or time number format. Both may
+// register a cloned format; other values keep `style`.
+int style_for(detail::workbook_data& book, int style, const value& v) {
+    if (v.kind == value_kind::number)
+        return detail::styles_for_number(book.style_table, style);
+    if (v.kind == value_kind::date)
+        return detail::styles_for_date(book.style_table, style, need_of(v.date));
+    return style;
 }
 
 // Writes a boolean, an error or a formula in the form the file stores it.
@@ -125,8 +118,9 @@ void write_other(const detail::sheet_xml& xml, pugi::xml_node node, const value&
     }
 }
 
+// Stores `v` in the emptied cell; a date goes in as `date_serial`.
 void write_value(detail::workbook_data& book, const detail::sheet_xml& xml, pugi::xml_node node,
-                 const cell& c, const value& v) {
+                 const value& v, double date_serial) {
     switch (v.kind) {
         case value_kind::empty:
             return;
@@ -134,10 +128,10 @@ void write_value(detail::workbook_data& book, const detail::sheet_xml& xml, pugi
             write_text(book, xml, node, v.text);
             return;
         case value_kind::number:
-            write_number(book, xml, node, c, v.number);
+            add_child(xml, node, "v", detail::decimal_text(v.number));
             return;
         case value_kind::date:
-            write_date(book, xml, node, c, v.date);
+            add_child(xml, node, "v", detail::decimal_text(date_serial));
             return;
         case value_kind::other:
             write_other(xml, node, v);
@@ -158,35 +152,53 @@ void refuse_unwritable(const cell& c, const value& v) {
     }
 }
 
-// The stored cell at the handle's position, made when the sheet has none; a
-// new cell takes the style that its row or column shows there.
-pugi::xml_node cell_for_writing(detail::workbook_data& book, detail::sheet_xml& xml,
-                                const cell& c) {
-    pugi::xml_node node = detail::sheet_xml_find_cell(xml, c.row(), c.column());
-    if (node)
-        return node;
-    int style = detail::sheet_xml_position_style(xml, c.row(), c.column());
+// The serial number that a date value is stored as (0 for other values).
+// Fatal error naming the file, sheet and cell for a date before the first
+// day of the workbook's date system.
+double date_serial(const detail::workbook_data& book, const cell& c, const value& v) {
+    if (v.kind != value_kind::date)
+        return 0;
+    return serial_from_date(v.date, book.package.date1904, place_of(c));
+}
+
+// The style the position shows now: that of its stored cell (`node`), or for
+// a position without one what its row or column gives. Fatal error naming the
+// cell for a style index that is unreadable or that the workbook lacks.
+int current_style(const detail::workbook_data& book, const detail::sheet_xml& xml,
+                  pugi::xml_node node, const cell& c) {
     detail::cell_source source = detail::workbook_cell_source(book, c.on().position());
+    if (node)
+        return detail::cell_read_style(source, node, c.row(), c.column());
+    int style = detail::sheet_xml_position_style(xml, c.row(), c.column());
     detail::cell_style_format(source, style, c.row(), c.column());
-    node = detail::sheet_xml_insert_cell(xml, c.row(), c.column());
-    set_style(node, style);
-    return node;
+    return style;
 }
 
 }  // namespace
 
+// Everything that can be refused is checked before the first change, so that
+// a refused value leaves the cell, the sheet and the styles as they were.
 void set_cell_value(const cell& c, const value& v) {
     detail::workbook_data& book = c.on().book();
     if (!book.editing) {
         throw fatal_error(place_of(c) + ": the workbook was opened for reading only");
     }
     refuse_unwritable(c, v);
+    double serial = date_serial(book, c, v);
     detail::sheet_xml& xml = detail::workbook_sheet_xml(book, c.on().position());
-    if (is_empty(v) && !detail::sheet_xml_find_cell(xml, c.row(), c.column()))
+    pugi::xml_node node = detail::sheet_xml_find_cell(xml, c.row(), c.column());
+    if (is_empty(v) && !node)
         return;
-    pugi::xml_node node = cell_for_writing(book, xml, c);
+    int style = current_style(book, xml, node, c);
+
+    bool stored = node;
+    if (!stored)
+        node = detail::sheet_xml_insert_cell(xml, c.row(), c.column());
     clear_cell(book, xml, node, c);
-    write_value(book, xml, node, c, v);
+    int needed = style_for(book, style, v);
+    if (!stored || needed != style)
+        set_style(node, needed);
+    write_value(book, xml, node, v, serial);
     book.sheets[static_cast<std::size_t>(c.on().position())].touched = true;
 }
 

@@ -272,5 +272,58 @@ TEST(CellWriting, RefusesWhatCannotBeWritten) {
               make_text("old too"));  // refused: left as it was
 }
 
+// A date before the first day of the date system has no serial number. It is
+// refused before anything changes: the stored cell keeps its value, the empty
+// position gets no cell, and no cloned date format reaches the saved styles.
+TEST(CellWriting, RefusedDateLeavesCellAndStylesAsTheyWere) {
+    struct case_row {
+        bool date1904;
+        calendar_date date;
+        const char* message;
+    };
+    const case_row cases[] = {
+        {false, {1899, 12, 31}, "the date 1899-12-31 lies before 1900-01-01"},
+        {true, {1904, 1, 1}, "the date 1904-01-01 lies before 1904-01-02"},
+    };
+    temp_folder folder;
+    for (const case_row& row : cases) {
+        testing::package_parts parts;
+        parts.date1904 = row.date1904;
+        parts.styles = testing::styles_xml(
+            "<xf numFmtId=\"0\"/><xf numFmtId=\"0\" fillId=\"2\" applyFill=\"1\"/>", "",
+            "<fill><patternFill patternType=\"solid\"><fgColor "
+            "rgb=\"FFCCCCCC\"/></patternFill></fill>");
+        parts.sheets = {
+            {"S", testing::worksheet_xml("<row r=\"2\"><c r=\"B2\" s=\"1\" "
+                                         "t=\"inlineStr\"><is><t>old</t></is></c></row>")}};
+        std::string path = folder.file("dates.xlsx");
+        testing::package_write(path, parts);
+        workbook book = open_workbook_for_editing(path);
+        sheet ws = sheet_at(book, 0);
+        cell stored = cell_at(ws, 2, 2);
+        cell empty = cell_at(ws, 5, 3);
+
+        std::string message =
+            fatal_message([&] { set_cell_value(stored, make_calendar_date(row.date)); });
+        EXPECT_EQ(message, path + ": sheet 'S', cell B2: " + row.message +
+                               ", the first date that the workbook's date system can store");
+        message = fatal_message([&] { set_cell_value(empty, make_calendar_date(row.date)); });
+        EXPECT_EQ(message.rfind(path + ": sheet 'S', cell C5: ", 0), 0u) << message;
+        EXPECT_EQ(cell_text(cell_value(stored)), "old");
+        EXPECT_EQ(style_index(stored), 1);
+        EXPECT_EQ(stored_cells(ws, {1, 10, 1, 10}).size(), 1u);
+
+        cell other = cell_at(ws, 1, 1);
+        set_cell_value(other, make_text("x"));  // the sheet is saved anew
+        std::string saved = folder.file("saved.xlsx");
+        save_workbook(book, saved);
+        EXPECT_EQ(testing::zip_content(saved, "xl/styles.xml"),
+                  testing::zip_content(path, "xl/styles.xml"));
+        workbook reread = open_workbook_cached(saved);
+        EXPECT_EQ(cell_text(cell_value(cell_at(sheet_at(reread, 0), 2, 2))), "old");
+        EXPECT_EQ(stored_cells(sheet_at(reread, 0), {1, 10, 1, 10}).size(), 2u);
+    }
+}
+
 }  // namespace
 }  // namespace tvdispo
