@@ -32,16 +32,20 @@ struct expected_cell {
     std::string text;  // cell_text; "None" for an empty cell
 };
 
-// A copy of examples/demo, run once for all the checks below.
+// A copy of examples/demo, run once for all the checks below. Its legacy
+// blank makes the run need LibreOffice.
 class DemoRun : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        if (soffice_path().empty())
+            return;
         folder_ = new temp_folder();
         for (const auto& entry :
              fs::directory_iterator(fs::path(TVDISPO_SOURCE_FOLDER) / "examples/demo"))
             fs::copy_file(entry.path(), folder_->path() / entry.path().filename());
         result_ = new program_result(run_tvdispo(folder_->path()));
     }
+    void SetUp() override { SKIP_WITHOUT_SOFFICE(); }
     static void TearDownTestSuite() {
         delete result_;
         delete folder_;
@@ -117,7 +121,6 @@ TEST_F(DemoRun, GreyCellsStayFree) {
 
 TEST_F(DemoRun, EveryFormOpensInLibreOffice) {
     ASSERT_EQ(result_->exit_status, 0) << result_->standard_error;
-    ASSERT_FALSE(soffice_path().empty()) << "LibreOffice (soffice) must be installed";
     for (const std::string& name : {alpha, beta_filled, regional}) {
         temp_folder out;
         // The .xls name holds an .xlsx workbook; LibreOffice goes by the content.

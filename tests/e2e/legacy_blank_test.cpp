@@ -24,7 +24,7 @@ std::string label_at(const std::string& path, const campaign_fixture& campaign) 
 }
 
 TEST(LegacyBlank, FillsTheXlsCopyAndLeavesTheConvertedBlankBeside) {
-    ASSERT_FALSE(soffice_path().empty()) << "LibreOffice (soffice) must be installed";
+    SKIP_WITHOUT_SOFFICE();
     temp_folder folder, system_temp;
     campaign_fixture campaign = default_campaign();
     campaign.profiles[0].blank = "blank_alpha.xls";
@@ -58,12 +58,16 @@ TEST(LegacyBlank, XlsxUnderAnotherNameNeedsNoLibreOffice) {
     EXPECT_EQ(read_file(folder.file(name + ".xlsx")), read_file(folder.file("blank_alpha.XLSX")));
 }
 
+// The blank needs only the legacy format's signature to be taken for one, so
+// this runs where LibreOffice is not installed too.
 TEST(LegacyBlank, WithoutLibreOfficeEndsWithClearMessage) {
     temp_folder folder, no_programs;
     campaign_fixture campaign = default_campaign();
     campaign.profiles[0].blank = "blank_alpha.xls";
-    campaign.profiles[0].legacy_blank = true;
+    campaign.profiles[0].write_blank = false;
     write_campaign(campaign, folder.path());
+    write_file(folder.file("blank_alpha.xls"),
+               std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest", 13));
 
     program_result result = run_tvdispo(folder.path(), {}, {"PATH=" + no_programs.path().string()});
 

@@ -34,7 +34,12 @@ echo "installed: $version"
 "$root/usr/bin/tvdispo-cells" --help >/dev/null
 zcat "$root/usr/share/man/man1/tvdispo.1.gz" | grep -q 'EXIT STATUS'
 
-# The demo, run by the installed binary, fills its four forms.
+# The demo, run by the installed binary, fills its four forms. Its legacy
+# blank needs LibreOffice: without it the test ends as skipped (status 77).
+if ! command -v soffice >/dev/null; then
+    echo "skipped: LibreOffice (soffice) is not on PATH; the demo run needs it"
+    exit 77
+fi
 demo="$scratch/demo"
 mkdir "$demo"
 cp "$source_dir"/examples/demo/* "$demo"/

@@ -187,8 +187,7 @@ TEST(BookingReport, EmptyRecordStillWrites) {
 }
 
 TEST(BookingReport, OpensInLibreOffice) {
-    if (testing::soffice_path().empty())
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    SKIP_WITHOUT_SOFFICE();
     temp_folder folder;
     std::filesystem::create_directory(folder.file("out"));
     write_booking_report(sample_record(), folder.file("report.xlsx"));

@@ -85,7 +85,7 @@ bool process_gone(pid_t pid) {
 }
 
 TEST(LegacyConversion, ConvertsLegacyWorkbookWithRealLibreOffice) {
-    ASSERT_FALSE(testing::soffice_path().empty()) << "LibreOffice (soffice) must be installed";
+    SKIP_WITHOUT_SOFFICE();
     temp_folder folder, system_temp;
     write_source_workbook(folder.file("source.xlsx"));
     std::string legacy = testing::soffice_convert(folder.file("source.xlsx"), "xls", folder.path());
