@@ -559,6 +559,26 @@ std::optional<std::pair<std::int64_t, std::int64_t>> config_pair(const config_se
     return std::make_pair(config_whole(section, row_key), config_whole(section, column_key));
 }
 
+std::vector<std::string> config_section_names(const config& conf) {
+    std::vector<std::string> names;
+    for (const auto& [name, found] : document_of(conf.document).root.items()) {
+        if (found.is_object())
+            names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> config_keys(const config_section& section) {
+    std::vector<std::string> keys;
+    for (const auto& [key, found] : section_object(section).items())
+        keys.push_back(key);
+    return keys;
+}
+
+std::string config_value_description(const config_section& section, std::string_view key) {
+    return description(required(section, key));
+}
+
 std::string config_key_name(const config_section& section, std::string_view key) {
     return section_label(section.name) + "." + std::string(key);
 }

@@ -91,6 +91,16 @@ std::optional<std::pair<std::int64_t, std::int64_t>> config_pair(const config_se
                                                                  std::string_view row_key,
                                                                  std::string_view column_key);
 
+// The names of the top-level members that are objects (the sections).
+std::vector<std::string> config_section_names(const config& conf);
+
+// The keys of a section, in the order of their names.
+std::vector<std::string> config_keys(const config_section& section);
+
+// How the value under a present key reads in messages: the text "B", the
+// number 3, a list, true, null.
+std::string config_value_description(const config_section& section, std::string_view key);
+
 // How a key reads in messages: general.row_max, "alpha_disp".col_disp_area_start.
 std::string config_key_name(const config_section& section, std::string_view key);
 
