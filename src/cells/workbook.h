@@ -79,8 +79,11 @@ workbook open_workbook_for_editing(const std::string& path);
 std::vector<std::string> sheet_names(const workbook& wb);
 
 // The sheet whose name equals `name` exactly; fatal error when none has it.
+// A package may hold several sheets of one name: this gives the first of them
+// in tab order, so a walk of every sheet goes by position (sheet_at).
 sheet sheet_by_name(const workbook& wb, std::string_view name);
 
+// The number of sheets, each reached by sheet_at.
 int sheet_count(const workbook& wb);
 
 // The sheet at `position` (from 0, in the order of sheet_names); fatal error

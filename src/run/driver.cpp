@@ -59,11 +59,12 @@ void merge_positions(station_positions& target_positions, station_positions foun
 // One sheet of the walk: the cover page (known by `cover_key`, the lower
 // case of cover_page_sheet) first, so that no mapping can make it a plan
 // sheet; then a mapped plan sheet; else a warning.
-void read_plan_sheet(const workbook& plan, const std::string& name, const std::string& cover_key,
-                     const config& conf, const config_section& g_conf, plan_reading& reading) {
+void read_plan_sheet(const sheet& ws, const std::string& cover_key, const config& conf,
+                     const config_section& g_conf, plan_reading& reading) {
+    std::string name = sheet_title(ws);
     std::string key = lower_unicode(name);
     if (key == cover_key) {
-        reading.cover = extract_cover_page_info(sheet_by_name(plan, name), g_conf);
+        reading.cover = extract_cover_page_info(ws, g_conf);
         return;
     }
     std::optional<std::string> profile = config_mapping_entry(conf, "sheet_plan_mappings", key);
@@ -72,21 +73,22 @@ void read_plan_sheet(const workbook& plan, const std::string& name, const std::s
         return;
     }
     config_section p_conf = config_section_named(conf, *profile, "sheet_plan_mappings");
-    merge_positions(reading.target_positions,
-                    extract_target_positions(sheet_by_name(plan, name), g_conf, p_conf));
+    merge_positions(reading.target_positions, extract_target_positions(ws, g_conf, p_conf));
 }
 
-// Walks the plan's sheets in workbook order; the plan is closed afterwards.
-// Each sheet is read once, so its parsed cells go before the next sheet's
-// come: a large plan is never held whole.
+// Walks the plan's sheets in workbook order, by position, so that two sheets
+// of one name are each read; the plan is closed afterwards. Each sheet is
+// read once, so its parsed cells go before the next sheet's come: a large
+// plan is never held whole.
 plan_reading read_plan(const std::string& plan_path, const config& conf,
                        const config_section& g_conf) {
     workbook plan = open_workbook_cached(plan_path);
     std::string cover_key = lower_unicode(config_text(g_conf, "cover_page_sheet"));
     plan_reading reading;
-    for (const std::string& name : sheet_names(plan)) {
-        read_plan_sheet(plan, name, cover_key, conf, g_conf, reading);
-        release_sheet(sheet_by_name(plan, name));
+    for (int position = 0; position < sheet_count(plan); ++position) {
+        sheet ws = sheet_at(plan, position);
+        read_plan_sheet(ws, cover_key, conf, g_conf, reading);
+        release_sheet(ws);
     }
     close_workbook(plan);
     return reading;

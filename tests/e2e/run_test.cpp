@@ -9,6 +9,7 @@
 
 #include "support/campaign_fixture.h"
 #include "support/e2e_run.h"
+#include "support/hostile_workbook.h"
 #include "support/temp_folder.h"
 
 namespace tvdispo::testing {
@@ -112,6 +113,38 @@ TEST(Run, StationInTwoPlanSheetsKeepsLaterSpotsAndFirstPlace) {
     EXPECT_EQ(label_at(one, campaign, one_late), "B");
     EXPECT_EQ(label_at(one, campaign, one_early), "None")
         << "the earlier sheet's spots are dropped";
+}
+
+// Nothing in a package keeps two sheets from sharing a name: each is read in
+// its turn, not the first one twice.
+TEST(Run, ReadsEachOfTwoPlanSheetsOfOneName) {
+    temp_folder folder;
+    campaign_fixture campaign = default_campaign();
+    fixture_spot one{"TV One", "News", "20:00-20:30", 5, "A"};
+    fixture_spot two{"TV Two", "News", "20:00-20:30", 6, "B"};
+    campaign.plan_sheets = {{"Plan", {one}}, {"Plan 2", {two}}};
+    campaign.profiles = {make_profile("one_disp", {"TV One"}, "blank_one.xlsx"),
+                         make_profile("two_disp", {"TV Two"}, "blank_two.xlsx")};
+    write_campaign(campaign, folder.path());
+    std::string plan = folder.file("plan.xlsx");
+    std::string workbook_xml = workbook_part(plan, "xl/workbook.xml");
+    std::size_t second = workbook_xml.find("name=\"Plan 2\"");
+    ASSERT_NE(second, std::string::npos) << workbook_xml;
+    workbook_rebuild(plan,
+                     {{"xl/workbook.xml", workbook_xml.replace(second, 13, "name=\"Plan\"")}});
+
+    program_result result = run_tvdispo(folder.path());
+
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(result.standard_output, summary("A\tSpot one\t20\n") +
+                                          "Filling disposition for tv tv one.\n"
+                                          "Filling disposition for tv tv two.\n");
+    EXPECT_EQ(label_at(folder.file("Dispozicija ONE  - Acme Cola 1.2.2024-29.2.2024.xlsx"),
+                       campaign, one),
+              "A");
+    EXPECT_EQ(label_at(folder.file("Dispozicija TWO  - Acme Cola 1.2.2024-29.2.2024.xlsx"),
+                       campaign, two),
+              "B");
 }
 
 TEST(Run, MakesNothingWhenNoStationIsMappedOrNoSheetHoldsASpot) {
