@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "cells/calendar.h"
 #include "cells/decimal_text.h"
 
 namespace tvdispo::detail {
@@ -46,19 +47,9 @@ struct text_cursor {
     }
 };
 
-// Gregorian leap years.
-bool is_leap_year(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 // The calendar's days, and the 29 February 1900 of the 1900 date system.
 bool day_exists(int year, int month, int day) {
-    static const int days_in_month[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1)
-        return false;
-    if (month == 2 && day == 29)
-        return is_leap_year(year) || year == 1900;
-    return day <= days_in_month[month - 1];
+    return calendar_day_exists({year, month, day}) || (year == 1900 && month == 2 && day == 29);
 }
 
 // HH:MM[:SS[.fraction]] as microseconds of the day; the fraction is rounded

@@ -19,56 +19,29 @@ constexpr std::int64_t milliseconds_per_day = 86'400'000;
 // room left for the calendar arithmetic (about 2.5e16 years).
 constexpr double largest_serial = 9e18;
 
-// Days since 1970-01-01 of a proleptic Gregorian date, in 64-bit arithmetic so
-// that years far beyond 9999 (which real files carry) still convert.
-std::int64_t days_from_civil(std::int64_t year, int month, int day) {
-    year -= month <= 2 ? 1 : 0;
-    std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    std::int64_t year_of_era = year - era * 400;
-    std::int64_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    std::int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-    return era * 146097 + day_of_era - 719468;
-}
-
-// The proleptic Gregorian date of a count of days since 1970-01-01.
-calendar_date civil_from_days(std::int64_t days) {
-    days += 719468;
-    std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    std::int64_t day_of_era = days - era * 146097;
-    std::int64_t year_of_era =
-        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-    std::int64_t day_of_year =
-        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-    std::int64_t month_index = (5 * day_of_year + 2) / 153;
-    int day = static_cast<int>(day_of_year - (153 * month_index + 2) / 5 + 1);
-    int month = static_cast<int>(month_index < 10 ? month_index + 3 : month_index - 9);
-    std::int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
-    return {year, month, day};
-}
-
 // Day counts (since 1970-01-01) of the days from which the date systems count.
-const std::int64_t day_1899_12_30 = days_from_civil(1899, 12, 30);
-const std::int64_t day_1899_12_31 = days_from_civil(1899, 12, 31);
-const std::int64_t day_1904_01_01 = days_from_civil(1904, 1, 1);
+const std::int64_t day_1899_12_30 = calendar_days_from_civil({1899, 12, 30});
+const std::int64_t day_1899_12_31 = calendar_days_from_civil({1899, 12, 31});
+const std::int64_t day_1904_01_01 = calendar_days_from_civil({1904, 1, 1});
 
 // The calendar date of a whole serial. The 1900 system counts a 29 February
 // 1900 (serial 60) that the calendar lacks, so serials below it are counted
 // from 31 December 1899 and serials above it from 30 December 1899.
 calendar_date date_of_whole_serial(std::int64_t serial, bool date1904) {
     if (date1904)
-        return civil_from_days(day_1904_01_01 + serial);
+        return calendar_civil_from_days(day_1904_01_01 + serial);
     if (serial == 60)
         return {1900, 2, 29};
-    return civil_from_days((serial < 60 ? day_1899_12_31 : day_1899_12_30) + serial);
+    return calendar_civil_from_days((serial < 60 ? day_1899_12_31 : day_1899_12_30) + serial);
 }
 
 // The whole serial of a calendar date, the inverse of date_of_whole_serial.
 std::int64_t whole_serial_of_date(const calendar_date& date, bool date1904) {
     if (date1904)
-        return days_from_civil(date.year, date.month, date.day) - day_1904_01_01;
+        return calendar_days_from_civil(date) - day_1904_01_01;
     if (date.year == 1900 && date.month == 2 && date.day == 29)
         return 60;
-    std::int64_t days = days_from_civil(date.year, date.month, date.day);
+    std::int64_t days = calendar_days_from_civil(date);
     std::int64_t serial = days - day_1899_12_30;
     return serial > 60 ? serial : days - day_1899_12_31;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "cells/calendar.h"
+
 namespace tvdispo {
 
 enum class value_kind { empty, text, number, date, other };
@@ -23,13 +25,6 @@ struct date_value {
     int month = 0;                        // 1..12, unused when time_only
     int day = 0;                          // 1..31, unused when time_only
     std::int64_t microsecond_of_day = 0;  // 0 .. 86'399'999'999
-};
-
-// A calendar date without time of day (the campaign's start and end date).
-struct calendar_date {
-    std::int64_t year = 0;
-    int month = 0;
-    int day = 0;
 };
 
 struct value {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cells/calendar.h"
 #include "cells/fatal_error.h"
 #include "cells/time_of_day.h"
 #include "cells/unicode_text.h"
@@ -30,34 +31,6 @@ struct station_work {
     bool row_max_read = false;  // row_max is read when the first spot is searched
 };
 
-bool is_leap_year(std::int64_t year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-// The number of days of `month` in `year`; 0 for a month outside 1 .. 12.
-int days_in_month(std::int64_t year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12)
-        return 0;
-    return month == 2 && is_leap_year(year) ? 29 : days[month - 1];
-}
-
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-std::int64_t days_from_civil(std::int64_t year, int month, int day) {
-    year -= month <= 2;
-    std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    std::int64_t year_of_era = year - era * 400;
-    std::int64_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    std::int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-    return era * 146097 + day_of_era - 719468;
-}
-
-// Monday 1 .. Sunday 7 (1970-01-01 was a Thursday).
-int weekday17(std::int64_t year, int month, int day) {
-    std::int64_t days = days_from_civil(year, month, day);
-    return static_cast<int>(((days + 3) % 7 + 7) % 7) + 1;
-}
-
 // How a spot reads in messages that the planner must trace back to the plan.
 std::string spot_description(const spot_position& spot, const std::string& tv) {
     return "spot " + cell_text(spot.lab) + " for date " + cell_text(spot.date) + ", television " +
@@ -68,13 +41,14 @@ std::string spot_description(const spot_position& spot, const std::string& tv) {
 // of the spot's own date do not count. A day the month lacks is fatal.
 int spot_weekday(const spot_position& spot, int day, std::int64_t year, int month,
                  const std::string& tv) {
-    if (day > days_in_month(year, month)) {
+    calendar_date campaign_day{year, month, day};
+    if (!calendar_day_exists(campaign_day)) {
         throw fatal_error("The " + spot_description(spot, tv) + " falls on day " +
                           std::to_string(day) + ", which the campaign month " +
                           std::to_string(month) + "." + std::to_string(year) +
                           " does not have; check the dates above the spot in the plan.");
     }
-    return weekday17(year, month, day);
+    return calendar_weekday17(campaign_day);
 }
 
 // The workbook's sheets by their names in lower case: under each key, the

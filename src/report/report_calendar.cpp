@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cells/calendar.h"
 #include "report/report_sheet.h"
 #include "report/run_summary.h"
 

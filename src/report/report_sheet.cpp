@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "cells/calendar.h"
 #include "report/run_summary.h"
-#include "run/output_name.h"
 
 namespace tvdispo::report {
 
@@ -49,19 +49,8 @@ bool storable_year(std::int64_t year) {
 
 }  // namespace
 
-int calendar_weekday17(const calendar_date& date) {
-    std::int64_t year = date.year - (date.month <= 2);
-    std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    std::int64_t year_of_era = year - era * 400;
-    std::int64_t day_of_year =
-        (153 * (date.month + (date.month > 2 ? -3 : 9)) + 2) / 5 + date.day - 1;
-    std::int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-    std::int64_t days = era * 146097 + day_of_era - 719468;  // from 1970-01-01, a Thursday
-    return static_cast<int>(((days + 3) % 7 + 7) % 7) + 1;
-}
-
 int calendar_month_days(const calendar_date& date) {
-    return days_in_month(date.year, date.month);
+    return calendar_days_in_month(date.year, date.month);
 }
 
 lxw_format* report_format(report_formats& formats, cell_kind kind, std::uint32_t fill, bool bold) {

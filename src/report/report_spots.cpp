@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cells/calendar.h"
 #include "cells/workbook.h"
 #include "report/report_sheet.h"
 #include "report/run_summary.h"

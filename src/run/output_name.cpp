@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "cells/calendar.h"
 #include "cells/fatal_error.h"
 #include "cells/unicode_text.h"
 
@@ -78,19 +79,14 @@ std::string shown_name(const std::string& file_name) {
 
 }  // namespace
 
-int days_in_month(std::int64_t year, int month) {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : days[month - 1];
-}
-
 std::string output_name(const std::string& disp, const value& client, const value& brand,
                         std::int64_t year, int month) {
     const std::string& client_text = name_text(client, "client name");
     const std::string& brand_text = name_text(brand, "brand name");
     std::string month_year = std::to_string(month) + "." + std::to_string(year);
     return "Dispozicija " + profile_part(disp) + " - " + client_text + " " + brand_text + " 1." +
-           month_year + "-" + std::to_string(days_in_month(year, month)) + "." + month_year;
+           month_year + "-" + std::to_string(calendar_days_in_month(year, month)) + "." +
+           month_year;
 }
 
 void check_output_file_name(const std::string& file_name) {

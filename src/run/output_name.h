@@ -9,9 +9,6 @@
 
 namespace tvdispo {
 
-// The number of days of `month` (1..12) in `year`, by the Gregorian calendar.
-int days_in_month(std::int64_t year, int month);
-
 // "Dispozicija " + the profile name with every "disp" removed, "_" turned
 // into blanks and in upper case, + " - " + client + " " + brand +
 // " 1.M.Y-D.M.Y" (D the month's last day), without extension. Fatal error when

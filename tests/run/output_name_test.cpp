@@ -67,16 +67,6 @@ TEST(OutputName, RefusesClientOrBrandThatIsNotText) {
         HasSubstr("brand name"));
 }
 
-TEST(OutputName, DaysInMonthFollowTheGregorianCalendar) {
-    const int common[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    for (int month = 1; month <= 12; ++month) {
-        EXPECT_EQ(days_in_month(2023, month), common[month - 1]) << month;
-        EXPECT_EQ(days_in_month(2024, month), month == 2 ? 29 : common[month - 1]) << month;
-    }
-    EXPECT_EQ(days_in_month(2100, 2), 28);
-    EXPECT_EQ(days_in_month(2400, 2), 29);
-}
-
 TEST(OutputFileName, AcceptsPlainNamesOnly) {
     std::string longest(255 - 5, 'a');
     check_output_file_name("Dispozicija ALPHA  - A..B .. 1.1.2025-31.1.2025.xlsx");

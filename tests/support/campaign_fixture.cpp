@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "cells/calendar.h"
 #include "support/soffice.h"
 #include "support/temp_folder.h"
 
@@ -17,9 +18,7 @@ constexpr int plan_first_day_column = 5;   // day d in column 4 + d
 constexpr int blank_first_day_column = 4;  // day d in column 3 + d
 
 int month_length(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : days[month - 1];
+    return calendar_days_in_month(year, month);
 }
 
 std::string ascii_lower(std::string text) {
