@@ -45,11 +45,11 @@ std::vector<worksheet_data> list_worksheets(const workbook_data& book) {
 
 // Opens the package and reads what every sheet shares; sheets are parsed
 // when first used.
-workbook open_workbook(const std::string& path, bool editing) {
+workbook open_workbook(const std::string& path, zip_archive_ptr archive, bool editing) {
     auto book = std::make_unique<workbook_data>();
     book->path = path;
     book->editing = editing;
-    book->archive = zip_archive_open(path);
+    book->archive = std::move(archive);
     book->package = package_read(*book->archive);
     book->sheets = list_worksheets(*book);
     for (std::size_t i = 0; i < book->sheets.size(); ++i)
@@ -91,11 +91,20 @@ detail::workbook_data& workbook::data() const {
 }
 
 workbook open_workbook_cached(const std::string& path) {
-    return detail::open_workbook(path, false);
+    return detail::open_workbook(path, detail::zip_archive_open(path), false);
 }
 
 workbook open_workbook_for_editing(const std::string& path) {
-    return detail::open_workbook(path, true);
+    return detail::open_workbook(path, detail::zip_archive_open(path), true);
+}
+
+workbook open_workbook_for_editing_from(const std::string& name, std::string bytes) {
+    return detail::open_workbook(name, detail::zip_archive_open_bytes(name, std::move(bytes)),
+                                 true);
+}
+
+const std::string& workbook_file_bytes(const workbook& wb) {
+    return detail::zip_archive_bytes(*wb.data().archive);
 }
 
 std::vector<std::string> sheet_names(const workbook& wb) {

@@ -75,6 +75,17 @@ workbook open_workbook_cached(const std::string& path);
 // Opens `path` for editing; formula cells then read as kind other.
 workbook open_workbook_for_editing(const std::string& path);
 
+// Opens for editing the workbook whose file content is `bytes`, as read from
+// the file `name` (which messages name; it is never read). So what later
+// stands at that path cannot change the workbook. Fatal error as above.
+workbook open_workbook_for_editing_from(const std::string& name, std::string bytes);
+
+// The file content the workbook was opened from, as it was read.
+const std::string& workbook_file_bytes(const workbook& wb);
+
+// A workbook file larger than this is refused before it is read.
+inline constexpr std::uint64_t largest_workbook_file = std::uint64_t{2} << 30;
+
 // The names of the sheets, in the order of the tabs, exactly as stored.
 std::vector<std::string> sheet_names(const workbook& wb);
 

@@ -15,6 +15,8 @@
 #include "cells/ascii_text.h"
 #include "cells/fatal_error.h"
 #include "cells/file_writing.h"
+#include "cells/workbook.h"
+#include "platform/temporary_files.h"
 
 namespace tvdispo::detail {
 
@@ -37,8 +39,6 @@ namespace {
 
 constexpr std::uint64_t mebibyte = 1024 * 1024;
 constexpr std::uint64_t gibibyte = 1024 * mebibyte;
-// A workbook file larger than this is refused before it is read.
-constexpr std::uint64_t file_size_limit = 2 * gibibyte;
 // No entry may inflate past this, whatever it declares.
 constexpr std::uint64_t entry_size_limit = gibibyte;
 // Past this size an entry may inflate to at most ratio_limit times its
@@ -101,7 +101,7 @@ std::string read_whole_file(const std::string& path) {
         throw fatal_error(open_failure(path, "it is a folder, not a file"));
     if (!S_ISREG(status.st_mode))
         throw fatal_error(open_failure(path, "it is not a regular file"));
-    if (static_cast<std::uint64_t>(status.st_size) > file_size_limit) {
+    if (static_cast<std::uint64_t>(status.st_size) > largest_workbook_file) {
         throw fatal_error(open_failure(path, "it is larger than 2 GiB, too large for a workbook"));
     }
     std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
@@ -257,9 +257,16 @@ std::string read_entry_bounded(const zip_archive& archive, const std::string& na
 }  // namespace
 
 zip_archive_ptr zip_archive_open(const std::string& path) {
+    return zip_archive_open_bytes(path, read_whole_file(path));
+}
+
+zip_archive_ptr zip_archive_open_bytes(const std::string& path, std::string bytes) {
+    if (bytes.size() > largest_workbook_file) {
+        throw fatal_error(open_failure(path, "it is larger than 2 GiB, too large for a workbook"));
+    }
     zip_archive_ptr archive(new zip_archive);
     archive->path = path;
-    archive->bytes = read_whole_file(path);
+    archive->bytes = std::move(bytes);
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source =
@@ -283,6 +290,10 @@ zip_archive_ptr zip_archive_open(const std::string& path) {
     zip_error_fini(&error);
     index_names(*archive);
     return archive;
+}
+
+const std::string& zip_archive_bytes(const zip_archive& archive) {
+    return archive.bytes;
 }
 
 const std::string& zip_archive_path(const zip_archive& archive) {
@@ -524,7 +535,7 @@ void write_file_replacing(const std::string& target_path, const std::string& byt
     temporary_name += target.filename().string();
     temporary_name += ".saving-XXXXXX";
     std::string temporary = (folder / temporary_name).string();
-    descriptor file{::mkostemp(temporary.data(), O_CLOEXEC)};
+    descriptor file{temporary_file_create(temporary)};
     if (file.number < 0) {
         throw fatal_error(save_failure(
             target_path, "cannot create a file in its folder (" + system_error_text() + ")"));
@@ -533,9 +544,9 @@ void write_file_replacing(const std::string& target_path, const std::string& byt
                    file_write_all(file.number, bytes) && ::fsync(file.number) == 0;
     int closed = ::close(file.number);
     file.number = -1;
-    if (!written || closed != 0 || ::rename(temporary.c_str(), target_path.c_str()) != 0) {
+    if (!written || closed != 0 || !temporary_file_place(temporary, target_path)) {
         std::string reason = system_error_text();
-        ::unlink(temporary.c_str());
+        temporary_remove(temporary, false);
         throw fatal_error(save_failure(target_path, reason));
     }
     sync_folder(folder);

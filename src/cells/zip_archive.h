@@ -33,6 +33,13 @@ using zip_archive_ptr = std::unique_ptr<zip_archive, zip_archive_closer>;
 // alike (also under the matching of zip_archive_find).
 zip_archive_ptr zip_archive_open(const std::string& path);
 
+// Opens the archive whose file content is `bytes`, read from `path` (which
+// messages name). Fatal error as above.
+zip_archive_ptr zip_archive_open_bytes(const std::string& path, std::string bytes);
+
+// The file content the archive was opened from.
+const std::string& zip_archive_bytes(const zip_archive& archive);
+
 // The path the archive was opened from.
 const std::string& zip_archive_path(const zip_archive& archive);
 

@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
 
 #include "cells/fatal_error.h"
 #include "cells/file_writing.h"
+#include "cells/workbook.h"
+#include "platform/temporary_files.h"
 
 namespace tvdispo {
 
@@ -37,14 +40,15 @@ struct temporary_file {
     bool placed = false;
     ~temporary_file() {
         if (!path.empty() && !placed)
-            unlink(path.c_str());
+            temporary_remove(path, false);
     }
 };
 
-// Opens `source` for reading and makes sure it is a regular file. O_NONBLOCK
-// keeps a FIFO at that path from blocking the open; the test on the open
-// descriptor leaves no gap between check and use.
-int open_regular_source(const std::string& source, const std::string& role) {
+// Opens `source` for reading and makes sure it is a regular file, of at most
+// the size of a workbook file; `size` receives its size. O_NONBLOCK keeps a
+// FIFO at that path from blocking the open; the test on the open descriptor
+// leaves no gap between check and use.
+int open_regular_source(const std::string& source, const std::string& role, std::size_t& size) {
     int fd = open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         throw fatal_error("The " + role + " \"" + source + "\" cannot be read: " + system_reason());
@@ -54,25 +58,32 @@ int open_regular_source(const std::string& source, const std::string& role) {
         close(fd);
         throw fatal_error("The " + role + " \"" + source + "\" is not a regular file");
     }
+    if (static_cast<std::uint64_t>(status.st_size) > largest_workbook_file) {
+        close(fd);
+        throw fatal_error("The " + role + " \"" + source +
+                          "\" is larger than 2 GiB, too large for a workbook");
+    }
+    size = static_cast<std::size_t>(status.st_size);
     return fd;
 }
 
-enum class copy_fault { none, reading, writing };
-
-// Copies everything from `from` to `to`; on a fault errno tells why.
-copy_fault copy_bytes(int from, int to) {
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t count = read(from, buffer, sizeof buffer);
+// Reads the whole open file `fd` of `size` bytes (it may shrink meanwhile);
+// false on a read error, errno telling why.
+bool read_all(int fd, std::string& bytes, std::size_t size) {
+    bytes.resize(size);
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t count = read(fd, bytes.data() + done, size - done);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return copy_fault::reading;
+            return false;
         if (count == 0)
-            return copy_fault::none;
-        if (!file_write_all(to, std::string_view(buffer, static_cast<std::size_t>(count))))
-            return copy_fault::writing;
+            break;
+        done += static_cast<std::size_t>(count);
     }
+    bytes.resize(done);
+    return true;
 }
 
 // The folder that holds `target`, where its temporary file must stand so that
@@ -97,25 +108,28 @@ mode_t new_file_mode() {
 
 }  // namespace
 
-void copy_as_new_file(const std::string& source, const std::string& target,
-                      const std::string& role) {
-    file_handle input{open_regular_source(source, role)};
+std::string read_input_file(const std::string& source, const std::string& role) {
+    std::size_t size = 0;
+    file_handle input{open_regular_source(source, role, size)};
+    std::string bytes;
+    if (!read_all(input.fd, bytes, size)) {
+        throw fatal_error("The " + role + " \"" + source + "\" cannot be read: " + system_reason());
+    }
+    return bytes;
+}
+
+void write_as_new_file(const std::string& target, std::string_view bytes) {
     temporary_file temporary{folder_of(target) + "/.tvdispo-XXXXXX"};
-    file_handle output{mkostemp(temporary.path.data(), O_CLOEXEC)};
+    file_handle output{temporary_file_create(temporary.path)};
     if (output.fd < 0) {
         temporary.path.clear();
         fail_writing(target, system_reason());
     }
-    copy_fault fault = copy_bytes(input.fd, output.fd);
-    if (fault == copy_fault::reading) {
-        throw fatal_error("The " + role + " \"" + source + "\" cannot be read: " + system_reason());
-    }
-    if (fault == copy_fault::writing)
-        fail_writing(target, system_reason());
-    if (fchmod(output.fd, new_file_mode()) != 0 || fsync(output.fd) != 0) {
+    if (!file_write_all(output.fd, bytes) ||
+        fchmod(output.fd, new_file_mode()) != 0 || fsync(output.fd) != 0) {
         fail_writing(target, system_reason());
     }
-    if (rename(temporary.path.c_str(), target.c_str()) != 0)
+    if (!temporary_file_place(temporary.path, target))
         fail_writing(target, system_reason());
     temporary.placed = true;
 }

@@ -181,13 +181,15 @@ void check_output_files(const std::string& disp, const output_files& files,
 }
 
 // Copies the blank to the output path and opens the copy, or for a legacy
-// blank its converted copy, for editing.
+// blank its converted copy, for editing. The blank is read once, and the
+// workbook opened from the bytes written, never again from the output path:
+// whatever else writes there meanwhile, the form filled is the blank's.
 workbook open_output_copy(const output_files& files) {
-    copy_as_new_file(files.blank, files.filled, "blank disposition");
+    std::string blank = read_input_file(files.blank, "blank disposition");
+    write_as_new_file(files.filled, blank);
     if (!files.legacy)
-        return open_workbook_for_editing(files.filled);
-    convert_blank(files.blank, files.converted);
-    return open_workbook_for_editing(files.converted);
+        return open_workbook_for_editing_from(files.filled, std::move(blank));
+    return convert_blank(files.blank, blank, files.converted);
 }
 
 // One profile's output: copy of the blank, filled and saved at its path.

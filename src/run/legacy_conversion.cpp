@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "cells/fatal_error.h"
+#include "cells/workbook.h"
+#include "platform/child_process.h"
+#include "platform/temporary_files.h"
 #include "run/blank_copy.h"
-#include "run/child_process.h"
 
 namespace tvdispo {
 
@@ -46,28 +48,33 @@ std::string first_bytes(const std::string& path) {
 }
 
 // A private folder under the system's temporary folder, removed with all it
-// holds (the LibreOffice profile included) when the conversion ends, however
-// it ends.
+// holds (the LibreOffice profile and its temporary files included) when the
+// conversion ends, however it ends, a stop signal included.
 struct private_folder {
     std::filesystem::path path;
     private_folder() {
         std::error_code fault;
         std::filesystem::path system_folder = std::filesystem::temp_directory_path(fault);
         std::string pattern = (system_folder / "tvdispo-convert-XXXXXX").string();
-        if (fault || mkdtemp(pattern.data()) == nullptr) {
+        if (fault || !temporary_folder_create(pattern)) {
             throw fatal_error(
                 "Cannot make a temporary folder to convert the blank disposition in " +
                 system_folder.string() + ": " + (fault ? fault.message() : std::strerror(errno)));
         }
         path = pattern;
     }
-    ~private_folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
+    ~private_folder() { temporary_remove(path.string(), true); }
     private_folder(const private_folder&) = delete;
     private_folder& operator=(const private_folder&) = delete;
 };
+
+// Makes the folder `path`; a fatal error naming it when it cannot be made.
+void make_folder(const std::filesystem::path& path) {
+    std::error_code fault;
+    if (!std::filesystem::create_directory(path, fault)) {
+        throw fatal_error("Cannot make the folder " + path.string() + ": " + fault.message());
+    }
+}
 
 // `path` as a file:// URL: every byte outside the unreserved set and "/" is
 // percent-encoded, so blanks or other signs in TMPDIR cannot break it.
@@ -109,82 +116,113 @@ std::string locate_converter(const conversion_settings& settings, const std::str
                       "as .xlsx.");
 }
 
-// True when `path` is a regular file that starts like a zip.
-bool looks_zipped(const std::filesystem::path& path) {
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(path, ignored))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    char bytes[4] = {};
-    in.read(bytes, sizeof bytes);
-    return in && std::string_view(bytes, 4) == zip_signature;
+// What LibreOffice wrote, read once: a regular file that starts like a zip,
+// of at most the size of a workbook file. Fatal error naming the blank
+// otherwise, with what LibreOffice said.
+std::string converted_bytes(const std::filesystem::path& converted, const std::string& source,
+                            const std::filesystem::path& said) {
+    std::error_code fault;
+    bool written = std::filesystem::is_regular_file(converted, fault);
+    std::uintmax_t size = written ? std::filesystem::file_size(converted, fault) : 0;
+    if (written && !fault && size > largest_workbook_file) {
+        throw fatal_error("LibreOffice converted the blank disposition \"" + source +
+                          "\" into a file larger than 2 GiB, too large for a workbook; it was "
+                          "not kept.");
+    }
+    std::string bytes;
+    if (written && !fault)
+        bytes = read_input_file(converted.string(), "converted blank disposition");
+    if (!bytes.starts_with(zip_signature)) {
+        throw fatal_error("LibreOffice could not convert the blank disposition \"" + source +
+                          "\" to .xlsx." + program_output(said));
+    }
+    return bytes;
 }
 
 // LibreOffice headless converts blank.xls in `folder` into out/blank.xlsx
 // there, with its own fresh profile, so that an instance the user has open
 // cannot take the job over and no text of the plan or the configuration
-// reaches its command line.
-void convert_in_folder(const std::string& source, const std::string& target,
-                       const conversion_settings& settings) {
+// reaches its command line; its temporary files go into the folder too.
+// Returns the converted file's content.
+std::string convert_in_folder(const std::string& source, const std::string& blank_bytes,
+                              const conversion_settings& settings) {
     std::string converter = locate_converter(settings, source);
     private_folder work;
-    std::filesystem::path copy = work.path / "blank.xls", out = work.path / "out";
-    copy_as_new_file(source, copy.string(), "blank disposition");
-    std::error_code fault;
-    if (!std::filesystem::create_directory(out, fault)) {
-        throw fatal_error("Cannot make the folder " + out.string() + ": " + fault.message());
-    }
-    std::vector<std::string> arguments = {
-        "--headless",
-        "--norestore",
-        "-env:UserInstallation=" + file_url((work.path / "profile").string()),
-        "--convert-to",
-        "xlsx",
-        "--outdir",
-        out.string(),
-        copy.string()};
+    std::filesystem::path copy = work.path / "blank.xls", out = work.path / "out",
+                          temporary = work.path / "tmp";
+    write_as_new_file(copy.string(), blank_bytes);
+    make_folder(out);
+    make_folder(temporary);
+    child_settings child;
+    child.arguments = {"--headless",
+                       "--norestore",
+                       "-env:UserInstallation=" + file_url((work.path / "profile").string()),
+                       "--convert-to",
+                       "xlsx",
+                       "--outdir",
+                       out.string(),
+                       copy.string()};
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
+        child.environment_changes.push_back(std::string(name) + "=" + temporary.string());
     std::filesystem::path said = work.path / "soffice.log";
-    run_outcome outcome =
-        run_with_time_limit(converter, arguments, said.string(), settings.time_limit_seconds);
-    if (outcome == run_outcome::timed_out) {
+    child.output_path = said.string();
+    child.time_limit_seconds = settings.time_limit_seconds;
+    if (run_with_time_limit(converter, child) == run_outcome::timed_out) {
         throw fatal_error("LibreOffice did not convert the blank disposition \"" + source +
                           "\" within " + std::to_string(settings.time_limit_seconds) +
                           " seconds and was stopped.");
     }
-    if (outcome == run_outcome::interrupted) {
-        throw fatal_error(
-            "The run was interrupted while LibreOffice converted the blank "
-            "disposition \"" +
-            source + "\"; LibreOffice was stopped.");
-    }
-    std::filesystem::path converted = out / "blank.xlsx";
-    if (!looks_zipped(converted)) {
-        throw fatal_error("LibreOffice could not convert the blank disposition \"" + source +
-                          "\" to .xlsx." + program_output(said));
-    }
-    copy_as_new_file(converted.string(), target, "converted blank disposition");
+    return converted_bytes(out / "blank.xlsx", source, said);
 }
 
-}  // namespace
-
-blank_format blank_format_of(const std::string& path) {
-    std::string bytes = first_bytes(path);
-    if (bytes == ole2_signature)
+// The format a blank's first bytes show.
+std::optional<blank_format> format_of_bytes(std::string_view bytes) {
+    if (bytes.substr(0, ole2_signature.size()) == ole2_signature)
         return blank_format::legacy_workbook;
     if (bytes.starts_with(zip_signature))
         return blank_format::zipped_workbook;
+    return std::nullopt;
+}
+
+[[noreturn]] void refuse_format(const std::string& path) {
     throw fatal_error("The blank disposition \"" + path +
                       "\" is neither a legacy Excel workbook (.xls) nor an .xlsx workbook: its "
                       "content does not start as either does.");
 }
 
-void convert_blank(const std::string& source, const std::string& target,
-                   const conversion_settings& settings) {
-    if (blank_format_of(source) == blank_format::zipped_workbook) {
-        copy_as_new_file(source, target, "blank disposition");
-        return;
+// Opens the converted workbook from its bytes and reads every sheet once, so
+// that the size and zip-bomb rules of any input hold for it before it is
+// kept; the sheets stay read for the filling.
+workbook checked_workbook(const std::string& source, const std::string& target, std::string bytes) {
+    workbook wb = open_workbook_for_editing_from(
+        target + " (LibreOffice's conversion of " + source + ")", std::move(bytes));
+    for (int position = 0; position < sheet_count(wb); ++position)
+        last_stored_row(sheet_at(wb, position));
+    return wb;
+}
+
+}  // namespace
+
+blank_format blank_format_of(const std::string& path) {
+    std::optional<blank_format> format = format_of_bytes(first_bytes(path));
+    if (!format)
+        refuse_format(path);
+    return *format;
+}
+
+workbook convert_blank(const std::string& source, const std::string& blank_bytes,
+                       const std::string& target, const conversion_settings& settings) {
+    std::optional<blank_format> format = format_of_bytes(blank_bytes);
+    if (!format)
+        refuse_format(source);
+    if (*format == blank_format::zipped_workbook) {
+        write_as_new_file(target, blank_bytes);
+        return open_workbook_for_editing_from(target, blank_bytes);
     }
-    convert_in_folder(source, target, settings);
+    workbook wb =
+        checked_workbook(source, target, convert_in_folder(source, blank_bytes, settings));
+    write_as_new_file(target, workbook_file_bytes(wb));
+    return wb;
 }
 
 }  // namespace tvdispo

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "cells/workbook.h"
+
 namespace tvdispo {
 
 enum class blank_format { legacy_workbook, zipped_workbook };
@@ -20,15 +22,18 @@ struct conversion_settings {
     int time_limit_seconds = 120;
 };
 
-// Writes the modern-format workbook of the blank copy `source` to `target`
-// as a new file (temporary file, then rename). A legacy workbook is converted
-// by `settings.program` in a private temporary folder, from a neutrally named
-// copy, with a fresh LibreOffice profile there, and the folder is removed in
-// every case. Fatal error when the format is not one of blank_format_of's,
-// LibreOffice is not on PATH, does not finish within the time limit, or
-// writes no zipped workbook. The result is opened by the caller, which is the
-// full check that it is a workbook.
-void convert_blank(const std::string& source, const std::string& target,
-                   const conversion_settings& settings = {});
+// Writes the modern-format workbook of the blank `source`, whose content
+// `blank_bytes` the caller read, to `target` as a new file (temporary file,
+// then rename), and returns it opened for editing from the bytes written. A
+// legacy workbook is converted by `settings.program` in a private temporary
+// folder, from a neutrally named copy, with a fresh LibreOffice profile and
+// its temporary files there, and the folder is removed in every case. What
+// the converter wrote is checked in that folder first: it must open as a
+// workbook whose every sheet reads within the size and zip-bomb rules of any
+// input; otherwise nothing reaches `target`. Fatal error when the format is
+// not one of blank_format_of's, LibreOffice is not on PATH, does not finish
+// within the time limit, or writes no sound workbook.
+workbook convert_blank(const std::string& source, const std::string& blank_bytes,
+                       const std::string& target, const conversion_settings& settings = {});
 
 }  // namespace tvdispo

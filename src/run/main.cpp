@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cells/fatal_error.h"
+#include "platform/stop_signals.h"
 #include "run/driver.h"
 
 namespace {
@@ -61,6 +62,7 @@ int answer_arguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc > 1)
         return answer_arguments(argc, argv);
+    tvdispo::stop_signals_install();
     try {
         return tvdispo::run_driver();
     } catch (const tvdispo::fatal_error& error) {

@@ -36,7 +36,8 @@ TEST(BlankCopy, CopiesByteForByteOverAnExistingFile) {
     temp_folder folder;
     write_file(folder.file("blank.xlsx"), binary_content());
     write_file(folder.file("out.xlsx"), "an older output, longer than nothing");
-    copy_as_new_file(folder.file("blank.xlsx"), folder.file("out.xlsx"), "blank disposition");
+    write_as_new_file(folder.file("out.xlsx"),
+                      read_input_file(folder.file("blank.xlsx"), "blank disposition"));
     EXPECT_EQ(read_file(folder.file("out.xlsx")), binary_content());
     EXPECT_EQ(read_file(folder.file("blank.xlsx")), binary_content());
     EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"blank.xlsx", "out.xlsx"}));
@@ -53,7 +54,8 @@ TEST(BlankCopy, ReplacesSymlinkInsteadOfWritingThroughIt) {
     write_file(folder.file("blank.xlsx"), "blank");
     write_file(folder.file("precious.txt"), "precious");
     fs::create_symlink(folder.file("precious.txt"), folder.file("out.xlsx"));
-    copy_as_new_file(folder.file("blank.xlsx"), folder.file("out.xlsx"), "blank disposition");
+    write_as_new_file(folder.file("out.xlsx"),
+                      read_input_file(folder.file("blank.xlsx"), "blank disposition"));
     EXPECT_EQ(read_file(folder.file("precious.txt")), "precious");
     EXPECT_FALSE(fs::is_symlink(folder.file("out.xlsx")));
     EXPECT_EQ(read_file(folder.file("out.xlsx")), "blank");
@@ -65,7 +67,8 @@ TEST(BlankCopy, RefusesFolderAtTarget) {
     fs::create_directory(folder.file("out.xlsx"));
     write_file(folder.file("out.xlsx/inside.txt"), "kept");
     std::string message = fatal_message([&] {
-        copy_as_new_file(folder.file("blank.xlsx"), folder.file("out.xlsx"), "blank disposition");
+        write_as_new_file(folder.file("out.xlsx"),
+                          read_input_file(folder.file("blank.xlsx"), "blank disposition"));
     });
     EXPECT_THAT(message, HasSubstr("Cannot write the output file \"" + folder.file("out.xlsx")));
     EXPECT_EQ(read_file(folder.file("out.xlsx/inside.txt")), "kept");
@@ -88,8 +91,10 @@ TEST(BlankCopy, RefusesSourcesThatAreNotRegularFiles) {
         {folder.file("missing.xlsx"), "cannot be read: No such file or directory"},
     };
     for (const source& each : sources) {
-        std::string message = fatal_message(
-            [&] { copy_as_new_file(each.path, folder.file("out.xlsx"), "blank disposition"); });
+        std::string message = fatal_message([&] {
+            write_as_new_file(folder.file("out.xlsx"),
+                              read_input_file(each.path, "blank disposition"));
+        });
         EXPECT_THAT(message, HasSubstr(each.message)) << each.path;
         EXPECT_THAT(message, HasSubstr(each.path));
     }
@@ -100,7 +105,8 @@ TEST(BlankCopy, FailureLeavesTargetAsItWas) {
     temp_folder folder;
     write_file(folder.file("out.xlsx"), "the previous output");
     std::string message = fatal_message([&] {
-        copy_as_new_file(folder.file("blank.xlsx"), folder.file("out.xlsx"), "blank disposition");
+        write_as_new_file(folder.file("out.xlsx"),
+                          read_input_file(folder.file("blank.xlsx"), "blank disposition"));
     });
     EXPECT_THAT(message, HasSubstr("cannot be read"));
     EXPECT_EQ(read_file(folder.file("out.xlsx")), "the previous output");

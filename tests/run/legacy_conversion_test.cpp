@@ -15,6 +15,7 @@
 #include "cells/fatal_error.h"
 #include "cells/workbook.h"
 #include "support/fatal_message.h"
+#include "support/hostile_workbook.h"
 #include "support/soffice.h"
 #include "support/temp_folder.h"
 #include "support/xlsx_builder.h"
@@ -93,7 +94,7 @@ TEST(LegacyConversion, ConvertsLegacyWorkbookWithRealLibreOffice) {
     ASSERT_EQ(blank_format_of(legacy), blank_format::legacy_workbook);
 
     environment_setting temp_dir("TMPDIR", system_temp.path().string());
-    convert_blank(legacy, folder.file("out.xlsx"));
+    convert_blank(legacy, read_file(legacy), folder.file("out.xlsx"));
 
     EXPECT_EQ(read_file(legacy), legacy_before) << "the blank is never changed";
     EXPECT_TRUE(is_empty_folder(system_temp.path())) << "the private temporary folder is removed";
@@ -113,8 +114,9 @@ TEST(LegacyConversion, RefusesFilesThatAreNoWorkbook) {
     write_file(folder.file("short.xls"), std::string("\xD0\xCF\x11", 3));
     write_file(folder.file("empty.xls"), "");
     for (const char* name : {"notes.xls", "short.xls", "empty.xls"}) {
-        std::string message =
-            fatal_message([&] { convert_blank(folder.file(name), folder.file("out.xlsx")); });
+        std::string message = fatal_message([&] {
+            convert_blank(folder.file(name), read_file(folder.file(name)), folder.file("out.xlsx"));
+        });
         EXPECT_THAT(message, HasSubstr("The blank disposition \"" + folder.file(name) +
                                        "\" is neither a legacy Excel workbook (.xls) nor an .xlsx "
                                        "workbook"));
@@ -131,7 +133,8 @@ TEST(LegacyConversion, CopiesAnXlsxUnderAnotherNameUnchanged) {
     write_source_workbook(folder.file("blank.XLSX"));
     ASSERT_EQ(blank_format_of(folder.file("blank.XLSX")), blank_format::zipped_workbook);
     environment_setting no_programs("PATH", folder.path().string());
-    convert_blank(folder.file("blank.XLSX"), folder.file("out.xlsx"));
+    convert_blank(folder.file("blank.XLSX"), read_file(folder.file("blank.XLSX")),
+                  folder.file("out.xlsx"));
     EXPECT_EQ(read_file(folder.file("out.xlsx")), read_file(folder.file("blank.XLSX")));
 }
 
@@ -140,8 +143,10 @@ TEST(LegacyConversion, NeedsLibreOfficeOnPath) {
     write_file(folder.file("blank.xls"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest", 13));
     environment_setting no_programs("PATH", folder.path().string());
     environment_setting temp_dir("TMPDIR", system_temp.path().string());
-    std::string message =
-        fatal_message([&] { convert_blank(folder.file("blank.xls"), folder.file("out.xlsx")); });
+    std::string message = fatal_message([&] {
+        convert_blank(folder.file("blank.xls"), read_file(folder.file("blank.xls")),
+                      folder.file("out.xlsx"));
+    });
     EXPECT_THAT(message, HasSubstr("Legacy .xls blanks need LibreOffice (calc)"));
     EXPECT_THAT(message, HasSubstr(folder.file("blank.xls")));
     EXPECT_FALSE(fs::exists(folder.file("out.xlsx")));
@@ -158,8 +163,10 @@ TEST(LegacyConversion, ReportsWhatLibreOfficeSaidWhenItWroteNothing) {
     fs::permissions(folder.file("soffice"), fs::perms::owner_all);
     environment_setting programs("PATH", folder.path().string() + ":/usr/bin:/bin");
     environment_setting temp_dir("TMPDIR", system_temp.path().string());
-    std::string message =
-        fatal_message([&] { convert_blank(folder.file("blank.xls"), folder.file("out.xlsx")); });
+    std::string message = fatal_message([&] {
+        convert_blank(folder.file("blank.xls"), read_file(folder.file("blank.xls")),
+                      folder.file("out.xlsx"));
+    });
     EXPECT_EQ(message, "LibreOffice could not convert the blank disposition \"" +
                            folder.file("blank.xls") +
                            "\" to .xlsx. LibreOffice said: Error: source file could not be loaded");
@@ -179,8 +186,10 @@ TEST(LegacyConversion, StopsConverterAtTimeLimitWithAllItsChildren) {
     environment_setting temp_dir("TMPDIR", system_temp.path().string());
     conversion_settings settings;
     settings.time_limit_seconds = 1;
-    std::string message = fatal_message(
-        [&] { convert_blank(folder.file("blank.xls"), folder.file("out.xlsx"), settings); });
+    std::string message = fatal_message([&] {
+        convert_blank(folder.file("blank.xls"), read_file(folder.file("blank.xls")),
+                      folder.file("out.xlsx"), settings);
+    });
     EXPECT_THAT(message,
                 HasSubstr("LibreOffice did not convert the blank disposition \"" +
                           folder.file("blank.xls") + "\" within 1 seconds and was stopped."));
@@ -193,30 +202,90 @@ TEST(LegacyConversion, StopsConverterAtTimeLimitWithAllItsChildren) {
     EXPECT_TRUE(is_empty_folder(system_temp.path()));
 }
 
-TEST(LegacyConversion, InterruptStopsConverterAndCleansUp) {
-    temp_folder folder, system_temp;
-    write_file(folder.file("blank.xls"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
-    // A converter that starts a child, then interrupts us as Ctrl-C would.
-    std::string pids = folder.file("pids");
+// A fake converter first on PATH: `body` runs with $out set to the folder
+// that --outdir names, and $TMPDIR as the converter gets it.
+void write_fake_converter(const temp_folder& folder, const std::string& body) {
     write_file(folder.file("soffice"),
-               "#!/bin/sh\nsleep 600 &\necho $$ $! > '" + pids + "'\nkill -INT $PPID\nwait\n");
+               "#!/bin/sh\nwhile [ $# -gt 0 ]; do [ \"$1\" = --outdir ] && out=$2; shift; "
+               "done\n" +
+                   body);
     fs::permissions(folder.file("soffice"), fs::perms::owner_all);
+}
+
+const std::string legacy_signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+
+// The converter's temporary files go with the private folder: it gets
+// TMPDIR, TMP and TEMP inside it, and what it leaves there (LibreOffice's
+// lu*.tmp files and folders) goes when the conversion ends.
+TEST(LegacyConversion, ConverterTemporaryFilesStayInThePrivateFolder) {
+    temp_folder folder, system_temp;
+    write_file(folder.file("blank.xls"), legacy_signature);
+    write_source_workbook(folder.file("converted.xlsx"));
+    std::string seen = folder.file("environment");
+    write_fake_converter(folder, "echo \"$TMPDIR\n$TMP\n$TEMP\" > '" + seen +
+                                     "'\ntouch \"$TMPDIR/lu1234.tmp\"\nmkdir \"$TMP/lu5678.tmp\"\n"
+                                     "cp '" +
+                                     folder.file("converted.xlsx") + "' \"$out/blank.xlsx\"\n");
     environment_setting programs("PATH", folder.path().string() + ":/usr/bin:/bin");
     environment_setting temp_dir("TMPDIR", system_temp.path().string());
-    std::string message =
-        fatal_message([&] { convert_blank(folder.file("blank.xls"), folder.file("out.xlsx")); });
-    EXPECT_THAT(message, HasSubstr("The run was interrupted while LibreOffice converted the blank "
-                                   "disposition \"" +
-                                   folder.file("blank.xls") + "\""));
-    std::ifstream pid_file(pids);
-    pid_t shell = 0, child = 0;
-    ASSERT_TRUE(pid_file >> shell >> child) << "the fake converter ran";
-    EXPECT_TRUE(process_gone(shell));
-    EXPECT_TRUE(process_gone(child));
-    EXPECT_TRUE(is_empty_folder(system_temp.path()));
-    struct sigaction now {};
-    sigaction(SIGINT, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL) << "the interrupt ends the program again afterwards";
+    workbook converted = convert_blank(
+        folder.file("blank.xls"), read_file(folder.file("blank.xls")), folder.file("out.xlsx"));
+
+    EXPECT_EQ(sheet_names(converted), (std::vector<std::string>{"TV One", "Druga"}));
+    EXPECT_EQ(read_file(folder.file("out.xlsx")), read_file(folder.file("converted.xlsx")));
+    std::string given = read_file(seen);
+    std::string private_prefix = (system_temp.path() / "tvdispo-convert-").string();
+    EXPECT_THAT(given, ::testing::MatchesRegex(private_prefix + "[^\n]*/tmp\n" + private_prefix +
+                                               "[^\n]*/tmp\n" + private_prefix + "[^\n]*/tmp\n"));
+    EXPECT_TRUE(is_empty_folder(system_temp.path())) << "lu*.tmp left behind";
+}
+
+// What the converter wrote is checked before it reaches the target: it must
+// open as a workbook, every sheet within the reader's size and zip-bomb
+// rules; otherwise a clear error, no target, no temporary file.
+TEST(LegacyConversion, RefusesConverterOutputThatIsNoSoundWorkbook) {
+    temp_folder folder;
+    write_file(folder.file("blank.xls"), legacy_signature);
+    write_source_workbook(folder.file("bomb.xlsx"));
+    std::string filler;
+    for (int i = 0; i < 200'000; ++i)
+        filler += "<row/>";
+    std::string sheet =
+        testing::workbook_part(folder.file("bomb.xlsx"), "xl/worksheets/sheet2.xml");
+    sheet.insert(sheet.find("<sheetData>") + 11, filler);
+    testing::workbook_rebuild(folder.file("bomb.xlsx"), {{"xl/worksheets/sheet2.xml", sheet}});
+    struct output {
+        const char* what;
+        std::string script;  // writes "$out/blank.xlsx"
+        const char* message;
+    };
+    const output outputs[] = {
+        {"garbage after the zip signature",
+         "printf 'PK\\003\\004' > \"$out/blank.xlsx\"\nhead -c 5000 /dev/urandom >> "
+         "\"$out/blank.xlsx\"\n",
+         "(LibreOffice's conversion of "},
+        {"a sheet that inflates a thousandfold",
+         "cp '" + folder.file("bomb.xlsx") + "' \"$out/blank.xlsx\"\n", "zip bomb refused"},
+        {"a file past the size of any workbook",
+         "printf 'PK\\003\\004' > \"$out/blank.xlsx\"\ntruncate -s 3G \"$out/blank.xlsx\"\n",
+         "into a file larger than 2 GiB, too large for a workbook; it was not kept."},
+    };
+    for (const output& each : outputs) {
+        temp_folder system_temp, programs_folder;
+        write_fake_converter(programs_folder, each.script);
+        environment_setting programs("PATH", programs_folder.path().string() + ":/usr/bin:/bin");
+        environment_setting temp_dir("TMPDIR", system_temp.path().string());
+        std::string message = fatal_message([&] {
+            convert_blank(folder.file("blank.xls"), read_file(folder.file("blank.xls")),
+                          folder.file("out.xlsx"));
+        });
+        EXPECT_THAT(message, HasSubstr(each.message)) << each.what;
+        EXPECT_THAT(message, HasSubstr(folder.file("blank.xls"))) << each.what;
+        EXPECT_EQ(testing::files_in(folder.path()),
+                  (std::vector<std::string>{"blank.xls", "bomb.xlsx"}))
+            << each.what << ": nothing broken or temporary is left beside the target";
+        EXPECT_TRUE(is_empty_folder(system_temp.path())) << each.what;
+    }
 }
 
 TEST(LegacyConversion, PassesNoPlanTextToTheConverterCommandLine) {
@@ -229,7 +298,8 @@ TEST(LegacyConversion, PassesNoPlanTextToTheConverterCommandLine) {
     fs::permissions(folder.file("soffice"), fs::perms::owner_all);
     environment_setting programs("PATH", folder.path().string() + ":/usr/bin:/bin");
     environment_setting temp_dir("TMPDIR", system_temp.path().string());
-    std::string message = fatal_message([&] { convert_blank(hostile, folder.file("out.xlsx")); });
+    std::string message =
+        fatal_message([&] { convert_blank(hostile, read_file(hostile), folder.file("out.xlsx")); });
     EXPECT_THAT(message, HasSubstr("could not convert"));
     std::string given = read_file(arguments);
     EXPECT_THAT(given, HasSubstr("--headless\n--norestore\n-env:UserInstallation=file://"));
