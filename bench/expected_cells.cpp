@@ -18,6 +18,14 @@ std::vector<std::string> split_tabs(const std::string& line) {
     return fields;
 }
 
+// Tabs and line ends never occur in the campaign's texts; refuse them rather
+// than write a file that reads back wrongly.
+std::string tsv_field(const std::string& text) {
+    if (text.find_first_of("\t\n\r") != std::string::npos)
+        throw std::runtime_error("a text holds a tab or a line end: " + text);
+    return text;
+}
+
 }  // namespace
 
 expected_campaign expected_read(const std::string& folder) {
@@ -50,6 +58,23 @@ expected_campaign expected_read(const std::string& folder) {
     if (campaign.plan_file.empty())
         throw std::runtime_error(path + ": no plan line");
     return campaign;
+}
+
+void expected_write(const expected_campaign& campaign, const std::string& folder) {
+    std::string path = folder + "/bench_expected.tsv";
+    std::ofstream file(path);
+    file << "# plan <plan>; output <profile> <blank> <output name>; "
+            "cell <sheet> <row> <column> <kind s|n|d> <value>\n"
+         << "plan\t" << tsv_field(campaign.plan_file) << "\n";
+    for (const expected_output& output : campaign.outputs) {
+        file << "output\t" << tsv_field(output.profile) << "\t" << tsv_field(output.blank_file)
+             << "\t" << tsv_field(output.output_name) << "\n";
+        for (const expected_cell& cell : output.cells)
+            file << "cell\t" << tsv_field(cell.sheet) << "\t" << cell.row << "\t" << cell.column
+                 << "\t" << cell.kind << "\t" << tsv_field(cell.value) << "\n";
+    }
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace bench

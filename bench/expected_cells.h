@@ -31,4 +31,9 @@ struct expected_campaign {
 // when it is missing or a line is not of the form the generator writes.
 expected_campaign expected_read(const std::string& folder);
 
+// Writes `campaign` as bench_expected.tsv into `folder`; throws
+// std::runtime_error when it cannot be written or a text holds a tab or a
+// line end (it would read back wrongly).
+void expected_write(const expected_campaign& campaign, const std::string& folder);
+
 }  // namespace bench
