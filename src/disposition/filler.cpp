@@ -14,6 +14,7 @@
 #include "disposition/general_info.h"
 #include "disposition/programme_rows.h"
 #include "disposition/slot_matcher.h"
+#include "run/config_cell.h"
 #include "run/run_log.h"
 
 namespace tvdispo {
@@ -81,23 +82,18 @@ sheet station_sheet(const workbook& wb, const config_section& d_conf, const std:
 
 // The row after the last row of column col_disp_time_start that holds the
 // caption cap_disp_time_start. Below the rows the sheet stores every cell is
-// empty, so the first of them answers for all the rest.
+// empty, and a caption from the configuration never is (config_value gives
+// no empty value), so the search ends at the last stored row.
 std::int64_t caption_row_start(const sheet& ws, const config_section& d_conf,
                                const config_section& g_conf, const std::string& tv) {
-    std::int64_t column = config_whole(d_conf, "col_disp_time_start");
+    std::int64_t column = config_column(d_conf, "col_disp_time_start");
     value caption = config_value(d_conf, "cap_disp_time_start");
     std::int64_t row_max = config_whole(g_conf, "row_max");
-    std::int64_t row_end = std::min(row_max, last_row_of_format + 1);
-    std::int64_t last_stored = last_stored_row(ws);
+    std::int64_t row_end = std::min(row_max, last_stored_row(ws) + 1);
     std::optional<std::int64_t> last_caption;
     for (std::int64_t row = 1; row < row_end; ++row) {
         if (cell_value(cell_at(ws, row, column)) == caption)
             last_caption = row;
-        if (row > last_stored) {
-            if (last_caption == row)
-                last_caption = row_end - 1;
-            break;
-        }
     }
     if (!last_caption) {
         throw fatal_error(
@@ -111,7 +107,7 @@ std::int64_t caption_row_start(const sheet& ws, const config_section& d_conf,
 std::int64_t find_row_start(const sheet& ws, const config_section& d_conf,
                             const config_section& g_conf, const std::string& tv) {
     if (config_has(d_conf, "row_disp_area_start"))
-        return config_whole(d_conf, "row_disp_area_start");
+        return config_row(d_conf, "row_disp_area_start");
     return caption_row_start(ws, d_conf, g_conf, tv);
 }
 

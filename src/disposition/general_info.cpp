@@ -3,38 +3,24 @@
 #include <string>
 #include <string_view>
 
-#include "cells/fatal_error.h"
+#include "run/config_cell.h"
 
 namespace tvdispo {
 
 namespace {
 
-// A row or column number of the profile; one below 1 addresses no cell, which
-// is the profile's fault, so the message names the key.
-std::int64_t cell_number(const config_section& d_conf, std::string_view key) {
-    std::int64_t number = config_whole(d_conf, key);
-    if (number < 1) {
-        throw fatal_error(config_key_name(d_conf, key) +
-                          " must be a row or column number of at least 1, not " +
-                          std::to_string(number));
-    }
-    return number;
-}
-
 // Writes `v` into the cell named by the pair of keys, when both are present.
 void write_header_item(const sheet& ws, const config_section& d_conf, std::string_view row_key,
                        std::string_view column_key, const value& v) {
-    if (!config_has(d_conf, row_key) || !config_has(d_conf, column_key))
-        return;
-    set_cell_value(cell_at(ws, cell_number(d_conf, row_key), cell_number(d_conf, column_key)), v);
+    if (std::optional<cell> target = config_cell_if_pair(ws, d_conf, row_key, column_key))
+        set_cell_value(*target, v);
 }
 
 // Writes `v` into `row` at the column named by `column_key`, when present.
 void write_spot_field(const sheet& ws, const config_section& d_conf, std::int64_t row,
                       std::string_view column_key, const value& v) {
-    if (!config_has(d_conf, column_key))
-        return;
-    set_cell_value(cell_at(ws, row, cell_number(d_conf, column_key)), v);
+    if (std::optional<std::int64_t> column = config_column_if_present(d_conf, column_key))
+        set_cell_value(cell_at(ws, row, *column), v);
 }
 
 // One row per campaign spot from row_disp_spot_start down, whatever the
@@ -47,7 +33,7 @@ void write_spot_table(const sheet& ws, const config_section& d_conf,
     if (!config_has(d_conf, "col_disp_spot_lab") && !config_has(d_conf, "col_disp_spot_name") &&
         !config_has(d_conf, "col_disp_spot_duration"))
         return;
-    std::int64_t row = cell_number(d_conf, "row_disp_spot_start");
+    std::int64_t row = config_row(d_conf, "row_disp_spot_start");
     for (const spot_info& spot : spots_info) {
         write_spot_field(ws, d_conf, row, "col_disp_spot_lab", spot.lab);
         write_spot_field(ws, d_conf, row, "col_disp_spot_name", spot.name);

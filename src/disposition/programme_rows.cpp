@@ -4,6 +4,7 @@
 
 #include "cells/fatal_error.h"
 #include "cells/unicode_text.h"
+#include "run/config_cell.h"
 
 namespace tvdispo {
 
@@ -26,9 +27,8 @@ std::vector<sheet> target_sheets(workbook& wb, const config_section& d_conf,
 // Writes `v` into `row` at the column named by `column_key`, when present.
 void write_optional(const sheet& ws, const config_section& d_conf, std::int64_t row,
                     std::string_view column_key, const value& v) {
-    if (!config_has(d_conf, column_key))
-        return;
-    set_cell_value(cell_at(ws, row, config_whole(d_conf, column_key)), v);
+    if (std::optional<std::int64_t> column = config_column_if_present(d_conf, column_key))
+        set_cell_value(cell_at(ws, row, *column), v);
 }
 
 // The show column, which the copy cannot do without.
@@ -38,7 +38,7 @@ std::int64_t show_column(const config_section& d_conf) {
                           " is missing: with just_copy the programme rows are written from the "
                           "plan, and each needs the column of its show.");
     }
-    return config_whole(d_conf, "col_disp_show");
+    return config_column(d_conf, "col_disp_show");
 }
 
 // One programme row: station, show, start time, allowed days and position,
@@ -47,10 +47,9 @@ void write_programme_row(const sheet& ws, const config_section& d_conf, const st
                          std::int64_t row, const spot_position& slot) {
     write_optional(ws, d_conf, row, "col_disp_tv", make_text(upper_unicode(tv)));
     set_cell_value(cell_at(ws, row, show_column(d_conf)), make_text(upper_unicode(slot.show_name)));
-    if (config_has(d_conf, "col_disp_time_start")) {
-        set_cell_value(cell_at(ws, row, config_whole(d_conf, "col_disp_time_start")),
-                       make_text(format_time_of_day(slot.time_start)));
-    }
+    if (std::optional<std::int64_t> column =
+            config_column_if_present(d_conf, "col_disp_time_start"))
+        set_cell_value(cell_at(ws, row, *column), make_text(format_time_of_day(slot.time_start)));
     write_optional(ws, d_conf, row, "col_disp_allowed_days", slot.allowed_days);
     write_optional(ws, d_conf, row, "col_disp_position", slot.position);
 }

@@ -8,6 +8,7 @@
 #include "cells/cell_conversions.h"
 #include "cells/fatal_error.h"
 #include "cells/unicode_text.h"
+#include "run/config_cell.h"
 
 namespace tvdispo {
 
@@ -165,7 +166,7 @@ std::optional<programme_row_reading::verdict> allowed_days_verdict(search_reques
                                                                    programme_row_memo& entry,
                                                                    std::int64_t row) {
     const std::optional<std::int64_t>& column = on_first_use(search.memo.col_allowed_days, [&] {
-        return present_whole(search.area.d_conf, "col_disp_allowed_days");
+        return config_column_if_present(search.area.d_conf, "col_disp_allowed_days");
     });
     if (!column)
         return std::nullopt;
@@ -187,8 +188,9 @@ const std::optional<std::string>& row_show(search_request& search, programme_row
                                            std::int64_t row) {
     if (entry.show_read)
         return entry.show;
-    const std::optional<std::int64_t>& column = on_first_use(
-        search.memo.col_show, [&] { return present_whole(search.area.d_conf, "col_disp_show"); });
+    const std::optional<std::int64_t>& column = on_first_use(search.memo.col_show, [&] {
+        return config_column_if_present(search.area.d_conf, "col_disp_show");
+    });
     if (column)
         entry.show = name_key(cell_value(cell_at(search.area.ws_ref, row, *column)));
     entry.show_read = true;
@@ -218,7 +220,7 @@ time_of_day read_time_start(search_request& search, const cell& time_position,
 std::optional<time_of_day> row_time_start(search_request& search, programme_row_memo& entry,
                                           std::int64_t row) {
     const std::optional<std::int64_t>& column = on_first_use(search.memo.col_time_start, [&] {
-        return present_whole(search.area.d_conf, "col_disp_time_start");
+        return config_column_if_present(search.area.d_conf, "col_disp_time_start");
     });
     if (!column)
         return time_untimed();

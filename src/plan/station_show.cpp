@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cells/cell_conversions.h"
-#include "plan/config_cell.h"
+#include "run/config_cell.h"
 #include "plan/value_description.h"
 #include "run/run_log.h"
 

@@ -94,9 +94,8 @@ struct fill_outcome {
 
 // Fills `wb` in `folder` as the working folder, so that the run log lands
 // there, and gives what the fill printed, logged and raised.
-fill_outcome fill_in(const temp_folder& folder, workbook& wb,
-                     const station_positions& positions, const test_config& setup,
-                     std::int64_t year = 2024, int month = 5) {
+fill_outcome fill_in(const temp_folder& folder, workbook& wb, const station_positions& positions,
+                     const test_config& setup, std::int64_t year = 2024, int month = 5) {
     working_folder here(folder.path());
     fill_outcome outcome;
     ::testing::internal::CaptureStdout();
@@ -429,6 +428,59 @@ TEST(Filler, SpotWithoutCellShowsAbsentTimesAsNone) {
     EXPECT_EQ(outcome.error,
               "There is no appropriate cell to write spot C for date 2024-05-08 00:00:00, interval "
               "None-None, television tv1 and show none.");
+}
+
+// A row or column key that addresses no cell ends the fill with a message
+// naming the key, wherever it is read: the caption search, the first
+// programme row, the matcher's programme columns, the programme row copy.
+TEST(Filler, RowOrColumnKeyOutsideTheSheetNamesTheKey) {
+    struct replacement {
+        std::string from;  // a part of profile()
+        std::string to;
+    };
+    struct bad_key {
+        const char* key;
+        std::vector<replacement> changes;
+        std::string more_keys;
+    };
+    const bad_key cases[] = {
+        {"col_disp_show", {{"\"col_disp_show\": 2", "\"col_disp_show\": 0"}}, ""},
+        {"col_disp_allowed_days",
+         {{"\"col_disp_allowed_days\": 1", "\"col_disp_allowed_days\": -1"}},
+         ""},
+        {"col_disp_time_start",
+         {{"\"col_disp_time_start\": 3", "\"col_disp_time_start\": 16385"}},
+         ""},
+        {"col_disp_time_start",
+         {{"\"row_disp_area_start\": 4, ", ""},
+          {"\"col_disp_time_start\": 3", "\"col_disp_time_start\": 0"}},
+         "\"cap_disp_time_start\": \"Time\""},
+        {"row_disp_area_start", {{"\"row_disp_area_start\": 4", "\"row_disp_area_start\": 0"}}, ""},
+        {"row_disp_area_start",
+         {{"\"row_disp_area_start\": 4", "\"row_disp_area_start\": 1048577"}},
+         ""},
+        {"col_disp_show", {{"\"col_disp_show\": 2", "\"col_disp_show\": 0"}}, "\"just_copy\": 1"},
+        {"col_disp_tv", {}, "\"just_copy\": 1, \"col_disp_tv\": 0"},
+        {"col_disp_position", {}, "\"just_copy\": 1, \"col_disp_position\": 20000"},
+    };
+    for (const bad_key& each : cases) {
+        std::string disp = profile(each.more_keys);
+        for (const replacement& change : each.changes) {
+            std::size_t at = disp.find(change.from);
+            ASSERT_NE(at, std::string::npos) << change.from;
+            disp.replace(at, change.from.size(), change.to);
+        }
+        SCOPED_TRACE(disp);
+        temp_folder folder;
+        std::string path = write_disposition(folder, {{"TV1", {{every_day, "news", "20:00"}}}});
+        station_positions positions;
+        positions["tv1"] = {news_spot(2024, 5, 3, "A")};
+        workbook wb = open_workbook_for_editing(path);
+        fill_outcome outcome = fill_in(folder, wb, positions, make_config(general, disp));
+        EXPECT_TRUE(
+            contains(outcome.error, "config.json: \"disp\"." + std::string(each.key) + " is "))
+            << outcome.error;
+    }
 }
 
 TEST(Filler, DayColumnPastTheLastColumnIsFatal) {
