@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cells/workbook.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ std::string read_workbook(const std::string& path, bool numbers) {
 
 // Parses the command line, then reads the whole workbook before printing it.
 int main(int argc, char** argv) {
+    tvdispo::console_start();
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
     bool numbers = false;
     std::string path;

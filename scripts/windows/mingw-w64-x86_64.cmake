@@ -28,5 +28,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Static archives first: an import library (.dll.a) would need the DLL at run time.
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a .lib .dll.a)
+# Static archives only: an import library (.dll.a) would need its DLL at run
+# time. The platform files set the suffixes after this file, the override
+# file after them.
+set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/static-libraries.cmake)

@@ -1,8 +1,5 @@
 #include "cells/time_of_day.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +11,8 @@
 #include "cells/fatal_error.h"
 #include "cells/unicode_text.h"
 #include "cells/value.h"
+#include "platform/c_locale_number.h"
+#include "platform/local_clock.h"
 
 namespace tvdispo {
 
@@ -89,9 +88,8 @@ bool is_decimal_real(std::string_view field) {
 // point is always the decimal separator. It takes tiny values to 0 and gives
 // an infinity for values too large, where from_chars gives up on both.
 double decimal_real(std::string_view field) {
-    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
     std::string text(field);
-    return strtod_l(text.c_str(), nullptr, c_locale);
+    return c_locale_number(text.c_str());
 }
 
 // Nearest whole number, halves to the even neighbour.
@@ -196,8 +194,7 @@ std::string time_message_text(const time_of_day& time) {
     std::time_t epoch = 0;
     std::tm local{};
     char text[64] = "";
-    tzset();
-    if (localtime_r(&epoch, &local) != nullptr)
+    if (local_clock_time(epoch, local))
         std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     return text;
 }

@@ -1,7 +1,5 @@
 #include "run/config.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +12,7 @@
 
 #include "cells/fatal_error.h"
 #include "cells/unicode_text.h"
+#include "platform/file_open.h"
 
 namespace tvdispo {
 
@@ -297,11 +296,10 @@ config parsed_config(std::string_view text, const std::string& file_name) {
 // Opened without blocking and checked to be a regular file, so that a FIFO or
 // a device under that name cannot stall or flood the run.
 std::string file_content(const std::string& path) {
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int descriptor = file_open_reading(path);
     if (descriptor < 0)
         fail_to_read(path, errno);
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!file_is_regular(descriptor)) {
         ::close(descriptor);
         fail(path, "not a regular file");
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cells/fatal_error.h"
+#include "platform/console.h"
 #include "platform/stop_signals.h"
 #include "run/driver.h"
 
@@ -60,6 +61,7 @@ int answer_arguments(int argc, char** argv) {
 // Without arguments, runs in the working folder; every fatal error ends here,
 // as its message on standard error and exit status 1.
 int main(int argc, char** argv) {
+    tvdispo::console_start();
     if (argc > 1)
         return answer_arguments(argc, argv);
     tvdispo::stop_signals_install();

@@ -1,13 +1,11 @@
 #include "run/output_name.h"
 
-#include <limits.h>
-#include <unistd.h>
-
 #include <string_view>
 
 #include "cells/calendar.h"
 #include "cells/fatal_error.h"
 #include "cells/unicode_text.h"
+#include "platform/file_name_limit.h"
 
 namespace tvdispo {
 
@@ -57,8 +55,7 @@ const std::string& name_text(const value& v, const char* what) {
 
 // The longest file name the working folder's file system takes.
 std::size_t longest_file_name() {
-    long limit = pathconf(".", _PC_NAME_MAX);
-    return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+    return file_name_limit(".");
 }
 
 // The name as a message shows it: a NUL as \0, so the message stays one text,

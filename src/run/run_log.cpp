@@ -1,6 +1,5 @@
 #include "run/run_log.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,19 +10,19 @@
 
 #include "cells/fatal_error.h"
 #include "cells/file_writing.h"
+#include "platform/file_open.h"
+#include "platform/local_clock.h"
 
 namespace tvdispo {
 
 namespace {
 
-// The name from the local time now. The time zone is read first because
-// localtime_r need not read it itself.
+// The name from the local time now.
 std::string name_from_clock() {
-    tzset();
     std::time_t now = std::time(nullptr);
     std::tm local{};
     char stamp[64] = "";
-    if (localtime_r(&now, &local) != nullptr)
+    if (local_clock_time(now, local))
         std::strftime(stamp, sizeof stamp, "%Y_%m_%d_%H_%M_%S", &local);
     return std::string("log_") + stamp + ".txt";
 }
@@ -40,7 +39,7 @@ std::string name_from_clock() {
 // (a run can log thousands of lines).
 void append_line(const std::string& line) {
     std::string text = line + '\n';
-    int file = ::open(log_file_name().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    int file = file_open_appending(log_file_name());
     if (file < 0)
         fail_to_write(errno);
     bool written = file_write_all(file, text);
