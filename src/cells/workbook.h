@@ -29,7 +29,7 @@ inline constexpr std::int64_t last_column_of_format = 16'384;
 
 // An open workbook. Movable, not copyable; closing (or destruction) ends it.
 class workbook {
-public:
+  public:
     workbook();
     explicit workbook(std::unique_ptr<detail::workbook_data> data);
     workbook(workbook&&) noexcept;
@@ -37,18 +37,18 @@ public:
     ~workbook();
     detail::workbook_data& data() const;  // fatal_error once closed
 
-private:
+  private:
     std::unique_ptr<detail::workbook_data> data_;
 };
 
 // A sheet of an open workbook; valid while the workbook is open.
 class sheet {
-public:
+  public:
     sheet(detail::workbook_data* book, int position) : book_(book), position_(position) {}
     detail::workbook_data& book() const { return *book_; }
     int position() const { return position_; }
 
-private:
+  private:
     detail::workbook_data* book_;
     int position_;
 };
@@ -56,13 +56,14 @@ private:
 // A position of a sheet; obtaining one changes nothing. Two handles on one
 // position see the same cell.
 class cell {
-public:
-    cell(sheet on, std::int64_t row, std::int64_t column) : sheet_(on), row_(row), column_(column) {}
+  public:
+    cell(sheet on, std::int64_t row, std::int64_t column)
+        : sheet_(on), row_(row), column_(column) {}
     const sheet& on() const { return sheet_; }
     std::int64_t row() const { return row_; }
     std::int64_t column() const { return column_; }
 
-private:
+  private:
     sheet sheet_;
     std::int64_t row_;
     std::int64_t column_;
@@ -147,6 +148,16 @@ struct cell_area {
 // row, columns left to right. Every other position of the area reads empty,
 // so a scan that skips empty cells may visit only these.
 std::vector<cell> stored_cells(const sheet& ws, const cell_area& area);
+
+// The positions inside `area` that the sheet stores no cell element for but
+// that take a format from their row (a row with a custom format) or their
+// column (a column with a style), as rectangles of positions that read alike
+// (empty, with one style index and one fill colour), adjacent rows that read
+// alike joined: ordered by first row, then first column. With stored_cells
+// they cover every position of the area that reads other than an empty cell
+// of style 0. Their number follows the rows and column styles the sheet
+// stores, not the size of the area, so a formatted whole column is one area.
+std::vector<cell_area> formatted_empty_areas(const sheet& ws, const cell_area& area);
 
 // The last row that holds a stored cell or carries a row format (0 when the
 // sheet has neither). Every position below it reads as an empty cell whose

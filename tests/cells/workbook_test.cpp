@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/fatal_message.h"
@@ -140,8 +141,7 @@ TEST(Workbook, DateSerialWithoutADateNamesItsCell) {
         std::string path = folder.file("serial.xlsx");
         testing::package_write(path, parts);
         workbook book = open_workbook_cached(path);
-        std::string message =
-            fatal_message([&] { cell_value(cell_at(sheet_at(book, 0), 4, 2)); });
+        std::string message = fatal_message([&] { cell_value(cell_at(sheet_at(book, 0), 4, 2)); });
         EXPECT_NE(message.find(path), std::string::npos) << serial << ": " << message;
         EXPECT_NE(message.find("B4"), std::string::npos) << serial << ": " << message;
         EXPECT_NE(message.find("no date"), std::string::npos) << serial << ": " << message;
@@ -231,11 +231,91 @@ TEST(Workbook, StoredCellsAndTheLastStoredRow) {
     EXPECT_EQ(last_stored_row(ws), 7);
     EXPECT_EQ(last_stored_row(sheet_at(book, 1)), 0);
     // Row 9 carries a height, not a format: it reads like the rows around it.
-    for (auto [from, next] : {std::pair<std::int64_t, std::int64_t>{7, 7}, {1, 1}, {2, 3}, {3, 3},
-                              {4, 7}, {8, 0}, {2, 3}}) {
+    for (auto [from, next] : {std::pair<std::int64_t, std::int64_t>{7, 7},
+                              {1, 1},
+                              {2, 3},
+                              {3, 3},
+                              {4, 7},
+                              {8, 0},
+                              {2, 3}}) {
         EXPECT_EQ(next_stored_row(ws, from), next) << from;
     }
     EXPECT_EQ(next_stored_row(sheet_at(book, 1), 1), 0);
+}
+
+// Rows with a custom format, column styles (overlapping ones read as the
+// last that starts before a column) and stored cells; the formatted empty
+// positions come as rectangles that each read alike, and together with the
+// stored cells they are every position that reads other than plain.
+TEST(Workbook, FormattedEmptyAreasCoverEveryFormattedPosition) {
+    temp_folder folder;
+    package_parts parts;
+    parts.styles = testing::styles_xml("<xf/><xf fillId=\"2\"/><xf/><xf/>", "",
+                                       "<fill><patternFill patternType=\"solid\">"
+                                       "<fgColor rgb=\"FFC0C0C0\"/></patternFill></fill>");
+    std::string xml = worksheet_xml(
+        "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"C1\"><v>2</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"C2\"><v>2</v></c></row>"
+        "<row r=\"3\" s=\"3\" customFormat=\"1\"><c r=\"B3\"/></row>"
+        "<row r=\"4\" s=\"3\" customFormat=\"1\"><c r=\"B4\" s=\"1\"/></row>"
+        "<row r=\"5\" ht=\"30\" customHeight=\"1\"/>"
+        "<row r=\"6\"><c r=\"H6\"><v>3</v></c></row>");
+    xml.replace(xml.find("<sheetData>"), 0,
+                "<cols><col min=\"2\" max=\"5\" style=\"1\"/><col min=\"4\" max=\"4\" "
+                "style=\"2\"/><col min=\"8\" max=\"16384\" width=\"9\"/></cols>");
+    parts.sheets = {{"S", xml}, {"Plain", worksheet_xml("<row r=\"2\"><c r=\"B2\"/></row>")}};
+    std::string path = folder.file("formats.xlsx");
+    testing::package_write(path, parts);
+    workbook book = open_workbook_cached(path);
+    sheet ws = sheet_at(book, 0);
+
+    auto text_of = [](const std::vector<cell_area>& areas) {
+        std::vector<std::string> texts;
+        for (const cell_area& each : areas) {
+            texts.push_back(column_letters(each.column_first) + std::to_string(each.row_first) +
+                            ":" + column_letters(each.column_last) + std::to_string(each.row_last));
+        }
+        return texts;
+    };
+    const cell_area whole{1, last_row_of_format, 1, last_column_of_format};
+    // Row 5 holds only a height, so rows 5 to the end read alike with row 6,
+    // whose cell stands outside the formatted columns.
+    EXPECT_EQ(text_of(formatted_empty_areas(ws, whole)),
+              (std::vector<std::string>{"B1:B2", "D1:D2", "A3:A4", "C3:XFD4", "B5:C1048576",
+                                        "D5:D1048576"}));
+    // A formatted whole column inside any area is one rectangle, not its rows.
+    EXPECT_EQ(text_of(formatted_empty_areas(ws, {7, 1000, 1, 3})),
+              (std::vector<std::string>{"B7:C1000"}));
+    EXPECT_TRUE(formatted_empty_areas(sheet_at(book, 1), whole).empty());
+
+    // Every position of a corner of the sheet: inside an area it reads as its
+    // area's first position, empty and unstored; outside every area and
+    // every stored cell it reads plain.
+    std::vector<cell_area> areas = formatted_empty_areas(ws, {1, 8, 1, 9});
+    std::vector<cell> stored = stored_cells(ws, {1, 8, 1, 9});
+    for (std::int64_t row = 1; row <= 8; ++row) {
+        for (std::int64_t column = 1; column <= 9; ++column) {
+            cell position = cell_at(ws, row, column);
+            bool is_stored = std::any_of(stored.begin(), stored.end(), [&](const cell& each) {
+                return each.row() == row && each.column() == column;
+            });
+            auto inside = std::find_if(areas.begin(), areas.end(), [&](const cell_area& each) {
+                return each.row_first <= row && row <= each.row_last &&
+                       each.column_first <= column && column <= each.column_last;
+            });
+            std::string where = cell_coordinate(position);
+            if (inside == areas.end()) {
+                if (!is_stored) {
+                    EXPECT_EQ(style_index(position), 0) << where;
+                }
+                continue;
+            }
+            EXPECT_FALSE(is_stored) << where;
+            cell first = cell_at(ws, inside->row_first, inside->column_first);
+            EXPECT_EQ(style_index(position), style_index(first)) << where;
+            EXPECT_EQ(fill_color_text(position), fill_color_text(first)) << where;
+        }
+    }
 }
 
 // A sheet let go is parsed again on its next use; a written one cannot go.
