@@ -13,6 +13,7 @@
 #include "plan/cover_page.h"
 #include "plan/ordered_map.h"
 #include "plan/spot_grid.h"
+#include "platform/folder_lock.h"
 #include "run/blank_copy.h"
 #include "run/config.h"
 #include "run/legacy_conversion.h"
@@ -212,6 +213,10 @@ void make_output(const std::string& disp, const station_positions& stations, con
 }  // namespace
 
 int run_driver() {
+    // Before anything is written: a second run in this folder meanwhile
+    // could otherwise overwrite this one's outputs halfway.
+    folder_lock lock;
+    folder_lock_take(".", lock);
     config conf = read_config("config.json");
     config_section g_conf = config_section_named(conf, "general");
     std::string plan_path = config_path(g_conf, "file_plan");
