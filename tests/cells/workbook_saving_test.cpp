@@ -289,6 +289,9 @@ TEST(WorkbookSaving, SavesAgainAndUnderAnyExtension) {
     parts.sheets = {{"S", testing::worksheet_xml("")}};
     std::string path = folder.file("again.xlsx");
     testing::package_write(path, parts);
+    // The source's own bytes, not a second build of the package: a zip built
+    // a second later carries another time stamp.
+    std::string source_bytes = testing::read_file(path);
     workbook book = open_workbook_for_editing(path);
     set_cell_value(cell_at(sheet_at(book, 0), 1, 1), make_text("first"));
     save_workbook(book, folder.file("one.xlsx"));
@@ -301,8 +304,7 @@ TEST(WorkbookSaving, SavesAgainAndUnderAnyExtension) {
     workbook two = open_workbook_cached(folder.file("two.xls"));
     EXPECT_EQ(cell_value(cell_at(sheet_at(two, 0), 1, 1)), make_text("first"));
     EXPECT_EQ(cell_value(cell_at(sheet_at(two, 0), 1, 2)), make_text("second"));
-    EXPECT_EQ(testing::read_file(path),
-              testing::zip_build(testing::package_entries(parts)));  // source untouched
+    EXPECT_EQ(testing::read_file(path), source_bytes);  // source untouched
 }
 
 TEST(WorkbookSaving, RefusesPathsThatCannotBeWritten) {
