@@ -58,8 +58,10 @@ bool edit_and_save(const std::string& path, workbook_reading& before) {
         wb = open_workbook_for_editing(path);
         before = tvdispo::fuzzing::read_every_cell(wb);
         sheet ws = sheet_at(wb, 0);
-        for (const written_cell& w : writes)
-            set_cell_value(cell_at(ws, w.row, w.column), w.content);
+        for (const written_cell& w : writes) {
+            cell target = cell_at(ws, w.row, w.column);
+            set_cell_value(target, w.content);
+        }
     } catch (const fatal_error&) {
         return false;
     }

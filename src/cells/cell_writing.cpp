@@ -178,7 +178,7 @@ int current_style(const detail::workbook_data& book, const detail::sheet_xml& xm
 
 // Everything that can be refused is checked before the first change, so that
 // a refused value leaves the cell, the sheet and the styles as they were.
-void set_cell_value(const cell& c, const value& v) {
+void set_cell_value(cell& c, const value& v) {
     detail::workbook_data& book = c.on().book();
     if (!book.editing) {
         throw fatal_error(place_of(c) + ": the workbook was opened for reading only");

@@ -115,8 +115,10 @@ value cell_value(const cell& c);
 // time gets a date or time number format when its own is not one (a cloned
 // cell format, so only then does the style index change). The empty value
 // empties the cell and keeps its style. Fatal error for a value of kind
-// other/unwritable, or a workbook opened for cached values.
-void set_cell_value(const cell& c, const value& v);
+// other/unwritable, for a date before the first day of the workbook's date
+// system, and for a workbook opened for cached values; each names the file,
+// sheet and cell, and leaves the cell and the styles as they were.
+void set_cell_value(cell& c, const value& v);
 
 // True exactly when the cell's value is of the date kind, in either form.
 bool holds_date(const cell& c);
@@ -174,7 +176,7 @@ std::int64_t next_stored_row(const sheet& ws, std::int64_t row);
 // the edits did not change. Written to a temporary file beside the target and
 // renamed over it when complete. The workbook stays open. Fatal error naming
 // the path when it cannot be written; what stood there then stays as it was.
-void save_workbook(const workbook& wb, const std::string& path);
+void save_workbook(workbook& wb, const std::string& path);
 
 // Frees the parsed part of a sheet that the caller is done with; a later use
 // of the sheet parses it again. Fatal error for a sheet written since opening,

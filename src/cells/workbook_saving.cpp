@@ -51,7 +51,7 @@ detail::package_changes changed_parts(detail::workbook_data& book) {
 
 }  // namespace
 
-void save_workbook(const workbook& wb, const std::string& path) {
+void save_workbook(workbook& wb, const std::string& path) {
     detail::workbook_data& book = wb.data();
     if (!book.editing) {
         throw fatal_error(book.path + ": opened for reading only, so it cannot be saved to " +

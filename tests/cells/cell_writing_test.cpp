@@ -174,7 +174,8 @@ TEST(CellWriting, DatesAreWrittenInTheWorkbooksDateSystem) {
         std::string path = folder.file(date1904 ? "1904.xlsx" : "1900.xlsx");
         testing::package_write(path, parts);
         workbook book = open_workbook_for_editing(path);
-        set_cell_value(cell_at(sheet_at(book, 0), 1, 1), make_date(date_time(2024, 5, 6, 18, 0)));
+        cell target = cell_at(sheet_at(book, 0), 1, 1);
+        set_cell_value(target, make_date(date_time(2024, 5, 6, 18, 0)));
         std::string saved = folder.file("saved.xlsx");
         save_workbook(book, saved);
         std::string sheet_part = testing::zip_content(saved, "xl/worksheets/sheet1.xml");
@@ -214,8 +215,10 @@ TEST(CellWriting, OverwritingFormulasKeepsTheSharedGroupWorking) {
     testing::package_write(path, formula_workbook());
     workbook book = open_workbook_for_editing(path);
     sheet ws = sheet_at(book, 0);
-    set_cell_value(cell_at(ws, 2, 1), make_number(100));  // the group's anchor
-    set_cell_value(cell_at(ws, 1, 1), make_text("x"));
+    cell anchor = cell_at(ws, 2, 1);  // the shared group's anchor
+    set_cell_value(anchor, make_number(100));
+    cell single = cell_at(ws, 1, 1);
+    set_cell_value(single, make_text("x"));
     EXPECT_EQ(cell_value(cell_at(ws, 2, 1)), make_number(100));
     EXPECT_EQ(cell_text(cell_value(cell_at(ws, 3, 1))), "=B3*2");
     EXPECT_EQ(cell_text(cell_value(cell_at(ws, 4, 1))), "=B4*2");
@@ -241,7 +244,8 @@ TEST(CellWriting, KeepsTheCalculationChainWhenNoFormulaIsOverwritten) {
     std::string path = folder.file("formulas.xlsx");
     testing::package_write(path, formula_workbook());
     workbook book = open_workbook_for_editing(path);
-    set_cell_value(cell_at(sheet_at(book, 0), 1, 2), make_number(10));
+    cell target = cell_at(sheet_at(book, 0), 1, 2);
+    set_cell_value(target, make_number(10));
     save_workbook(book, folder.file("saved.xlsx"));
     EXPECT_EQ(testing::zip_raw(folder.file("saved.xlsx"), "xl/calcChain.xml").compressed,
               testing::zip_raw(path, "xl/calcChain.xml").compressed);
@@ -251,8 +255,8 @@ TEST(CellWriting, RefusesWhatCannotBeWritten) {
     temp_folder folder;
     std::string path = disposition_blank(folder);
     workbook cached = open_workbook_cached(path);
-    std::string message =
-        fatal_message([&] { set_cell_value(cell_at(sheet_at(cached, 0), 1, 1), make_text("A")); });
+    cell read_only = cell_at(sheet_at(cached, 0), 1, 1);
+    std::string message = fatal_message([&] { set_cell_value(read_only, make_text("A")); });
     EXPECT_NE(
         message.find("blank.xlsx: sheet 'Disp', cell A1: the workbook was opened for reading only"),
         std::string::npos)
@@ -261,11 +265,11 @@ TEST(CellWriting, RefusesWhatCannotBeWritten) {
     EXPECT_NE(message.find("opened for reading only"), std::string::npos) << message;
 
     workbook book = open_workbook_for_editing(path);
-    message = fatal_message(
-        [&] { set_cell_value(cell_at(sheet_at(book, 0), 4, 2), make_unwritable("[1, 2]")); });
+    cell empty = cell_at(sheet_at(book, 0), 4, 2);
+    message = fatal_message([&] { set_cell_value(empty, make_unwritable("[1, 2]")); });
     EXPECT_NE(message.find("cell B4: cannot write [1, 2]"), std::string::npos) << message;
-    message =
-        fatal_message([&] { set_cell_value(cell_at(sheet_at(book, 0), 3, 2), make_formula("")); });
+    cell filled = cell_at(sheet_at(book, 0), 3, 2);
+    message = fatal_message([&] { set_cell_value(filled, make_formula("")); });
     EXPECT_NE(message.find("cell B3"), std::string::npos) << message;
     EXPECT_EQ(cell_value(cell_at(sheet_at(book, 0), 3, 2)),
               make_text("old too"));  // refused: left as it was

@@ -33,7 +33,8 @@ TEST(FuzzRegression, SaveRefusesADamagedPartThatOnlySavingReads) {
     testing::write_file(target, "what stood there before");
 
     workbook wb = open_workbook_for_editing(path);
-    set_cell_value(cell_at(sheet_at(wb, 0), 2, 1), make_date(date_value{false, 2024, 2, 29, 0}));
+    cell leap_day = cell_at(sheet_at(wb, 0), 2, 1);
+    set_cell_value(leap_day, make_date(date_value{false, 2024, 2, 29, 0}));
     std::string message = fatal_message([&] { save_workbook(wb, target); });
     EXPECT_THAT(message, HasSubstr("[Content_Types].xml"));
     EXPECT_EQ(testing::read_file(target), "what stood there before");

@@ -130,10 +130,14 @@ TEST(WorkbookSaving, KeepsEverythingTheEditsDidNotTouch) {
     sheet disp = sheet_by_name(book, "Disp");
     EXPECT_EQ(cell_value(cell_at(sheet_by_name(book, "Other"), 1, 1)),
               make_text("untouched"));  // read only
-    set_cell_value(cell_at(disp, 3, 1), make_text("News"));
-    set_cell_value(cell_at(disp, 3, 2), make_text("20:30"));
-    set_cell_value(cell_at(disp, 2, 4), make_text("A"));
-    set_cell_value(cell_at(disp, 4, 7), make_calendar_date({2024, 5, 6}));
+    const std::pair<cell, value> writes[] = {
+        {cell_at(disp, 3, 1), make_text("News")},
+        {cell_at(disp, 3, 2), make_text("20:30")},
+        {cell_at(disp, 2, 4), make_text("A")},
+        {cell_at(disp, 4, 7), make_calendar_date({2024, 5, 6})},
+    };
+    for (auto [target, v] : writes)
+        set_cell_value(target, v);
     std::string saved = folder.file("saved.xlsx");
     save_workbook(book, saved);
 
@@ -195,8 +199,10 @@ TEST(WorkbookSaving, RowsAndCellsInOrder) {
     sheet ws = sheet_at(book, 0);
     const std::array<std::pair<int, int>, 8> places = {
         {{9, 2}, {5, 1}, {2, 30}, {5, 27}, {2, 3}, {1048576, 16384}, {5, 4}, {1, 1}}};
-    for (auto [row, column] : places)
-        set_cell_value(cell_at(ws, row, column), make_number(row));
+    for (auto [row, column] : places) {
+        cell target = cell_at(ws, row, column);
+        set_cell_value(target, make_number(row));
+    }
     std::string saved = folder.file("saved.xlsx");
     save_workbook(book, saved);
     std::string xml = testing::zip_content(saved, "xl/worksheets/sheet1.xml");
@@ -223,8 +229,10 @@ TEST(WorkbookSaving, RegistersNewParts) {
     std::string path = folder.file("bare.xlsx");
     testing::package_write(path, parts);
     workbook book = open_workbook_for_editing(path);
-    set_cell_value(cell_at(sheet_at(book, 0), 2, 1), make_text("shared"));
-    set_cell_value(cell_at(sheet_at(book, 0), 2, 2), make_calendar_date({2024, 5, 6}));
+    cell text = cell_at(sheet_at(book, 0), 2, 1);
+    set_cell_value(text, make_text("shared"));
+    cell date = cell_at(sheet_at(book, 0), 2, 2);
+    set_cell_value(date, make_calendar_date({2024, 5, 6}));
     std::string saved = folder.file("saved.xlsx");
     save_workbook(book, saved);
     std::string types = testing::zip_content(saved, "[Content_Types].xml");
@@ -272,7 +280,8 @@ TEST(WorkbookSaving, AsksForRecalculationOnOpening) {
         std::string path = folder.file("book.xlsx");
         testing::zip_write(path, entries);
         workbook book = open_workbook_for_editing(path);
-        set_cell_value(cell_at(sheet_at(book, 0), 1, 1), make_number(1));
+        cell target = cell_at(sheet_at(book, 0), 1, 1);
+        set_cell_value(target, make_number(1));
         save_workbook(book, folder.file("saved.xlsx"));
         std::string saved = testing::zip_content(folder.file("saved.xlsx"), "xl/workbook.xml");
         EXPECT_NE(saved.find(expected), std::string::npos) << saved;
@@ -293,9 +302,11 @@ TEST(WorkbookSaving, SavesAgainAndUnderAnyExtension) {
     // a second later carries another time stamp.
     std::string source_bytes = testing::read_file(path);
     workbook book = open_workbook_for_editing(path);
-    set_cell_value(cell_at(sheet_at(book, 0), 1, 1), make_text("first"));
+    cell first = cell_at(sheet_at(book, 0), 1, 1);
+    set_cell_value(first, make_text("first"));
     save_workbook(book, folder.file("one.xlsx"));
-    set_cell_value(cell_at(sheet_at(book, 0), 1, 2), make_text("second"));
+    cell second = cell_at(sheet_at(book, 0), 1, 2);
+    set_cell_value(second, make_text("second"));
     save_workbook(book, folder.file("two.xls"));
     save_workbook(book, folder.file("two.xls"));  // over the file that stands there
     workbook one = open_workbook_cached(folder.file("one.xlsx"));
@@ -314,7 +325,8 @@ TEST(WorkbookSaving, RefusesPathsThatCannotBeWritten) {
     std::string path = folder.file("book.xlsx");
     testing::package_write(path, parts);
     workbook book = open_workbook_for_editing(path);
-    set_cell_value(cell_at(sheet_at(book, 0), 1, 1), make_text("x"));
+    cell target = cell_at(sheet_at(book, 0), 1, 1);
+    set_cell_value(target, make_text("x"));
     std::string missing = folder.file("no such folder/out.xlsx");
     std::string message = fatal_message([&] { save_workbook(book, missing); });
     EXPECT_NE(message.find(missing), std::string::npos) << message;

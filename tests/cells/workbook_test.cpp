@@ -336,7 +336,8 @@ TEST(Workbook, ReleasedSheetsReadAgainWrittenOnesStay) {
 
     workbook editing = open_workbook_for_editing(path);
     sheet written = sheet_at(editing, 0);
-    set_cell_value(cell_at(written, 2, 1), make_text("new"));
+    cell target = cell_at(written, 2, 1);
+    set_cell_value(target, make_text("new"));
     std::string message = fatal_message([&] { release_sheet(written); });
     EXPECT_NE(message.find("sheet 'Plan' was written"), std::string::npos) << message;
     release_sheet(sheet_at(editing, 1));

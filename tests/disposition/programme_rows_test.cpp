@@ -219,7 +219,8 @@ TEST(ProgrammeRows, MatcherMeetsCopiedAllowedDays) {
     EXPECT_FALSE(find_matching_cell_2ways(
         programme_area{ws, ws, setup.disp, row_start, 100, 1},
         spot_query{day_value(2024, 5, 6), "news", time_in_hours(20.0), 1}));
-    set_cell_value(cell_at(ws, row_start, 4), make_text("1"));
+    cell allowed_days = cell_at(ws, row_start, 4);
+    set_cell_value(allowed_days, make_text("1"));
     std::string message = fatal_message([&] {
         find_matching_cell_2ways(programme_area{ws, ws, setup.disp, row_start, 100, 1},
                                  spot_query{day_value(2024, 5, 6), "film", time_in_hours(21.0), 1});

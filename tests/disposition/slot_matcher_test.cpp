@@ -793,8 +793,8 @@ TEST(SlotMatcher, SearchesThroughTheMemoGiveWhatFreshWalksGive) {
                 value label = make_text(labels[(state >> 20) % 4]);
                 set_cell_value(found->target, label);
                 programme_memo_note_write(memo, ws, found->target);
-                set_cell_value(cell_at(reference, found->target.row(), found->target.column()),
-                               label);
+                cell mirrored = cell_at(reference, found->target.row(), found->target.column());
+                set_cell_value(mirrored, label);
             }
         }
     }
