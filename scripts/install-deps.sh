@@ -8,6 +8,7 @@ packages=(
     libzip-dev libpugixml-dev nlohmann-json3-dev libicu-dev
     libgtest-dev libgmock-dev libxlsxwriter-dev
     libreoffice-calc-nogui libxml2-utils unzip zip
+    python3-openpyxl  # an independent reader of saved workbooks, for the saving tests only
 )
 
 missing=()

@@ -103,11 +103,12 @@ utf8_sequence utf8_at(std::string_view text, std::size_t at) {
     return {code_point, length};
 }
 
-// Code points that XML 1.0 cannot carry as characters (or, for CR, carries
-// only to lose on reading), so the format's escapes stand for them.
+// Code points that XML 1.0 cannot carry as characters, so the format's
+// escapes stand for them. CR it carries as a reference, which every reader
+// takes (a raw one would read as a line end).
 bool needs_escape(std::uint32_t code_point) {
     if (code_point < 0x20)
-        return code_point != '\t' && code_point != '\n';
+        return code_point != '\t' && code_point != '\n' && code_point != '\r';
     return (code_point >= 0xD800 && code_point <= 0xDFFF) || code_point == 0xFFFE ||
            code_point == 0xFFFF;
 }
@@ -281,6 +282,8 @@ std::string encode_escapes(std::string_view text) {
             encoded += "\xEF\xBF\xBD";
         } else if (needs_escape(sequence.code_point)) {
             encoded += escape_text(sequence.code_point);
+        } else if (sequence.code_point == '\r') {
+            encoded += "&#13;";
         } else if (sequence.code_point == '&') {
             encoded += "&amp;";
         } else if (sequence.code_point == '<') {

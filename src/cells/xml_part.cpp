@@ -1,17 +1,23 @@
 #include "cells/xml_part.h"
 
+#include <cstdio>
+#include <optional>
 #include <string>
 
+#include "cells/ascii_text.h"
 #include "cells/fatal_error.h"
+#include "cells/xml_scan.h"
 
 namespace tvdispo::detail {
 
 namespace {
 
-// Keeps white-space-only text and the declaration; recognises a DOCTYPE so
-// that it can be refused instead of silently skipped.
-constexpr unsigned parse_options =
-    pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration | pugi::parse_doctype;
+// Keeps white-space-only text, the declaration, comments and processing
+// instructions (a rewritten part keeps them in their places); recognises a
+// DOCTYPE so that it can be refused instead of silently skipped.
+constexpr unsigned parse_options = pugi::parse_default | pugi::parse_ws_pcdata |
+                                   pugi::parse_declaration | pugi::parse_doctype |
+                                   pugi::parse_comments | pugi::parse_pi;
 
 // True when a DOCTYPE stands before the root element.
 bool holds_doctype(const pugi::xml_document& document) {
@@ -22,11 +28,54 @@ bool holds_doctype(const pugi::xml_document& document) {
     return false;
 }
 
+// "U+001F": a character as the Unicode standard names it.
+std::string code_point_name(std::uint32_t code) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(code));
+    return buffer;
+}
+
+[[noreturn]] void refuse_character(const xml_character_fault& fault, const std::string& where) {
+    std::string what;
+    if (!fault.referenced) {
+        what =
+            "the control character " + code_point_name(fault.code) + ", which XML does not allow";
+    } else if (fault.code > 0x10FFFF) {
+        what = "a reference past U+10FFFF, the last character";
+    } else {
+        what = "a reference to " + code_point_name(fault.code) +
+               ", a character that XML does not allow";
+    }
+    throw fatal_error(where + ": malformed XML at offset " + std::to_string(fault.offset) + ": " +
+                      what);
+}
+
+// Parts are always written in UTF-8: a declaration that names another
+// encoding (UTF-16, ISO-8859-1) is made to name UTF-8, which the saved
+// bytes then are.
+void declare_utf8(pugi::xml_document& document) {
+    pugi::xml_node declaration = document.first_child();
+    if (declaration.type() != pugi::node_declaration)
+        return;
+    pugi::xml_attribute encoding = declaration.attribute("encoding");
+    if (encoding && !xml_names_utf8(encoding.value()))
+        encoding.set_value("UTF-8");
+}
+
 }  // namespace
+
+bool xml_names_utf8(std::string_view encoding) {
+    return equal_ignoring_ascii_case(encoding, "utf-8") ||
+           equal_ignoring_ascii_case(encoding, "utf8");
+}
 
 void xml_part_parse(pugi::xml_document& document, std::string_view xml, const std::string& where) {
     pugi::xml_parse_result result =
         document.load_buffer(xml.data(), xml.size(), parse_options, pugi::encoding_auto);
+    // Looked for after parsing, in the encoding that pugixml found, and
+    // before its own complaint: a raw NUL shows to pugixml as an unclosed tag.
+    if (std::optional<xml_character_fault> fault = xml_scan_character_fault(xml, result.encoding))
+        refuse_character(*fault, where);
     if (!result) {
         throw fatal_error(where + ": malformed XML at offset " + std::to_string(result.offset) +
                           ": " + result.description());
@@ -34,6 +83,7 @@ void xml_part_parse(pugi::xml_document& document, std::string_view xml, const st
     if (holds_doctype(document)) {
         throw fatal_error(where + ": holds a DOCTYPE, which a workbook may not carry");
     }
+    declare_utf8(document);
 }
 
 pugi::xml_node xml_part_root(const pugi::xml_document& document, std::string_view root_name,
@@ -94,7 +144,7 @@ struct string_writer : pugi::xml_writer {
 std::string xml_part_serialize(const pugi::xml_document& document) {
     string_writer out;
     document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return std::move(out.text);
+    return xml_scan_keep_carriage_returns(std::move(out.text));
 }
 
 }  // namespace tvdispo::detail

@@ -14,8 +14,12 @@
 
 namespace tvdispo::detail {
 
-// Parses `xml` into `document`. Fatal error naming `where` (file and part)
-// with the offset and description of the fault, or the DOCTYPE.
+// Parses `xml` into `document`, comments and processing instructions
+// included. A declaration naming an encoding other than UTF-8 is made to
+// name UTF-8, in which the part is serialised. Fatal error naming `where`
+// (file and part) with the offset and description of the fault, or the
+// DOCTYPE; a character that XML does not allow, raw (a control character)
+// or as a reference (&#0;, a surrogate), is such a fault.
 void xml_part_parse(pugi::xml_document& document, std::string_view xml, const std::string& where);
 
 // The root element of a parsed part, which must have the local name
@@ -56,8 +60,12 @@ bool xml_remove_children(pugi::xml_node parent, predicate drops) {
     return removed;
 }
 
-// The document serialised as it was parsed, without indentation or a new
-// declaration, so that untouched elements and attributes stay as they were.
+// The document serialised in UTF-8 as it was parsed, without indentation or
+// a new declaration, so that untouched elements and attributes stay as they
+// were; a carriage return in text is written as &#13;, so that it reads back.
 std::string xml_part_serialize(const pugi::xml_document& document);
+
+// True when an encoding name names UTF-8 ("UTF-8", "utf8"), in any case.
+bool xml_names_utf8(std::string_view encoding);
 
 }  // namespace tvdispo::detail

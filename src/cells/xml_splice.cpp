@@ -1,10 +1,10 @@
 #include "cells/xml_splice.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "cells/ascii_text.h"
 #include "cells/xml_part.h"
+#include "cells/xml_scan.h"
 
 namespace tvdispo::detail {
 
@@ -30,32 +30,13 @@ std::size_t tag_end(std::string_view xml, std::size_t at) {
     return npos;
 }
 
-// Past the end of the comment, CDATA section, processing instruction or
-// declaration that begins at `at`; 0 when `at` begins an element tag.
-std::size_t markup_end(std::string_view xml, std::size_t at) {
-    auto past = [&](std::string_view closing) {
-        std::size_t found = xml.find(closing, at);
-        return found == npos ? xml.size() : found + closing.size();
-    };
-    std::string_view rest = xml.substr(at);
-    if (rest.starts_with("<!--"))
-        return past("-->");
-    if (rest.starts_with("<![CDATA["))
-        return past("]]>");
-    if (rest.starts_with("<?"))
-        return past("?>");
-    if (rest.starts_with("<!"))
-        return past(">");
-    return 0;
-}
-
 // Finds the end tag that closes the element whose start tag ends at
 // `span.start_tag_end`; sets the span's content_end and end.
 bool find_element_end(std::string_view xml, xml_span& span) {
     int depth = 0;
     std::size_t at = span.start_tag_end;
     while ((at = xml.find('<', at)) != npos) {
-        if (std::size_t skipped = markup_end(xml, at)) {
+        if (std::size_t skipped = xml_scan_markup_end(xml, at)) {
             at = skipped;
             continue;
         }
@@ -139,12 +120,6 @@ std::optional<attribute_place> find_attribute(std::string_view tag, std::string_
     return std::nullopt;
 }
 
-// True when the declared encoding names UTF-8, in any case.
-bool is_utf8_name(std::string_view encoding) {
-    return equal_ignoring_ascii_case(encoding, "utf-8") ||
-           equal_ignoring_ascii_case(encoding, "utf8");
-}
-
 // True when the text is in UTF-8: no UTF-16 or UTF-32 byte order or zero
 // bytes at the start, and a declaration naming no other encoding.
 bool is_utf8_text(std::string_view xml) {
@@ -159,7 +134,7 @@ bool is_utf8_text(std::string_view xml) {
     std::size_t declaration_end = xml.find("?>");
     std::string_view declaration = xml.substr(0, declaration_end);
     std::optional<std::string> encoding = xml_splice_attribute(declaration, "encoding");
-    return !encoding || is_utf8_name(*encoding);
+    return !encoding || xml_names_utf8(*encoding);
 }
 
 }  // namespace
@@ -167,7 +142,7 @@ bool is_utf8_text(std::string_view xml) {
 std::optional<xml_span> xml_splice_root(std::string_view xml) {
     std::size_t at = 0;
     while ((at = xml.find('<', at)) != npos) {
-        std::size_t skipped = markup_end(xml, at);
+        std::size_t skipped = xml_scan_markup_end(xml, at);
         if (skipped == 0)
             return element_at(xml, at);
         at = skipped;
@@ -183,7 +158,7 @@ template <typename Visit>
 std::optional<xml_span> visit_children(std::string_view xml, const xml_span& parent, Visit visit) {
     std::size_t at = parent.start_tag_end;
     while ((at = xml.find('<', at)) != npos && at < parent.content_end) {
-        if (std::size_t skipped = markup_end(xml, at)) {
+        if (std::size_t skipped = xml_scan_markup_end(xml, at)) {
             at = skipped;
             continue;
         }
@@ -270,14 +245,7 @@ std::string xml_splice_apply(std::string_view xml, std::vector<xml_edit> edits) 
 std::string xml_text_as_utf8(std::string_view xml, const pugi::xml_document& document) {
     if (is_utf8_text(xml))
         return std::string(xml);
-    std::ostringstream out;
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
-        if (node.type() != pugi::node_declaration) {
-            node.print(out, "", pugi::format_raw, pugi::encoding_utf8);
-        }
-    }
-    return out.str();
+    return xml_part_serialize(document);
 }
 
 std::string xml_escape(std::string_view text) {
@@ -296,6 +264,17 @@ std::string xml_escape(std::string_view text) {
                 break;
             case '"':
                 escaped += "&quot;";
+                break;
+            // Raw, a reader would take CR for a line end and make blanks
+            // of all three in an attribute value.
+            case '\t':
+                escaped += "&#9;";
+                break;
+            case '\n':
+                escaped += "&#10;";
+                break;
+            case '\r':
+                escaped += "&#13;";
                 break;
             default:
                 escaped += c;

@@ -69,10 +69,12 @@ void xml_splice_append(std::vector<xml_edit>& edits, const xml_span& element,
 std::string xml_splice_apply(std::string_view xml, std::vector<xml_edit> edits);
 
 // The part's text in UTF-8: `xml` itself when it is UTF-8 already, else the
-// parsed `document` serialised in UTF-8 with a declaration that says so.
+// parsed `document` serialised (xml_part_serialize), whose declaration, if
+// it has one, names UTF-8.
 std::string xml_text_as_utf8(std::string_view xml, const pugi::xml_document& document);
 
-// Text escaped for element content or a double-quoted attribute value.
+// Text escaped for element content or a double-quoted attribute value; tab,
+// line feed and carriage return become references, which both keep.
 std::string xml_escape(std::string_view text);
 
 }  // namespace tvdispo::detail

@@ -88,6 +88,11 @@ std::string shared_text_cell(const std::string& cell, const std::string& index) 
     return "<c r=\"" + cell + "\" t=\"s\"><v>" + index + "</v></c>";
 }
 
+// An inline-string cell holding `text` (XML, escaped by the caller).
+std::string inline_text_cell(const std::string& cell, const std::string& text) {
+    return "<c r=\"" + cell + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+
 std::vector<workbook_case> workbook_cases() {
     using std::string;
     std::vector<workbook_case> cases = {
@@ -141,6 +146,17 @@ std::vector<workbook_case> workbook_cases() {
         {"nested_entities",
          [](const string& path, const string& cell) {
              add_doctype(path, cell, nested_entities(), "e9");
+         }},
+        {"forbidden_character_reference",
+         [](const string& path, const string& cell) {
+             replace_cell(path, cell, inline_text_cell(cell, "Cli&#0;ent"));
+         }},
+        {"raw_control_character",
+         [](const string& path, const string& cell) {
+             replace_cell(path, cell,
+                          inline_text_cell(cell,
+                                           "Cli\x01"
+                                           "ent"));
          }},
         {"shared_index_past_end",
          [](const string& path, const string& cell) {
@@ -417,6 +433,26 @@ TEST(hostile_blank_file, that_cannot_be_copied_is_refused) {
     };
     for (const bad_input& input : inputs)
         expect_fatal(input);
+}
+
+// A NUL in the client's name would end it there ("Cli&#0;ent" as "Cli"), and
+// the output's name with it: the plan is refused instead.
+TEST(hostile_cell_text, forbidden_character_in_the_client_is_refused) {
+    watched_folder folder;
+    write_campaign(default_campaign(), folder.work());
+    std::string plan = folder.file("plan.xlsx");
+    std::string strings = workbook_part(plan, "xl/sharedStrings.xml");
+    std::size_t at = strings.find(">Acme<");
+    ASSERT_NE(at, std::string::npos);
+    workbook_rebuild(plan, {{"xl/sharedStrings.xml", strings.replace(at + 1, 4, "Cli&#0;ent")}});
+    watched_run_result result = folder.run(campaign_inputs);
+    expect_contained(result);
+    EXPECT_EQ(result.run.exit_status, 1);
+    EXPECT_THAT(result.run.standard_error,
+                ::testing::HasSubstr("plan.xlsx: xl/sharedStrings.xml: malformed XML"));
+    EXPECT_THAT(result.run.standard_error, ::testing::HasSubstr("U+0000"));
+    EXPECT_THAT(files_in(folder.work()),
+                ::testing::Not(::testing::Contains(::testing::StartsWith("Dispozicija"))));
 }
 
 }  // namespace

@@ -153,13 +153,13 @@ TEST(EncodeEscapes, EscapesWhatXmlCannotCarry) {
     const std::vector<encode_case> cases = {
         {"plain", "plain"},
         {"a & b < c > d", "a &amp; b &lt; c &gt; d"},
-        {"cr\r\nlf\ttab", "cr_x000D_\nlf\ttab"},
+        {"cr\r\nlf\ttab", "cr&#13;\nlf\ttab"},
         {"bell\x07", "bell_x0007_"},
         {"_x0000_", "_x005F_x0000_"},
         {"_x0000_x0000_", "_x005F_x0000_x005F_x0000_"},
         {"_x005F_", "_x005F_x005F_"},
         {"_x5DD5\x01", "_x005F_x5DD5_x0001_"},
-        {"_x5DD5\r", "_x005F_x5DD5_x000D_"},
+        {"_x5DD5\r", "_x5DD5&#13;"},
         {"_x5DD5\n", "_x5DD5\n"},
         {"_X0041_ _x41_", "_X0041_ _x41_"},
         {"\xED\xA0\x81"
@@ -273,7 +273,7 @@ TEST(SharedStringsSerialize, AppendsItemsAndCorrectsCountsOnly) {
               sst(" count='7' uniqueCount=\"5\" "
                   "xmlns:x14=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/main\"",
                   items + "<si><t>new</t></si><si><t xml:space=\"preserve\"> padded </t></si>"
-                          "<si><t xml:space=\"preserve\">_x005F_x0041_ &amp; _x000D_</t></si>"));
+                          "<si><t xml:space=\"preserve\">_x005F_x0041_ &amp; &#13;</t></si>"));
     EXPECT_EQ(shared_strings_parse(saved, "saved").texts,
               (std::vector<std::string>{"a", "b", "new", " padded ", "_x0041_ & \r"}));
     testing::expect_schema_valid(saved);

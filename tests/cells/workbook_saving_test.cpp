@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 
 #include "support/fatal_message.h"
+#include "support/openpyxl.h"
 #include "support/package_builder.h"
 #include "support/schema_check.h"
 #include "support/soffice.h"
@@ -336,6 +339,138 @@ TEST(WorkbookSaving, RefusesPathsThatCannotBeWritten) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("taken.xlsx")));
     EXPECT_EQ(testing::files_in(folder.path()),
               (std::vector<std::string>{"book.xlsx", "taken.xlsx"}));  // no temporary file stays
+}
+
+// The same XML in UTF-16 (little-endian, with a byte order mark), from UTF-8
+// text of one- and two-byte characters.
+std::string utf16_of(const std::string& utf8) {
+    std::string out("\xFF\xFE", 2);
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        unsigned code = static_cast<unsigned char>(utf8[i]);
+        if (code >= 0xC0)
+            code = ((code & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+        out += static_cast<char>(code & 0xFF);
+        out += static_cast<char>(code >> 8);
+    }
+    return out;
+}
+
+// A saved workbook read by openpyxl gives `expected` among its cells.
+void expect_openpyxl_reads(const std::string& saved, const std::vector<std::string>& expected) {
+    std::vector<std::string> cells = testing::openpyxl_cells(saved);
+    for (const std::string& cell : expected)
+        EXPECT_NE(std::find(cells.begin(), cells.end(), cell), cells.end()) << cell;
+}
+
+// A carriage return stored as a reference (as LibreOffice writes one) is
+// text: a raw one would read as a line end, and a CR LF as LF alone. Cells
+// untouched, and a text written with one, keep it through saving.
+TEST(WorkbookSaving, KeepsCarriageReturnsInText) {
+    temp_folder folder;
+    testing::package_parts parts;
+    parts.sheets = {{"S", testing::worksheet_xml(
+                              "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>abc&#13;&#10;def</v></c>"
+                              "<c r=\"B1\" t=\"inlineStr\"><is><t>x&#13;y</t></is></c></row>")}};
+    parts.shared_strings = testing::shared_strings_xml({"kept"});
+    std::string path = folder.file("cr.xlsx");
+    testing::package_write(path, parts);
+    workbook book = open_workbook_for_editing(path);
+    set_cell_value(cell_at(sheet_at(book, 0), 1, 3), make_text("new\r\nline"));
+    std::string saved = folder.file("saved.xlsx");
+    save_workbook(book, saved);
+
+    workbook reread = open_workbook_cached(saved);
+    sheet ws = sheet_at(reread, 0);
+    EXPECT_EQ(cell_value(cell_at(ws, 1, 1)), make_text("abc\r\ndef"));
+    EXPECT_EQ(cell_value(cell_at(ws, 1, 2)), make_text("x\ry"));
+    EXPECT_EQ(cell_value(cell_at(ws, 1, 3)), make_text("new\r\nline"));
+    if (testing::xmllint_path()) {
+        for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"})
+            EXPECT_EQ(testing::schema_errors(testing::zip_content(saved, part)), "") << part;
+    }
+    if (std::optional<std::string> missing = testing::openpyxl_missing())
+        GTEST_SKIP() << *missing;
+    expect_openpyxl_reads(saved,
+                          {"S!A1=\"abc\\r\\ndef\"", "S!B1=\"x\\ry\"", "S!C1=\"new\\r\\nline\""});
+}
+
+// A sheet and the workbook part in UTF-16 are rewritten (the sheet for its
+// new cell, the workbook part for the recalculation flag) in UTF-8, which
+// their declarations must then name.
+TEST(WorkbookSaving, SavesUtf16PartsUnderTheirEncoding) {
+    temp_folder folder;
+    testing::package_parts parts;
+    parts.sheets = {{"Blatt", testing::worksheet_xml("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\">"
+                                                     "<is><t>M\u00fcller</t></is></c></row>")}};
+    std::vector<testing::zip_entry> entries = testing::package_entries(parts);
+    const std::string declared = "encoding=\"UTF-8\"";
+    for (testing::zip_entry& entry : entries) {
+        if (entry.name == "xl/workbook.xml" || entry.name == "xl/worksheets/sheet1.xml") {
+            entry.content.replace(entry.content.find(declared), declared.size(),
+                                  "encoding=\"UTF-16\"");
+            entry.content = utf16_of(entry.content);
+        }
+    }
+    std::string path = folder.file("utf16.xlsx");
+    testing::zip_write(path, entries);
+    workbook book = open_workbook_for_editing(path);
+    set_cell_value(cell_at(sheet_by_name(book, "Blatt"), 1, 2), make_number(7));
+    std::string saved = folder.file("saved.xlsx");
+    save_workbook(book, saved);
+
+    workbook reread = open_workbook_cached(saved);
+    sheet ws = sheet_by_name(reread, "Blatt");
+    EXPECT_EQ(cell_value(cell_at(ws, 1, 1)), make_text("M\u00fcller"));
+    EXPECT_EQ(cell_value(cell_at(ws, 1, 2)), make_number(7));
+    if (testing::xmllint_path()) {
+        for (const char* part : {"xl/worksheets/sheet1.xml", "xl/workbook.xml"})
+            EXPECT_EQ(testing::schema_errors(testing::zip_content(saved, part)), "") << part;
+    }
+    if (std::optional<std::string> missing = testing::openpyxl_missing())
+        GTEST_SKIP() << *missing;
+    expect_openpyxl_reads(saved, {"Blatt!A1=\"M\\u00fcller\"", "Blatt!B1=7"});
+}
+
+// Comments and processing instructions of a rewritten part stay where the
+// file had them.
+TEST(WorkbookSaving, KeepsCommentsAndProcessingInstructions) {
+    temp_folder folder;
+    testing::package_parts parts;
+    std::string sheet_part =
+        testing::worksheet_xml("<row r=\"1\"><c r=\"A1\"><v>1</v></c><!-- after A1 --></row>",
+                               "<?form-layout keep=\"1\"?>");
+    const std::string root = "<worksheet";
+    sheet_part.insert(sheet_part.find(root), "<?mso-application progid=\"Excel.Sheet\"?>");
+    sheet_part.insert(sheet_part.find("<sheetData>"), "<!-- form v2 -->");
+    parts.sheets = {{"S", sheet_part}};
+    std::vector<testing::zip_entry> entries = testing::package_entries(parts);
+    ASSERT_EQ(entries[2].name, "xl/workbook.xml");
+    entries[2].content.insert(entries[2].content.find("<sheets>"), "<!-- made by hand -->");
+    std::string path = folder.file("notes.xlsx");
+    testing::zip_write(path, entries);
+    workbook book = open_workbook_for_editing(path);
+    set_cell_value(cell_at(sheet_at(book, 0), 1, 2), make_number(2));
+    std::string saved = folder.file("saved.xlsx");
+    save_workbook(book, saved);
+
+    std::string saved_sheet = testing::zip_content(saved, "xl/worksheets/sheet1.xml");
+    for (const char* kept : {"?><?mso-application progid=\"Excel.Sheet\"?><worksheet ",
+                             "\"><!-- form v2 --><sheetData>", "<!-- after A1 --></row>",
+                             "</sheetData><?form-layout keep=\"1\"?></worksheet>"}) {
+        EXPECT_NE(saved_sheet.find(kept), std::string::npos) << kept << " in " << saved_sheet;
+    }
+    std::string saved_workbook = testing::zip_content(saved, "xl/workbook.xml");
+    EXPECT_NE(saved_workbook.find("<!-- made by hand --><sheets>"), std::string::npos)
+        << saved_workbook;
+    workbook reread = open_workbook_cached(saved);
+    EXPECT_EQ(cell_value(cell_at(sheet_at(reread, 0), 1, 2)), make_number(2));
+    if (testing::xmllint_path()) {
+        EXPECT_EQ(testing::schema_errors(saved_sheet), "");
+        EXPECT_EQ(testing::schema_errors(saved_workbook), "");
+    }
+    if (std::optional<std::string> missing = testing::openpyxl_missing())
+        GTEST_SKIP() << *missing;
+    expect_openpyxl_reads(saved, {"S!A1=1", "S!B1=2"});
 }
 
 }  // namespace

@@ -79,8 +79,7 @@ TEST(XmlSplice, GivesUtf8TextForPartsInOtherEncodings) {
     xml_part_parse(document, latin1, "part");
     std::string converted = xml_text_as_utf8(latin1, document);
     EXPECT_EQ(converted,
-              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-              "<a b=\"\xC3\xA9\">\xC3\xA9</a>");
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a b=\"\xC3\xA9\">\xC3\xA9</a>");
 }
 
 TEST(XmlSplice, EscapesTextForContentAndAttributes) {
