@@ -375,7 +375,8 @@ TEST(WorkbookSaving, KeepsCarriageReturnsInText) {
     std::string path = folder.file("cr.xlsx");
     testing::package_write(path, parts);
     workbook book = open_workbook_for_editing(path);
-    set_cell_value(cell_at(sheet_at(book, 0), 1, 3), make_text("new\r\nline"));
+    cell written = cell_at(sheet_at(book, 0), 1, 3);
+    set_cell_value(written, make_text("new\r\nline"));
     std::string saved = folder.file("saved.xlsx");
     save_workbook(book, saved);
 
@@ -414,7 +415,8 @@ TEST(WorkbookSaving, SavesUtf16PartsUnderTheirEncoding) {
     std::string path = folder.file("utf16.xlsx");
     testing::zip_write(path, entries);
     workbook book = open_workbook_for_editing(path);
-    set_cell_value(cell_at(sheet_by_name(book, "Blatt"), 1, 2), make_number(7));
+    cell written = cell_at(sheet_by_name(book, "Blatt"), 1, 2);
+    set_cell_value(written, make_number(7));
     std::string saved = folder.file("saved.xlsx");
     save_workbook(book, saved);
 
@@ -449,7 +451,8 @@ TEST(WorkbookSaving, KeepsCommentsAndProcessingInstructions) {
     std::string path = folder.file("notes.xlsx");
     testing::zip_write(path, entries);
     workbook book = open_workbook_for_editing(path);
-    set_cell_value(cell_at(sheet_at(book, 0), 1, 2), make_number(2));
+    cell written = cell_at(sheet_at(book, 0), 1, 2);
+    set_cell_value(written, make_number(2));
     std::string saved = folder.file("saved.xlsx");
     save_workbook(book, saved);
 
