@@ -14,6 +14,7 @@
 #include "disposition/general_info.h"
 #include "disposition/programme_rows.h"
 #include "disposition/slot_matcher.h"
+#include "report/attention_form.h"
 #include "run/config_cell.h"
 #include "run/run_log.h"
 
@@ -30,6 +31,7 @@ struct station_work {
     int sheet_index = 0;
     programme_memo memo = {};   // what the searches read of area.ws_ref's programme rows
     bool row_max_read = false;  // row_max is read when the first spot is searched
+    run_record* record = nullptr;
 };
 
 // How a spot reads in messages that the planner must trace back to the plan.
@@ -170,11 +172,21 @@ std::optional<slot_match> search_next_sheet(workbook& wb, station_work& work,
     return search_current_sheet(work, g_conf, spot, day_of_week17);
 }
 
-[[noreturn]] void no_cell_for(const spot_position& spot, const std::string& tv) {
-    throw fatal_error("There is no appropriate cell to write spot " + cell_text(spot.lab) +
-                      " for date " + cell_text(spot.date) + ", interval " +
-                      time_message_text(spot.time_start) + "-" + time_message_text(spot.time_end) +
-                      ", television " + tv + " and show " + spot.show_name + ".");
+std::string no_cell_message(const spot_position& spot, const std::string& tv) {
+    return "There is no appropriate cell to write spot " + cell_text(spot.lab) + " for date " +
+           cell_text(spot.date) + ", interval " + time_message_text(spot.time_start) + "-" +
+           time_message_text(spot.time_end) + ", television " + tv + " and show " + spot.show_name +
+           ".";
+}
+
+// What the record keeps of a placement: the form cell and the programme row.
+form_placement placement_of(const slot_match& found) {
+    return {sheet_title(found.target.on()),
+            found.target.row(),
+            found.target.column(),
+            found.pass == match_pass::exact,
+            found.programme.show.value_or(""),
+            found.programme.time_start};
 }
 
 // Places the station's spots in date order. A spot whose day of month is
@@ -190,34 +202,71 @@ void place_spots(workbook& wb, station_work& work, const std::vector<const spot_
         if (prev_day && day < *prev_day) {
             log_warning("Spot for date " + cell_text(spot.date) + " was not found in the sheet " +
                         work.tv + " -- this is probably in the next month, so skipping it.");
+            if (work.record)
+                record_spot_next_month(*work.record, spot);
             continue;
         }
         int day_of_week17 = spot_weekday(spot, day, year, month, work.tv);
         std::optional<slot_match> found = search_current_sheet(work, g_conf, spot, day_of_week17);
         if (!found)
             found = search_next_sheet(wb, work, g_conf, spot, day_of_week17);
-        if (!found)
-            no_cell_for(spot, work.tv);
+        if (!found) {
+            std::string message = no_cell_message(spot, work.tv);
+            if (!work.record)
+                throw fatal_error(message);
+            record_spot_without_cell(*work.record, spot, message);
+            if (!work.record->check)
+                throw fatal_error(message);
+            continue;
+        }
         set_cell_value(found->target, spot.lab);
+        if (work.record)
+            record_spot_placed(*work.record, spot, placement_of(*found));
         programme_memo_note_write(work.memo, work.area.ws_ref, found->target);
         prev_day = day;
     }
 }
 
+// Whether the day headers of the station's sheet name the days its columns
+// stand for (the sheet's first days only, with days_per_sheet). Keys of
+// another kind are left for the placement to report.
+void note_day_headers(run_record& record, const sheet& own, const config_section& d_conf,
+                      std::int64_t row_start, int month_days) {
+    if (!config_has(d_conf, "col_disp_area_start") ||
+        config_value(d_conf, "col_disp_area_start").kind != value_kind::number)
+        return;
+    std::int64_t last_day = month_days;
+    if (config_has(d_conf, "days_per_sheet")) {
+        value days = config_value(d_conf, "days_per_sheet");
+        if (days.kind != value_kind::number || days.number < 1)
+            return;
+        last_day = std::min<std::int64_t>(last_day, static_cast<std::int64_t>(days.number));
+    }
+    std::int64_t first_column = config_whole(d_conf, "col_disp_area_start");
+    if (std::optional<attention_item> item = form_day_header_attention(
+            own, row_start, first_column, 1, last_day, record.current_output,
+            config_key_name(d_conf, "col_disp_area_start")))
+        record.attention.push_back(std::move(*item));
+}
+
 // The whole work on one station, in its fixed order.
 void fill_station(workbook& wb, const std::string& tv, const std::vector<spot_position>& positions,
                   const config_section& d_conf, const config_section& g_conf, std::int64_t year,
-                  int month, const cover_page_info& cover, std::optional<sheets_by_key>& keyed) {
+                  int month, const cover_page_info& cover, std::optional<sheets_by_key>& keyed,
+                  run_record* record) {
     std::cout << "Filling disposition for tv " << tv << "." << std::endl;
     sheet own = station_sheet(wb, d_conf, tv, keyed);
     if (!config_has(d_conf, "separate_general_info_sheet"))
         fill_general_info(own, d_conf, cover);
     std::vector<const spot_position*> spots = sorted_by_date(positions);
     station_work work{tv, programme_area{own, own, d_conf}};
+    work.record = record;
     work.area.row_start = find_row_start(own, d_conf, g_conf, tv);
     if (config_is_set(d_conf, "just_copy")) {
         copy_programme_rows(wb, d_conf, tv, own, work.area.row_start, positions);
     }
+    if (record)
+        note_day_headers(*record, own, d_conf, work.area.row_start, calendar_days_in_month(year, month));
     place_spots(wb, work, spots, g_conf, year, month);
 }
 
@@ -225,14 +274,14 @@ void fill_station(workbook& wb, const std::string& tv, const std::vector<spot_po
 
 void fill_disposition(workbook& wb, const station_positions& target_positions,
                       const config_section& d_conf, const config_section& g_conf, std::int64_t year,
-                      int month, const cover_page_info& cover) {
+                      int month, const cover_page_info& cover, run_record* record) {
     if (config_has(d_conf, "separate_general_info_sheet")) {
         fill_general_info(sheet_by_name(wb, config_text(d_conf, "separate_general_info_sheet")),
                           d_conf, cover);
     }
     std::optional<sheets_by_key> keyed;
     for (const auto& [tv, positions] : target_positions) {
-        fill_station(wb, tv, positions, d_conf, g_conf, year, month, cover, keyed);
+        fill_station(wb, tv, positions, d_conf, g_conf, year, month, cover, keyed, record);
     }
 }
 

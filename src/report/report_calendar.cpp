@@ -109,7 +109,7 @@ void write_calendar_sheet(report_formats& formats, const run_record& record) {
         return;
     }
     calendar_date month = *record.campaign->start_date;
-    int days = calendar_month_days(month);
+    int days = calendar_days_in_month(month.year, month.month);
     int row = 0;
     for (const station_record& station : record.stations) {
         if (!station.profile.empty())

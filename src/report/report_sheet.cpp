@@ -49,9 +49,6 @@ bool storable_year(std::int64_t year) {
 
 }  // namespace
 
-int calendar_month_days(const calendar_date& date) {
-    return calendar_days_in_month(date.year, date.month);
-}
 
 lxw_format* report_format(report_formats& formats, cell_kind kind, std::uint32_t fill, bool bold) {
     auto key = std::tuple(kind, fill, bold);

@@ -66,9 +66,6 @@ void fit_columns(report_sheet& sheet);
 // The header row of a table at `row`: bold, on the header fill.
 void put_header(report_sheet& sheet, int row, const std::vector<std::string>& titles);
 
-// The number of days of the date's month (28 to 31).
-int calendar_month_days(const calendar_date& date);
-
 // The sheets, each from the record.
 void write_summary_sheet(report_formats& formats, const run_record& record);
 void write_spots_sheet(report_formats& formats, const run_record& record);

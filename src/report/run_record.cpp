@@ -130,7 +130,7 @@ void record_spot_without_cell(run_record& record, const spot_position& spot,
                               const std::string& message) {
     if (spot_record* recorded = spot_of(record, spot))
         recorded->outcome = spot_outcome::no_cell;
-    record.problems.push_back(message);
+    record_stop(record, message);
 }
 
 void record_file_written(run_record& record, const std::string& name) {
@@ -146,9 +146,12 @@ void record_refusal(run_record& record, const std::string& message) {
 }
 
 void record_stop(run_record& record, const std::string& message) {
-    record.outcome = run_outcome::stopped;
-    record.message = message;
-    record.problems.push_back(message);
+    if (record.outcome == run_outcome::complete)
+        record.outcome = run_outcome::stopped;
+    if (record.message.empty())
+        record.message = message;
+    if (record.problems.empty() || record.problems.back() != message)
+        record.problems.push_back(message);
 }
 
 spot_record* recorded_spot(run_record& record, const std::string& sheet, std::int64_t row,

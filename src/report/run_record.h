@@ -139,6 +139,7 @@ void record_profile_output(run_record& record, const std::string& profile,
 void record_spot_placed(run_record& record, const spot_position& spot,
                         const form_placement& placement);
 void record_spot_next_month(run_record& record, const spot_position& spot);
+// A spot without a cell stops a run: `message` is recorded as by record_stop.
 void record_spot_without_cell(run_record& record, const spot_position& spot,
                               const std::string& message);
 
@@ -150,7 +151,9 @@ bool placement_moves_spot(const spot_record& spot, const form_placement& placeme
 // The file named by `name` was written by the run.
 void record_file_written(run_record& record, const std::string& name);
 
-// How the run ended.
+// How the run ended: refused, or stopped by an error. The first message
+// stays the run's message; a check, which goes on, notes every one as a
+// problem (the same message twice in a row once).
 void record_refusal(run_record& record, const std::string& message);
 void record_stop(run_record& record, const std::string& message);
 

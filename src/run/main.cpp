@@ -12,7 +12,7 @@
 namespace {
 
 constexpr std::string_view help_text =
-    "Usage: tvdispo [--help | --version]\n"
+    "Usage: tvdispo [--check | --help | --version]\n"
     "\n"
     "Fills the stations' booking forms (dispositions) of a TV campaign from its plan.\n"
     "\n"
@@ -22,6 +22,18 @@ constexpr std::string_view help_text =
     "log (log_YYYY_MM_DD_HH_MM_SS.txt). The plan and the blanks are never changed.\n"
     "Legacy .xls blanks are converted with LibreOffice (soffice), which must then be\n"
     "installed.\n"
+    "\n"
+    "With general.file_report set in config.json (a file name such as\n"
+    "\"Booking report.xlsx\"), the run also writes a booking report: what became of\n"
+    "every spot, the month of each station at a glance, and what looks like a mistake.\n"
+    "\n"
+    "  --check    do everything a run does, in memory, and write nothing (no form, no\n"
+    "             log file; only the booking report when file_report is set). Goes on\n"
+    "             past what would stop a run and lists, per station, the spots placed\n"
+    "             and not placed, every problem and every item to check. Exit status 0\n"
+    "             when a run would complete, 1 when it would stop or be refused.\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
     "\n"
     "Exit status: 0 after a complete run, 1 after a refusal (reason in the log) or an\n"
     "error (message on standard error), 2 for a wrong argument.\n";
@@ -37,7 +49,8 @@ std::string controls_masked(std::string_view argument) {
 }
 
 // The answer to a command line with arguments; nothing is read or written.
-int answer_arguments(int argc, char** argv) {
+// `check` is set for --check, which runs; every other argument is answered here.
+int answer_arguments(int argc, char** argv, bool& check) {
     std::string_view argument = argv[1];
     if (argc == 2 && argument == "--help") {
         std::cout << help_text;
@@ -47,26 +60,35 @@ int answer_arguments(int argc, char** argv) {
         std::cout << "tvdispo " << TVDISPO_VERSION << "\n";
         return 0;
     }
+    if (argc == 2 && argument == "--check") {
+        check = true;
+        return 0;
+    }
     if (argc > 2) {
-        std::cerr << "tvdispo: takes at most one argument; usage: tvdispo [--help | --version]\n";
+        std::cerr << "tvdispo: takes at most one argument; usage: tvdispo [--check | --help | "
+                     "--version]\n";
     } else {
         std::cerr << "tvdispo: unknown argument \"" << controls_masked(argument)
-                  << "\"; usage: tvdispo [--help | --version]\n";
+                  << "\"; usage: tvdispo [--check | --help | --version]\n";
     }
     return 2;
 }
 
 }  // namespace
 
-// Without arguments, runs in the working folder; every fatal error ends here,
+// Without arguments (or with --check), runs in the working folder; every fatal error ends here,
 // as its message on standard error and exit status 1.
 int main(int argc, char** argv) {
     tvdispo::console_start();
-    if (argc > 1)
-        return answer_arguments(argc, argv);
+    bool check = false;
+    if (argc > 1) {
+        int answered = answer_arguments(argc, argv, check);
+        if (!check)
+            return answered;
+    }
     tvdispo::stop_signals_install();
     try {
-        return tvdispo::run_driver();
+        return tvdispo::run_driver({check});
     } catch (const tvdispo::fatal_error& error) {
         std::cout.flush();
         std::cerr << error.what() << "\n";

@@ -86,7 +86,7 @@ std::string output_name(const std::string& disp, const value& client, const valu
            month_year;
 }
 
-void check_output_file_name(const std::string& file_name) {
+const char* file_name_fault(const std::string& file_name) {
     const char* fault = nullptr;
     if (file_name.find('/') != std::string::npos)
         fault = "it holds a \"/\"";
@@ -96,6 +96,11 @@ void check_output_file_name(const std::string& file_name) {
         fault = "it is longer than a file name may be";
     if (file_name.empty() || file_name == "." || file_name == "..")
         fault = "it is no file name";
+    return fault;
+}
+
+void check_output_file_name(const std::string& file_name) {
+    const char* fault = file_name_fault(file_name);
     if (fault == nullptr)
         return;
     throw fatal_error("The output file name \"" + shown_name(file_name) +

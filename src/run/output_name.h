@@ -21,4 +21,8 @@ std::string output_name(const std::string& disp, const value& client, const valu
 // longer than the file system allows for a name.
 void check_output_file_name(const std::string& file_name);
 
+// Why `file_name` cannot stand as one file in the working folder (the rule of
+// check_output_file_name), or nullptr when it can.
+const char* file_name_fault(const std::string& file_name);
+
 }  // namespace tvdispo

@@ -57,6 +57,9 @@ void append_line(const std::string& line) {
 // function-local static.
 const std::string& name_at_start = log_file_name();
 
+bool writing_file = true;
+std::function<void(const std::string&)> warning_listener;
+
 }  // namespace
 
 const std::string& log_file_name() {
@@ -69,15 +72,26 @@ const std::string& log_file_name() {
 void log(const std::string& msg) {
     std::cout << msg << '\n' << std::flush;
     std::cout.clear();
-    append_line(msg);
+    if (writing_file)
+        append_line(msg);
 }
 
 void log_warning(const std::string& msg) {
     log("Warning: " + msg);
+    if (warning_listener)
+        warning_listener(msg);
 }
 
 void log_error(const std::string& msg) {
     log("Error: " + msg);
+}
+
+void log_to_file(bool on) {
+    writing_file = on;
+}
+
+void log_listen_to_warnings(std::function<void(const std::string&)> listener) {
+    warning_listener = std::move(listener);
 }
 
 }  // namespace tvdispo

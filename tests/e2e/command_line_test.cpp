@@ -23,7 +23,7 @@ TEST(CommandLine, HelpAndVersionAnswerAndTouchNothing) {
     program_result help = run_tvdispo(folder.path(), {"--help"});
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_EQ(help.standard_error, "");
-    EXPECT_THAT(help.standard_output, HasSubstr("Usage: tvdispo [--help | --version]"));
+    EXPECT_THAT(help.standard_output, HasSubstr("Usage: tvdispo [--check | --help | --version]"));
     EXPECT_THAT(help.standard_output, HasSubstr("config.json"));
     EXPECT_THAT(help.standard_output, HasSubstr("log"));
 
@@ -43,12 +43,14 @@ TEST(CommandLine, AnyOtherArgumentIsAOneLineUsageError) {
                                                                  {"config.json"},
                                                                  {"--help", "--version"},
                                                                  {"--version", "x"},
+                                                                 {"--check", "--check"},
                                                                  {"line\nbreak"}};
     for (const std::vector<std::string>& arguments : command_lines) {
         program_result result = run_tvdispo(folder.path(), arguments);
         EXPECT_EQ(result.exit_status, 2) << arguments[0];
         EXPECT_EQ(result.standard_output, "") << arguments[0];
-        EXPECT_THAT(result.standard_error, HasSubstr("usage: tvdispo [--help | --version]"));
+        EXPECT_THAT(result.standard_error,
+                    HasSubstr("usage: tvdispo [--check | --help | --version]"));
         EXPECT_EQ(std::count(result.standard_error.begin(), result.standard_error.end(), '\n'), 1)
             << result.standard_error;
         EXPECT_TRUE(result.standard_error.ends_with("\n"));

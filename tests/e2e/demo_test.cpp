@@ -63,10 +63,16 @@ program_result* DemoRun::result_ = nullptr;
 TEST_F(DemoRun, MakesTheFourFormsAndLogsTheSkippedSpots) {
     ASSERT_EQ(result_->exit_status, 0) << result_->standard_error;
     EXPECT_EQ(result_->standard_error, "");
-    for (const std::string& name : {alpha, beta_filled, beta_converted, regional})
+    for (const std::string& name :
+         {alpha, beta_filled, beta_converted, regional, std::string("Booking report.xlsx")})
         EXPECT_TRUE(fs::is_regular_file(folder_->path() / name)) << name;
     std::string log = only_log(folder_->path());
-    EXPECT_EQ(log, without_progress_lines(result_->standard_output));
+    // The booking report's line goes to standard output alone, as the last line.
+    const std::string report_line = "Booking report: Booking report.xlsx\n";
+    ASSERT_TRUE(result_->standard_output.ends_with(report_line)) << result_->standard_output;
+    std::string output = result_->standard_output;
+    output.resize(output.size() - report_line.size());
+    EXPECT_EQ(log, without_progress_lines(output));
     EXPECT_THAT(log, HasSubstr("Warning: Spot for date 2027-06-01 00:00:00 was not found in the "
                                "sheet tv aurora -- this is probably in the next month, so "
                                "skipping it.\n"));
@@ -119,9 +125,26 @@ TEST_F(DemoRun, GreyCellsStayFree) {
     }
 }
 
+// The demo's mistakes are none: its report's attention items are the six
+// spots that the relaxed pass moved, which the quick start shows on purpose.
+TEST_F(DemoRun, ReportFindsOnlyTheRelaxedMoves) {
+    ASSERT_EQ(result_->exit_status, 0) << result_->standard_error;
+    std::vector<std::string> items;
+    for (int row = 2;; ++row) {
+        std::string what = text_at({"Booking report.xlsx", "Attention", row, 1, ""});
+        if (what == "None")
+            break;
+        items.push_back(what);
+    }
+    EXPECT_EQ(items.size(), 6u);
+    for (const std::string& what : items)
+        EXPECT_THAT(what, HasSubstr("booked in another programme row by the relaxed pass"));
+}
+
 TEST_F(DemoRun, EveryFormOpensInLibreOffice) {
     ASSERT_EQ(result_->exit_status, 0) << result_->standard_error;
-    for (const std::string& name : {alpha, beta_filled, regional}) {
+    for (const std::string& name :
+         {alpha, beta_filled, regional, std::string("Booking report.xlsx")}) {
         temp_folder out;
         // The .xls name holds an .xlsx workbook; LibreOffice goes by the content.
         std::string converted = soffice_convert(folder_->file(name), "csv", out.path().string());
