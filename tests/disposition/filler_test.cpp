@@ -604,6 +604,24 @@ TEST(Filler, DaysPerSheetCountsSheetsFromTheWorkbooksFirst) {
     EXPECT_EQ(text_at(sheet_at(wb, 1), 4, 7), "A");
 }
 
+TEST(Filler, DaysPerSheetEachMoveGoesOnFromTheSheetReached) {
+    // Three sheets of ten days, the station's own sheet third: the 15th moves
+    // to position 1 (first day 11), the 25th on from there to position 2
+    // (first day 21), each in the fifth day column (D + 4).
+    temp_folder folder;
+    std::string path = write_disposition(
+        folder, {{"Info", {}}, {"Other", {}}, {"TV1", {{every_day, "news", "20:00"}}}});
+    station_positions positions;
+    positions["tv1"] = {news_spot(2024, 5, 15, "A"), news_spot(2024, 5, 25, "B")};
+    test_config setup = make_config(general, profile("\"days_per_sheet\": 10"));
+    workbook wb = open_workbook_for_editing(path);
+    fill_outcome outcome = fill_in(folder, wb, positions, setup);
+    ASSERT_EQ(outcome.error, "");
+    EXPECT_EQ(text_at(sheet_at(wb, 1), 4, 8), "A");
+    EXPECT_EQ(text_at(sheet_at(wb, 2), 4, 8), "B");
+    EXPECT_EQ(text_at(sheet_at(wb, 2), 4, 3 + 25), "None");
+}
+
 TEST(Filler, WithoutDaysPerSheetEveryDayIsOnTheStationsSheet) {
     temp_folder folder;
     std::string path = write_two_halves(folder);
