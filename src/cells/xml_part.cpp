@@ -1,6 +1,7 @@
 #include "cells/xml_part.h"
 
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -72,6 +73,8 @@ bool xml_names_utf8(std::string_view encoding) {
 void xml_part_parse(pugi::xml_document& document, std::string_view xml, const std::string& where) {
     pugi::xml_parse_result result =
         document.load_buffer(xml.data(), xml.size(), parse_options, pugi::encoding_auto);
+    if (result.status == pugi::status_out_of_memory)
+        throw std::bad_alloc();  // not a fault of the part: the caller names what ran short
     // Looked for after parsing, in the encoding that pugixml found, and
     // before its own complaint: a raw NUL shows to pugixml as an unclosed tag.
     if (std::optional<xml_character_fault> fault = xml_scan_character_fault(xml, result.encoding))

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <unordered_map>
 
 #include "cells/ascii_text.h"
@@ -62,6 +63,13 @@ std::string save_failure(const std::string& path, const std::string& what) {
 // The system's words for the last failed call (errno).
 std::string system_error_text() {
     return std::strerror(errno);
+}
+
+// libzip's report of a failed allocation is no fault of the file: it is
+// raised as the standard out-of-memory exception, which the run names.
+void throw_if_out_of_memory(int libzip_code) {
+    if (libzip_code == ZIP_ER_MEMORY)
+        throw std::bad_alloc();
 }
 
 // Backslashes read as "/" and ASCII letters in lower case: the form under
@@ -210,6 +218,7 @@ std::string entry_read_failure(const zip_archive& archive, const std::string& na
                                zip_file_t* file) {
     zip_error_t* error = zip_file_get_error(file);
     int code = zip_error_code_zip(error);
+    throw_if_out_of_memory(code);
     if (code == ZIP_ER_CRC) {
         return entry_failure(archive, name, "CRC mismatch: its data is damaged");
     }
@@ -282,6 +291,7 @@ zip_archive_ptr zip_archive_open_bytes(const std::string& path, std::string byte
             zip_source_free(source);
     }
     if (archive->handle == nullptr) {
+        throw_if_out_of_memory(zip_error_code_zip(&error));
         std::string meaning =
             zip_error_meaning(zip_error_code_zip(&error), zip_error_strerror(&error));
         zip_error_fini(&error);
@@ -327,6 +337,7 @@ std::string zip_archive_read(zip_archive& archive, const std::string& name) {
     entry_file file{zip_fopen_index(archive.handle, found->second, 0)};
     if (file.handle == nullptr) {
         zip_error_t* error = zip_get_error(archive.handle);
+        throw_if_out_of_memory(zip_error_code_zip(error));
         throw fatal_error(entry_failure(
             archive, name,
             std::string("its data cannot be read (") + zip_error_strerror(error) + ")"));
@@ -478,6 +489,7 @@ std::string build_archive(zip_archive& source, const std::map<std::string, std::
     zip_source_keep(out.buffer);
     fill_archive(out.handle, source, replaced, removed, target_path);
     if (zip_close(out.handle) != 0) {
+        throw_if_out_of_memory(zip_error_code_zip(zip_get_error(out.handle)));
         throw fatal_error(save_failure(
             target_path, "cannot write the zip archive (" + libzip_error_text(out.handle) + ")"));
     }

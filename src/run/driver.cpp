@@ -1,5 +1,7 @@
 #include "run/driver.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -17,6 +19,7 @@
 #include "plan/ordered_map.h"
 #include "plan/spot_grid.h"
 #include "platform/folder_lock.h"
+#include "platform/temporary_files.h"
 #include "report/attention_config.h"
 #include "report/attention_plan.h"
 #include "report/booking_report.h"
@@ -25,6 +28,7 @@
 #include "run/blank_copy.h"
 #include "run/config.h"
 #include "run/legacy_conversion.h"
+#include "run/memory_shortage.h"
 #include "run/output_name.h"
 #include "run/report_file.h"
 #include "run/run_log.h"
@@ -115,12 +119,14 @@ void read_plan_sheet(const sheet& ws, const std::string& cover_key, const run_co
 // read once, so its parsed cells go before the next sheet's come: a large
 // plan is never held whole.
 plan_reading read_plan(const run_context& run) {
-    workbook plan = open_workbook_cached(run.plan_path);
+    workbook plan = naming_memory_shortage("read " + run.plan_path,
+                                           [&] { return open_workbook_cached(run.plan_path); });
     std::string cover_key = lower_unicode(config_text(run.g_conf, "cover_page_sheet"));
     plan_reading reading;
     for (int position = 0; position < sheet_count(plan); ++position) {
         sheet ws = sheet_at(plan, position);
-        read_plan_sheet(ws, cover_key, run, reading);
+        naming_memory_shortage("read " + run.plan_path + ", sheet '" + sheet_title(ws) + "'",
+                               [&] { read_plan_sheet(ws, cover_key, run, reading); });
         release_sheet(ws);
     }
     close_workbook(plan);
@@ -220,33 +226,38 @@ void check_output_files(const std::string& disp, const output_files& files,
 // workbook opened from the bytes written, never again from the output path:
 // whatever else writes there meanwhile, the form filled is the blank's.
 workbook open_output_copy(const output_files& files, run_record* record) {
-    std::string blank = read_input_file(files.blank, "blank disposition");
-    write_as_new_file(files.filled, blank);
-    if (!files.legacy)
-        return open_workbook_for_editing_from(files.filled, std::move(blank));
-    workbook converted = convert_blank(files.blank, blank, files.converted);
+    std::string blank = naming_memory_shortage(
+        "read " + files.blank, [&] { return read_input_file(files.blank, "blank disposition"); });
+    naming_memory_shortage("write " + files.filled,
+                           [&] { write_as_new_file(files.filled, blank); });
+    if (!files.legacy) {
+        return naming_memory_shortage("read " + files.blank, [&] {
+            return open_workbook_for_editing_from(files.filled, std::move(blank));
+        });
+    }
+    workbook converted = naming_memory_shortage("convert " + files.blank, [&] {
+        return convert_blank(files.blank, blank, files.converted);
+    });
     if (record)
         record_file_written(*record, files.converted);
     return converted;
 }
 
 // A private folder for a check's converted blanks, removed with them.
+// Registered for the stop cleanup, so that a stopped check leaves nothing.
 struct scratch_folder {
     std::filesystem::path path;
     scratch_folder() {
-        std::filesystem::path base = std::filesystem::temp_directory_path();
-        for (int number = 0; path.empty(); ++number) {
-            std::filesystem::path candidate =
-                base / ("tvdispo-check-" + std::to_string(std::hash<std::string>{}(
-                                               log_file_name() + std::to_string(number))));
-            if (std::filesystem::create_directory(candidate))
-                path = candidate;
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tvdispo-check-XXXXXX").string();
+        if (!temporary_folder_create(pattern)) {
+            throw fatal_error("Cannot make a temporary folder for the check in " +
+                              std::filesystem::temp_directory_path().string() + ": " +
+                              std::strerror(errno));
         }
+        path = pattern;
     }
-    ~scratch_folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
+    ~scratch_folder() { temporary_remove(path.string(), true); }
     scratch_folder(const scratch_folder&) = delete;
     scratch_folder& operator=(const scratch_folder&) = delete;
 };
@@ -282,12 +293,12 @@ void make_output(const std::string& disp, const station_positions& stations, con
                          cover.start_date.month, cover, run.record);
     };
     if (run.check) {
-        check_output(files, fill);
+        naming_memory_shortage("fill a copy of " + files.blank, [&] { check_output(files, fill); });
         return;
     }
     workbook wb = open_output_copy(files, run.record);
-    fill(wb);
-    save_workbook(wb, files.filled);
+    naming_memory_shortage("fill " + files.filled, [&] { fill(wb); });
+    naming_memory_shortage("write " + files.filled, [&] { save_workbook(wb, files.filled); });
     close_workbook(wb);
     if (run.record)
         record_file_written(*run.record, files.filled);
@@ -405,7 +416,8 @@ int run_driver(const run_options& options) {
         log_to_file(false);
     else
         folder_lock_take(".", lock);
-    run_context run{read_config("config.json")};
+    run_context run{
+        naming_memory_shortage("read config.json", [] { return read_config("config.json"); })};
     run.g_conf = config_section_named(run.conf, "general");
     run.plan_path = config_path(run.g_conf, "file_plan");
     run.check = options.check;

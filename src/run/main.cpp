@@ -1,6 +1,7 @@
 // tvdispo: fills the stations' booking forms from a campaign plan.
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,8 @@ constexpr std::string_view help_text =
     "  --version  show the version\n"
     "\n"
     "Exit status: 0 after a complete run, 1 after a refusal (reason in the log) or an\n"
-    "error (message on standard error), 2 for a wrong argument.\n";
+    "error (message on standard error), 2 for a wrong argument, 130, 143 or 129 when\n"
+    "stopped by SIGINT, SIGTERM or SIGHUP.\n";
 
 // The argument with control characters shown as "?", so the message stays one line.
 std::string controls_masked(std::string_view argument) {
@@ -92,6 +94,11 @@ int main(int argc, char** argv) {
     } catch (const tvdispo::fatal_error& error) {
         std::cout.flush();
         std::cerr << error.what() << "\n";
+        return 1;
+    } catch (const std::bad_alloc&) {
+        // Where the driver could not tell what it was doing.
+        std::cout.flush();
+        std::cerr << "tvdispo: not enough memory\n";
         return 1;
     } catch (const std::exception& error) {
         // Not a fault the code foresaw; still no crash, and the same exit status.
