@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build test test-sanitized fuzz package demo bench clean windows-deps
+.PHONY: deps build test test-sanitized fuzz package demo bench clean windows-deps windows test-windows
 
 deps:
 	scripts/install-deps.sh
@@ -69,6 +69,18 @@ bench:
 windows-deps:
 	scripts/install-windows-deps.sh
 	JOBS=$(JOBS) scripts/windows/build-deps.sh build-windows
+
+# tvdispo.exe and tvdispo-cells.exe for x86-64 Windows, statically linked,
+# cross-built with mingw-w64 in build-windows/project, and the zip
+# build-windows/tvdispo-VERSION-windows-x64.zip (scripts/windows/).
+windows:
+	scripts/windows/build.sh build-windows $(JOBS)
+	scripts/windows/package.sh build-windows
+
+# The Windows programs from the zip, run under Wine and held against the
+# Linux build of the same sources (scripts/windows/test.sh).
+test-windows: windows deps build
+	scripts/windows/test.sh build-windows $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitized $(BENCH_DIR) build-fuzz

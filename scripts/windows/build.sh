@@ -2,9 +2,9 @@
 # build.sh OUT_DIR [JOBS]
 #
 # The Windows build: installs the cross tools, cross-builds the dependencies
-# (once per version, build-deps.sh), then tvdispo.exe, tvdispo-cells.exe and
-# the test program in OUT_DIR/project (tests are built when
-# TVDISPO_WINDOWS_TESTS=ON, the default).
+# (once per version, build-deps.sh), then tvdispo.exe and tvdispo-cells.exe
+# in OUT_DIR/project (TVDISPO_WINDOWS_TESTS=ON also builds the unit tests,
+# which do not build for Windows yet: their helpers are POSIX-only).
 set -euo pipefail
 
 out_dir=$(realpath -m "${1:-build-windows}")
@@ -30,6 +30,6 @@ cmake -S "$source_dir" -B "$out_dir/project" \
     -C "$script_dir/initial-cache.cmake" \
     -DCMAKE_TOOLCHAIN_FILE="$script_dir/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING="${TVDISPO_WINDOWS_TESTS:-ON}" \
+    -DBUILD_TESTING="${TVDISPO_WINDOWS_TESTS:-OFF}" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$script_dir/wine.sh"
 cmake --build "$out_dir/project" -j "$jobs"

@@ -1,7 +1,5 @@
 #include "cells/zip_archive.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -17,7 +15,11 @@
 #include "cells/fatal_error.h"
 #include "cells/file_writing.h"
 #include "cells/workbook.h"
+#include "platform/file_durability.h"
+#include "platform/file_facts.h"
+#include "platform/file_open.h"
 #include "platform/temporary_files.h"
+#include "platform/utf8_path.h"
 
 namespace tvdispo::detail {
 
@@ -96,23 +98,23 @@ struct descriptor {
 // The whole content of the regular file at `path`, refusing folders, devices
 // and files past the size limit.
 std::string read_whole_file(const std::string& path) {
-    descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    descriptor file{file_open_reading(path)};
     if (file.number < 0) {
         if (errno == ENOENT)
             throw fatal_error(open_failure(path, "no such file"));
         throw fatal_error(open_failure(path, system_error_text()));
     }
-    struct stat status {};
-    if (::fstat(file.number, &status) != 0)
+    file_facts facts;
+    if (!file_facts_of(file.number, facts))
         throw fatal_error(open_failure(path, system_error_text()));
-    if (S_ISDIR(status.st_mode))
+    if (facts.kind == file_kind::folder)
         throw fatal_error(open_failure(path, "it is a folder, not a file"));
-    if (!S_ISREG(status.st_mode))
+    if (facts.kind != file_kind::regular)
         throw fatal_error(open_failure(path, "it is not a regular file"));
-    if (static_cast<std::uint64_t>(status.st_size) > largest_workbook_file) {
+    if (facts.size > largest_workbook_file) {
         throw fatal_error(open_failure(path, "it is larger than 2 GiB, too large for a workbook"));
     }
-    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+    std::string bytes(static_cast<std::size_t>(facts.size), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t count = ::read(file.number, bytes.data() + done, bytes.size() - done);
@@ -497,63 +499,46 @@ std::string build_archive(zip_archive& source, const std::map<std::string, std::
     return buffer_bytes(out.buffer, target_path);
 }
 
-// The mode the saved file gets: that of the file it replaces, else 0644
-// less the umask.
-mode_t target_mode(const std::string& target_path) {
-    struct stat status {};
-    if (::stat(target_path.c_str(), &status) == 0)
-        return status.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0644 & ~mask;
-}
-
 // Refuses, before anything is written, a target that cannot take a file.
-void check_target(const std::string& target_path, const std::filesystem::path& folder) {
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0) {
-        throw fatal_error(save_failure(target_path, "its folder \"" + folder.string() +
-                                                        "\" does not exist or cannot be reached"));
+void check_target(const std::string& target_path, const std::string& folder) {
+    file_facts facts;
+    if (!path_facts_of(folder, facts)) {
+        throw fatal_error(save_failure(
+            target_path, "its folder \"" + folder + "\" does not exist or cannot be reached"));
     }
-    if (!S_ISDIR(status.st_mode)) {
-        throw fatal_error(save_failure(target_path, "\"" + folder.string() + "\" is not a folder"));
+    if (facts.kind != file_kind::folder) {
+        throw fatal_error(save_failure(target_path, "\"" + folder + "\" is not a folder"));
     }
-    if (::stat(target_path.c_str(), &status) == 0) {
-        if (S_ISDIR(status.st_mode))
+    if (path_facts_of(target_path, facts)) {
+        if (facts.kind == file_kind::folder)
             throw fatal_error(save_failure(target_path, "it is a folder"));
-        if (!S_ISREG(status.st_mode)) {
+        if (facts.kind != file_kind::regular) {
             throw fatal_error(save_failure(target_path, "it is not a regular file"));
         }
     }
 }
 
-// Makes the rename itself durable; a failure here loses nothing.
-void sync_folder(const std::filesystem::path& folder) {
-    descriptor handle{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (handle.number >= 0)
-        ::fsync(handle.number);
-}
-
 // Writes `bytes` to a temporary file beside the target, flushes it to disk
 // and renames it over the target; on any failure the temporary file goes and
-// the target stays as it was.
+// the target stays as it was. The saved file gets the permissions of the file
+// it replaces, else those of a new file (0644 less the umask).
 void write_file_replacing(const std::string& target_path, const std::string& bytes) {
-    std::filesystem::path target(target_path);
-    std::filesystem::path folder = target.parent_path();
+    std::filesystem::path target = utf8_path(target_path);
+    std::string folder = utf8_text(target.parent_path());
     if (folder.empty())
         folder = ".";
     check_target(target_path, folder);
     std::string temporary_name = ".";
-    temporary_name += target.filename().string();
+    temporary_name += utf8_text(target.filename());
     temporary_name += ".saving-XXXXXX";
-    std::string temporary = (folder / temporary_name).string();
+    std::string temporary = utf8_text(utf8_path(folder) / utf8_path(temporary_name));
     descriptor file{temporary_file_create(temporary)};
     if (file.number < 0) {
         throw fatal_error(save_failure(
             target_path, "cannot create a file in its folder (" + system_error_text() + ")"));
     }
-    bool written = ::fchmod(file.number, target_mode(target_path)) == 0 &&
-                   file_write_all(file.number, bytes) && ::fsync(file.number) == 0;
+    bool written = file_take_permissions(file.number, target_path, 0644) &&
+                   file_write_all(file.number, bytes) && file_flush(file.number);
     int closed = ::close(file.number);
     file.number = -1;
     if (!written || closed != 0 || !temporary_file_place(temporary, target_path)) {
@@ -561,7 +546,7 @@ void write_file_replacing(const std::string& target_path, const std::string& byt
         temporary_remove(temporary, false);
         throw fatal_error(save_failure(target_path, reason));
     }
-    sync_folder(folder);
+    folder_flush(folder);
 }
 
 }  // namespace

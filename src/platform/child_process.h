@@ -8,9 +8,12 @@
 
 namespace tvdispo {
 
-// The executable that `program` names: itself when it holds a "/", otherwise
-// the first regular, executable file of that name in the folders of PATH as
-// the environment holds it now (empty entries skipped); nullopt when none.
+// The executable that `program` names: itself when it holds a folder
+// separator, otherwise the first regular, executable file of that name in the
+// folders of PATH as the environment holds it now (empty entries skipped);
+// nullopt when none. On Windows a name without extension is also tried with
+// ".exe" and ".com", and LibreOffice's usual install folders
+// (%ProgramFiles%\LibreOffice\program) are searched after PATH.
 std::optional<std::string> find_program(const std::string& program);
 
 enum class run_outcome { ended, timed_out };

@@ -1,8 +1,5 @@
 #include "run/blank_copy.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,7 +11,11 @@
 #include "cells/fatal_error.h"
 #include "cells/file_writing.h"
 #include "cells/workbook.h"
+#include "platform/file_durability.h"
+#include "platform/file_facts.h"
+#include "platform/file_open.h"
 #include "platform/temporary_files.h"
+#include "platform/utf8_path.h"
 
 namespace tvdispo {
 
@@ -45,25 +46,25 @@ struct temporary_file {
 };
 
 // Opens `source` for reading and makes sure it is a regular file, of at most
-// the size of a workbook file; `size` receives its size. O_NONBLOCK keeps a
-// FIFO at that path from blocking the open; the test on the open descriptor
-// leaves no gap between check and use.
+// the size of a workbook file; `size` receives its size. The open never
+// blocks on a FIFO at that path; the test on the open descriptor leaves no
+// gap between check and use.
 int open_regular_source(const std::string& source, const std::string& role, std::size_t& size) {
-    int fd = open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = file_open_reading(source);
     if (fd < 0) {
         throw fatal_error("The " + role + " \"" + source + "\" cannot be read: " + system_reason());
     }
-    struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    file_facts facts;
+    if (!file_facts_of(fd, facts) || facts.kind != file_kind::regular) {
         close(fd);
         throw fatal_error("The " + role + " \"" + source + "\" is not a regular file");
     }
-    if (static_cast<std::uint64_t>(status.st_size) > largest_workbook_file) {
+    if (facts.size > largest_workbook_file) {
         close(fd);
         throw fatal_error("The " + role + " \"" + source +
                           "\" is larger than 2 GiB, too large for a workbook");
     }
-    size = static_cast<std::size_t>(status.st_size);
+    size = static_cast<std::size_t>(facts.size);
     return fd;
 }
 
@@ -89,16 +90,8 @@ bool read_all(int fd, std::string& bytes, std::size_t size) {
 // The folder that holds `target`, where its temporary file must stand so that
 // the rename stays on one file system.
 std::string folder_of(const std::string& target) {
-    std::string folder = std::filesystem::path(target).parent_path().string();
+    std::string folder = utf8_text(utf8_path(target).parent_path());
     return folder.empty() ? "." : folder;
-}
-
-// The permissions a newly created file gets (0666 less the umask), since
-// mkstemp makes its file readable by the owner alone.
-mode_t new_file_mode() {
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
 }
 
 // Refuses the copy, naming the output and why it could not be written.
@@ -125,8 +118,10 @@ void write_as_new_file(const std::string& target, std::string_view bytes) {
         temporary.path.clear();
         fail_writing(target, system_reason());
     }
-    if (!file_write_all(output.fd, bytes) ||
-        fchmod(output.fd, new_file_mode()) != 0 || fsync(output.fd) != 0) {
+    // The permissions of any new file (0666 less the umask), not the
+    // temporary file's owner-only ones.
+    if (!file_write_all(output.fd, bytes) || !file_take_permissions(output.fd, "", 0666) ||
+        !file_flush(output.fd)) {
         fail_writing(target, system_reason());
     }
     if (!temporary_file_place(temporary.path, target))
@@ -136,11 +131,10 @@ void write_as_new_file(const std::string& target, std::string_view bytes) {
 
 void check_output_not_input(const std::string& output_path, const std::string& input_path,
                             const std::string& role) {
-    struct stat output {
-    }, input{};
-    if (stat(output_path.c_str(), &output) != 0 || stat(input_path.c_str(), &input) != 0)
+    file_facts output, input;
+    if (!path_facts_of(output_path, output) || !path_facts_of(input_path, input))
         return;
-    if (output.st_dev != input.st_dev || output.st_ino != input.st_ino)
+    if (output.volume != input.volume || output.identity != input.identity)
         return;
     throw fatal_error("The output file \"" + output_path + "\" is the same file as the " + role +
                       " \"" + input_path + "\"; the run would overwrite it. Move or rename the " +

@@ -1,8 +1,5 @@
 #include "run/legacy_conversion.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -18,7 +15,10 @@
 #include "cells/fatal_error.h"
 #include "cells/workbook.h"
 #include "platform/child_process.h"
+#include "platform/file_open.h"
+#include "platform/file_url.h"
 #include "platform/temporary_files.h"
+#include "platform/utf8_path.h"
 #include "run/blank_copy.h"
 
 namespace tvdispo {
@@ -28,18 +28,17 @@ namespace {
 constexpr std::string_view ole2_signature{"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8};
 constexpr std::string_view zip_signature{"PK\x03\x04", 4};
 
-// Up to the first 8 bytes of the regular file `path`. O_NONBLOCK keeps a FIFO
-// from blocking the open; it is then refused as not a regular file.
+// Up to the first 8 bytes of the regular file `path`. The open never blocks
+// on a FIFO, which is then refused as not a regular file.
 std::string first_bytes(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = file_open_reading(path);
     if (fd < 0) {
         throw fatal_error("The blank disposition \"" + path +
                           "\" cannot be read: " + std::strerror(errno));
     }
-    struct stat status {};
     char bytes[8];
     ssize_t count = -1;
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+    if (file_is_regular(fd))
         count = read(fd, bytes, sizeof bytes);
     close(fd);
     if (count < 0)
@@ -55,15 +54,15 @@ struct private_folder {
     private_folder() {
         std::error_code fault;
         std::filesystem::path system_folder = std::filesystem::temp_directory_path(fault);
-        std::string pattern = (system_folder / "tvdispo-convert-XXXXXX").string();
+        std::string pattern = utf8_text(system_folder / "tvdispo-convert-XXXXXX");
         if (fault || !temporary_folder_create(pattern)) {
             throw fatal_error(
                 "Cannot make a temporary folder to convert the blank disposition in " +
-                system_folder.string() + ": " + (fault ? fault.message() : std::strerror(errno)));
+                utf8_text(system_folder) + ": " + (fault ? fault.message() : std::strerror(errno)));
         }
-        path = pattern;
+        path = utf8_path(pattern);
     }
-    ~private_folder() { temporary_remove(path.string(), true); }
+    ~private_folder() { temporary_remove(utf8_text(path), true); }
     private_folder(const private_folder&) = delete;
     private_folder& operator=(const private_folder&) = delete;
 };
@@ -72,25 +71,8 @@ struct private_folder {
 void make_folder(const std::filesystem::path& path) {
     std::error_code fault;
     if (!std::filesystem::create_directory(path, fault)) {
-        throw fatal_error("Cannot make the folder " + path.string() + ": " + fault.message());
+        throw fatal_error("Cannot make the folder " + utf8_text(path) + ": " + fault.message());
     }
-}
-
-// `path` as a file:// URL: every byte outside the unreserved set and "/" is
-// percent-encoded, so blanks or other signs in TMPDIR cannot break it.
-std::string file_url(const std::string& path) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (unsigned char byte : path) {
-        if (std::isalnum(byte) || std::strchr("/-._~", byte) != nullptr) {
-            url += static_cast<char>(byte);
-        } else {
-            url += '%';
-            url += digits[byte >> 4];
-            url += digits[byte & 15];
-        }
-    }
-    return url;
 }
 
 // The last lines LibreOffice wrote, for a message; at most 500 bytes.
@@ -131,7 +113,7 @@ std::string converted_bytes(const std::filesystem::path& converted, const std::s
     }
     std::string bytes;
     if (written && !fault)
-        bytes = read_input_file(converted.string(), "converted blank disposition");
+        bytes = read_input_file(utf8_text(converted), "converted blank disposition");
     if (!bytes.starts_with(zip_signature)) {
         throw fatal_error("LibreOffice could not convert the blank disposition \"" + source +
                           "\" to .xlsx." + program_output(said));
@@ -150,22 +132,22 @@ std::string convert_in_folder(const std::string& source, const std::string& blan
     private_folder work;
     std::filesystem::path copy = work.path / "blank.xls", out = work.path / "out",
                           temporary = work.path / "tmp";
-    write_as_new_file(copy.string(), blank_bytes);
+    write_as_new_file(utf8_text(copy), blank_bytes);
     make_folder(out);
     make_folder(temporary);
     child_settings child;
     child.arguments = {"--headless",
                        "--norestore",
-                       "-env:UserInstallation=" + file_url((work.path / "profile").string()),
+                       "-env:UserInstallation=" + file_url(utf8_text(work.path / "profile")),
                        "--convert-to",
                        "xlsx",
                        "--outdir",
-                       out.string(),
-                       copy.string()};
+                       utf8_text(out),
+                       utf8_text(copy)};
     for (const char* name : {"TMPDIR", "TMP", "TEMP"})
-        child.environment_changes.push_back(std::string(name) + "=" + temporary.string());
+        child.environment_changes.push_back(std::string(name) + "=" + utf8_text(temporary));
     std::filesystem::path said = work.path / "soffice.log";
-    child.output_path = said.string();
+    child.output_path = utf8_text(said);
     child.time_limit_seconds = settings.time_limit_seconds;
     if (run_with_time_limit(converter, child) == run_outcome::timed_out) {
         throw fatal_error("LibreOffice did not convert the blank disposition \"" + source +
