@@ -2,21 +2,25 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build test test-sanitized fuzz package demo bench clean windows-deps windows test-windows
+.PHONY: deps configure build test test-sanitized fuzz package demo bench clean windows-deps windows test-windows
 
 deps:
 	scripts/install-deps.sh
 
-build:
+configure:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# Runs tvdispo in a fresh copy of examples/demo, outside the tracked files.
+# Runs tvdispo in a fresh copy of examples/demo, outside the tracked files;
+# builds the two programs alone, not the tests.
 DEMO_DIR ?= $(BUILD_DIR)/demo
-demo: deps build
+demo: deps configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tvdispo tvdispo-cells
 	rm -rf $(DEMO_DIR) && mkdir -p $(DEMO_DIR) && cp examples/demo/* $(DEMO_DIR)/
 	cd $(DEMO_DIR) && $(CURDIR)/$(BUILD_DIR)/tvdispo
 	@echo
