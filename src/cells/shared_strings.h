@@ -43,8 +43,9 @@ std::string shared_strings_item_text(const pugi::xml_node& item);
 // anything else that begins with _x stays as it is).
 std::string decode_escapes(std::string_view text);
 
-// Escapes a text for the content of a <t> element: XML's &, < and >, the
-// format's _xHHHH_ for control characters (CR included), lone surrogates,
+// Escapes a text for the content of a <t> element: XML's &, < and >, CR as
+// the reference &#13;, the format's _xHHHH_ for the other control
+// characters (tab and line feed stay), lone surrogates,
 // U+FFFE and U+FFFF, _x005F_ before literal text that would read as an
 // escape; bytes that are no UTF-8 become U+FFFD. decode_escapes(XML-unescaped
 // encode_escapes(t)) == t for every valid (WTF-8) text t.
