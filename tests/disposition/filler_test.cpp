@@ -367,6 +367,26 @@ TEST(Filler, FirstProgrammeRowFromTheCaption) {
     }
 }
 
+TEST(Filler, FirstProgrammeRowFromACaptionInRowOne) {
+    temp_folder folder;
+    std::string path =
+        write_disposition(folder, {{"TV1", {}}}, [](xlsx_builder& book, int, lxw_worksheet* ws) {
+            book.text(ws, 1, 3, "Time");
+            book.text(ws, 3, 3, "time");  // not the caption
+            book.text(ws, 2, 1, every_day);
+            book.text(ws, 2, 2, "news");
+            book.text(ws, 2, 3, "20:00");
+        });
+    station_positions positions;
+    positions["tv1"] = {news_spot(2024, 5, 3, "A")};
+    test_config setup = make_config(general, R"({"col_disp_area_start": 4,
+        "col_disp_allowed_days": 1, "col_disp_show": 2, "col_disp_time_start": 3,
+        "time_format_disp": "%H:%M", "cap_disp_time_start": "Time"})");
+    workbook wb = open_workbook_for_editing(path);
+    ASSERT_EQ(fill_in(folder, wb, positions, setup).error, "");
+    EXPECT_EQ(text_at(sheet_at(wb, 0), 2, 6), "A");
+}
+
 TEST(Filler, FaultsOfTheFirstProgrammeRow) {
     struct caption_fault {
         const char* name;
