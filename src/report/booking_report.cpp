@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "cells/fatal_error.h"
+#include "platform/stop_signals.h"
+#include "platform/temporary_files.h"
 #include "report/report_sheet.h"
 
 namespace tvdispo {
@@ -50,17 +52,21 @@ void write_booking_report(const run_record& record, const std::string& path) {
     std::filesystem::path target(path);
     std::filesystem::path temporary = temporary_beside(target);
     std::error_code ignored;
+    // Removed should the run be stopped meanwhile; once renamed, the name
+    // it had is free, so forgetting it late removes nothing of the report.
+    stop_cleanup_add(temporary.string(), false);
     std::string reason = write_workbook(record, temporary.string());
     if (!reason.empty()) {
-        std::filesystem::remove(temporary, ignored);
+        temporary_remove(temporary.string(), false);
         fail(path, reason + " (no space or no permission in its folder?)");
     }
     std::error_code renamed;
     std::filesystem::rename(temporary, target, renamed);
     if (renamed) {
-        std::filesystem::remove(temporary, ignored);
+        temporary_remove(temporary.string(), false);
         fail(path, renamed.message());
     }
+    stop_cleanup_forget(temporary.string());
 }
 
 }  // namespace tvdispo

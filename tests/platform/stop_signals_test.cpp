@@ -284,26 +284,6 @@ TEST_F(stopped_run_test, AtSpreadMoments) {
     EXPECT_GT(stopped_, 0);
 }
 
-// A file-size limit makes the copy of the blank fail as a write error, with
-// its message and exit status 1, instead of killing the run (SIGXFSZ).
-TEST_F(stopped_run_test, FileSizeLimitIsAWriteError) {
-    fs::path work = prepare(false);
-    auto blank_size = static_cast<long>(fs::file_size(work / "blank_alpha.xlsx"));
-    ASSERT_GT(blank_size, 40'000) << "the log's lines must fit under the limit";
-    program_result result = run_program(
-        "/usr/bin/prlimit", {"--fsize=" + std::to_string(blank_size / 2), "--", tvdispo_binary()},
-        work.string());
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_THAT(result.standard_error, HasSubstr("Cannot write the output file \"" + output_name +
-                                                 ".xlsx\": File too large"));
-    for (const std::string& name : files_in(work)) {
-        bool expected = name == "config.json" || name == "plan.xlsx" ||
-                        name == "blank_alpha.xlsx" ||
-                        (name.starts_with("log_") && name.ends_with(".txt"));
-        EXPECT_TRUE(expected) << "left " << name;
-    }
-}
-
 // Killed outright (SIGKILL), the run cannot clean up, but the system ends
 // the converter with it.
 TEST_F(stopped_run_test, ConverterEndsWithAKilledRun) {

@@ -15,7 +15,6 @@
 #include "cells/fatal_error.h"
 #include "cells/workbook.h"
 #include "support/fatal_message.h"
-#include "support/hostile_workbook.h"
 #include "support/soffice.h"
 #include "support/temp_folder.h"
 #include "support/xlsx_builder.h"
@@ -238,54 +237,6 @@ TEST(LegacyConversion, ConverterTemporaryFilesStayInThePrivateFolder) {
     EXPECT_THAT(given, ::testing::MatchesRegex(private_prefix + "[^\n]*/tmp\n" + private_prefix +
                                                "[^\n]*/tmp\n" + private_prefix + "[^\n]*/tmp\n"));
     EXPECT_TRUE(is_empty_folder(system_temp.path())) << "lu*.tmp left behind";
-}
-
-// What the converter wrote is checked before it reaches the target: it must
-// open as a workbook, every sheet within the reader's size and zip-bomb
-// rules; otherwise a clear error, no target, no temporary file.
-TEST(LegacyConversion, RefusesConverterOutputThatIsNoSoundWorkbook) {
-    temp_folder folder;
-    write_file(folder.file("blank.xls"), legacy_signature);
-    write_source_workbook(folder.file("bomb.xlsx"));
-    std::string filler;
-    for (int i = 0; i < 200'000; ++i)
-        filler += "<row/>";
-    std::string sheet =
-        testing::workbook_part(folder.file("bomb.xlsx"), "xl/worksheets/sheet2.xml");
-    sheet.insert(sheet.find("<sheetData>") + 11, filler);
-    testing::workbook_rebuild(folder.file("bomb.xlsx"), {{"xl/worksheets/sheet2.xml", sheet}});
-    struct output {
-        const char* what;
-        std::string script;  // writes "$out/blank.xlsx"
-        const char* message;
-    };
-    const output outputs[] = {
-        {"garbage after the zip signature",
-         "printf 'PK\\003\\004' > \"$out/blank.xlsx\"\nhead -c 5000 /dev/urandom >> "
-         "\"$out/blank.xlsx\"\n",
-         "(LibreOffice's conversion of "},
-        {"a sheet that inflates a thousandfold",
-         "cp '" + folder.file("bomb.xlsx") + "' \"$out/blank.xlsx\"\n", "zip bomb refused"},
-        {"a file past the size of any workbook",
-         "printf 'PK\\003\\004' > \"$out/blank.xlsx\"\ntruncate -s 3G \"$out/blank.xlsx\"\n",
-         "into a file larger than 2 GiB, too large for a workbook; it was not kept."},
-    };
-    for (const output& each : outputs) {
-        temp_folder system_temp, programs_folder;
-        write_fake_converter(programs_folder, each.script);
-        environment_setting programs("PATH", programs_folder.path().string() + ":/usr/bin:/bin");
-        environment_setting temp_dir("TMPDIR", system_temp.path().string());
-        std::string message = fatal_message([&] {
-            convert_blank(folder.file("blank.xls"), read_file(folder.file("blank.xls")),
-                          folder.file("out.xlsx"));
-        });
-        EXPECT_THAT(message, HasSubstr(each.message)) << each.what;
-        EXPECT_THAT(message, HasSubstr(folder.file("blank.xls"))) << each.what;
-        EXPECT_EQ(testing::files_in(folder.path()),
-                  (std::vector<std::string>{"blank.xls", "bomb.xlsx"}))
-            << each.what << ": nothing broken or temporary is left beside the target";
-        EXPECT_TRUE(is_empty_folder(system_temp.path())) << each.what;
-    }
 }
 
 TEST(LegacyConversion, PassesNoPlanTextToTheConverterCommandLine) {

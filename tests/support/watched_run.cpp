@@ -93,14 +93,17 @@ std::vector<std::string> differences(const std::map<std::string, std::string>& b
 }  // namespace
 
 watched_folder::watched_folder()
-    : work_(root_.path() / "work"), outside_(root_.path() / "outside") {
+    : work_(root_.path() / "work"),
+      outside_(root_.path() / "outside"),
+      temporary_(root_.path() / "tmp") {
     fs::create_directories(work_);
     fs::create_directories(outside_);
+    fs::create_directories(temporary_);
     write_file((outside_ / "keep.txt").string(), "stays as it is\n");
 }
 
-watched_run_result watched_folder::run(const std::vector<std::string>& inputs,
-                                       int timeout_seconds) const {
+watched_run_result watched_folder::run(const std::vector<std::string>& inputs, int timeout_seconds,
+                                       const watched_run_options& options) const {
     // Orphans of the run (a converter that outlived it) are adopted by this
     // process instead of init, so they can be found and ended.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
@@ -112,13 +115,22 @@ watched_run_result watched_folder::run(const std::vector<std::string>& inputs,
     std::map<std::string, std::string> work_before = folder_snapshot(work_);
 
     watched_run_result result;
-    result.run = run_program(tvdispo_binary(), {}, work_.string(), timeout_seconds);
+    std::vector<std::string> command = options.command_prefix;
+    command.push_back(tvdispo_binary());
+    std::vector<std::string> environment = {"TMPDIR=" + temporary_.string()};
+    environment.insert(environment.end(), options.environment_changes.begin(),
+                       options.environment_changes.end());
+    result.run = run_program_with_environment(
+        command.front(), std::vector<std::string>(command.begin() + 1, command.end()),
+        work_.string(), environment, timeout_seconds);
 
     for (const auto& [name, bytes] : input_bytes) {
         if (!fs::is_regular_file(file(name)) || read_file(file(name)) != bytes)
             result.inputs_changed.push_back(name);
     }
     result.written_outside = differences(outside_before, folder_snapshot(outside_));
+    for (const auto& [path, content] : folder_snapshot(temporary_))
+        result.written_outside.push_back(path);  // left in TMPDIR
     for (const std::string& name : files_in(root_.path())) {
         if (std::find(root_before.begin(), root_before.end(), name) == root_before.end())
             result.written_outside.push_back(name);

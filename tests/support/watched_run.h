@@ -24,8 +24,15 @@ struct watched_run_result {
     long peak_memory_kib = 0;                  // largest resident size of a finished child
 };
 
+// How a watched run is started, beyond its working folder.
+struct watched_run_options {
+    std::vector<std::string> environment_changes;  // "NAME=value"
+    std::vector<std::string> command_prefix;       // a program that starts tvdispo (prlimit)
+};
+
 // A private folder with the working folder "work" in it, and beside it the
-// folder "outside" with one file, to see writes that escape the working folder.
+// folder "outside" with one file, to see writes that escape the working
+// folder, and the folder "tmp", the run's TMPDIR, which it must leave empty.
 class watched_folder {
   public:
     watched_folder();
@@ -35,12 +42,14 @@ class watched_folder {
 
     // Runs tvdispo in "work" (timeout in seconds); `inputs` are the names of
     // the files in "work" that must stay as they were.
-    watched_run_result run(const std::vector<std::string>& inputs, int timeout_seconds = 60) const;
+    watched_run_result run(const std::vector<std::string>& inputs, int timeout_seconds = 60,
+                           const watched_run_options& options = {}) const;
 
   private:
     temp_folder root_;
     std::filesystem::path work_;
     std::filesystem::path outside_;
+    std::filesystem::path temporary_;
 };
 
 // The files of `folder` (recursively; symlinks not followed) with their bytes.
