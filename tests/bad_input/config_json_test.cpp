@@ -34,6 +34,11 @@ std::string deep_nesting(int levels) {
     return "{\"general\": " + std::string(levels, '[') + std::string(levels, ']') + "}";
 }
 
+// gtest names the cases by these, instead of dumping their bytes.
+void PrintTo(const config_case& each, std::ostream* out) {
+    *out << each.name;
+}
+
 class config_json : public ::testing::TestWithParam<config_case> {};
 
 TEST_P(config_json, is_refused_with_a_located_message) {

@@ -288,6 +288,10 @@ struct serial_case {
     std::string what;  // in the message (standard error, or the log's refusal)
 };
 
+void PrintTo(const serial_case& each, std::ostream* out) {
+    *out << each.name;
+}
+
 class hostile_date_serial : public ::testing::TestWithParam<serial_case> {};
 
 TEST_P(hostile_date_serial, is_refused) {
