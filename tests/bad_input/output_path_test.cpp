@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(names, hostile_output_name,
 // Shell metacharacters in the name reach no shell: the legacy blank's copy
 // under that name is converted and filled like any other.
 TEST(hostile_output_name_legacy, shell_metacharacters_are_plain_text) {
-    SKIP_WITHOUT_SOFFICE();
+    TVDISPO_SKIP_WITHOUT_SOFFICE();
     watched_folder folder;
     campaign_fixture campaign = default_campaign();
     campaign.client = "Acme $(touch pwned) `touch pwned2`; touch pwned3 &";

@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
 // text, so the run is refused as the blank has no station's sheet. Either way
 // the message names the blank and LibreOffice is not left behind.
 TEST(hostile_legacy_blank, is_refused_and_leaves_no_converter) {
-    SKIP_WITHOUT_SOFFICE();
+    TVDISPO_SKIP_WITHOUT_SOFFICE();
     const std::string compound_file_signature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
     std::string signature_then_junk = compound_file_signature;
     signature_then_junk.append(4096, '\x5A');

@@ -233,7 +233,7 @@ TEST(CellWriting, OverwritingFormulasKeepsTheSharedGroupWorking) {
     EXPECT_EQ(testing::zip_content(saved, "xl/_rels/workbook.xml.rels").find("calcChain"),
               std::string::npos);
 
-    SKIP_WITHOUT_SOFFICE();
+    TVDISPO_SKIP_WITHOUT_SOFFICE();
     std::string csv =
         testing::read_file(testing::soffice_convert(saved, "csv", folder.path().string()));
     EXPECT_EQ(csv, "x,1,20\n100,2,\n6,3,\n8,4,\n");

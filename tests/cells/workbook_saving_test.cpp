@@ -179,7 +179,7 @@ TEST(WorkbookSaving, KeepsEverythingTheEditsDidNotTouch) {
     EXPECT_EQ(cell_value(cell_at(reread_disp, 2, 5)), make_number(11));
     EXPECT_EQ(cell_value(cell_at(reread_disp, 6, 1)), make_text("merged"));
 
-    SKIP_WITHOUT_SOFFICE();
+    TVDISPO_SKIP_WITHOUT_SOFFICE();
     std::string csv =
         testing::read_file(testing::soffice_convert(saved, "csv", folder.path().string()));
     std::vector<std::string> lines = csv_lines(csv);
@@ -250,7 +250,7 @@ TEST(WorkbookSaving, RegistersNewParts) {
     EXPECT_EQ(cell_value(cell_at(sheet_at(reread, 0), 1, 1)), make_text("inline"));
     EXPECT_EQ(cell_value(cell_at(sheet_at(reread, 0), 2, 1)), make_text("shared"));
     EXPECT_EQ(cell_text(cell_value(cell_at(sheet_at(reread, 0), 2, 2))), "2024-05-06 00:00:00");
-    SKIP_WITHOUT_SOFFICE();
+    TVDISPO_SKIP_WITHOUT_SOFFICE();
     std::string csv =
         testing::read_file(testing::soffice_convert(saved, "csv", folder.path().string()));
     std::vector<std::string> lines = csv_lines(csv);

@@ -373,7 +373,7 @@ TEST(BookingReportRun, AReportThatCannotBeWrittenEndsTheRunAfterTheForms) {
 // The demo as it ran before the report existed: the same console output,
 // log lines and form cells, kept in tests/e2e/expected.
 TEST(BookingReportRun, RunWithoutReportIsAsBefore) {
-    SKIP_WITHOUT_SOFFICE();
+    TVDISPO_SKIP_WITHOUT_SOFFICE();
     temp_folder folder;
     fs::path demo = fs::path(TVDISPO_SOURCE_FOLDER) / "examples/demo";
     for (const auto& entry : fs::directory_iterator(demo))

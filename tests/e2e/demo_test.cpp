@@ -45,7 +45,7 @@ class DemoRun : public ::testing::Test {
             fs::copy_file(entry.path(), folder_->path() / entry.path().filename());
         result_ = new program_result(run_tvdispo(folder_->path()));
     }
-    void SetUp() override { SKIP_WITHOUT_SOFFICE(); }
+    void SetUp() override { TVDISPO_SKIP_WITHOUT_SOFFICE(); }
     static void TearDownTestSuite() {
         delete result_;
         delete folder_;

@@ -59,7 +59,7 @@ std::string converted_by_libreoffice(const std::string& path, const temp_folder&
 
 // February 2024: the 5th is a Monday, the 10th a Saturday.
 TEST(Filling, BothPassesGeneralInformationAndALegacyBlank) {
-    SKIP_WITHOUT_SOFFICE();
+    TVDISPO_SKIP_WITHOUT_SOFFICE();
     temp_folder folder;
     campaign_fixture campaign = default_campaign();
     campaign.spots_info = {{"Spot one", "20"}, {"Spot two", ""}};

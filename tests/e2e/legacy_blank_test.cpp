@@ -24,7 +24,7 @@ std::string label_at(const std::string& path, const campaign_fixture& campaign) 
 }
 
 TEST(LegacyBlank, FillsTheXlsCopyAndLeavesTheConvertedBlankBeside) {
-    SKIP_WITHOUT_SOFFICE();
+    TVDISPO_SKIP_WITHOUT_SOFFICE();
     temp_folder folder, system_temp;
     campaign_fixture campaign = default_campaign();
     campaign.profiles[0].blank = "blank_alpha.xls";

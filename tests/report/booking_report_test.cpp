@@ -187,7 +187,7 @@ TEST(BookingReport, EmptyRecordStillWrites) {
 }
 
 TEST(BookingReport, OpensInLibreOffice) {
-    SKIP_WITHOUT_SOFFICE();
+    TVDISPO_SKIP_WITHOUT_SOFFICE();
     temp_folder folder;
     std::filesystem::create_directory(folder.file("out"));
     write_booking_report(sample_record(), folder.file("report.xlsx"));

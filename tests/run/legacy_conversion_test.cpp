@@ -85,7 +85,7 @@ bool process_gone(pid_t pid) {
 }
 
 TEST(LegacyConversion, ConvertsLegacyWorkbookWithRealLibreOffice) {
-    SKIP_WITHOUT_SOFFICE();
+    TVDISPO_SKIP_WITHOUT_SOFFICE();
     temp_folder folder, system_temp;
     write_source_workbook(folder.file("source.xlsx"));
     std::string legacy = testing::soffice_convert(folder.file("source.xlsx"), "xls", folder.path());

@@ -1,7 +1,7 @@
 #pragma once
 // LibreOffice headless for tests: making legacy .xls fixtures from .xlsx files
 // built with libxlsxwriter, and reading outputs back as LibreOffice does.
-// A test that needs LibreOffice starts with SKIP_WITHOUT_SOFFICE(): where it
+// A test that needs LibreOffice starts with TVDISPO_SKIP_WITHOUT_SOFFICE(): where it
 // is not installed, such tests are skipped with the reason, never failed.
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ std::string soffice_convert(const std::string& source, const std::string& extens
 // Skips the test (or the fixture's SetUp) that it stands in, with the reason,
 // when soffice is not on PATH. A macro, since GTEST_SKIP() ends only the
 // function that it stands in.
-#define SKIP_WITHOUT_SOFFICE()                                                          \
+#define TVDISPO_SKIP_WITHOUT_SOFFICE()                                                  \
     do {                                                                                \
         if (::tvdispo::testing::soffice_path().empty())                                 \
             GTEST_SKIP() << "LibreOffice (soffice) is not on PATH; this test needs it"; \
