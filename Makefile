@@ -59,6 +59,8 @@ fuzz:
 BENCH_DIR ?= build-bench
 BENCH_RUNS ?= 5
 BENCH_SCALES ?= 1,0.5,2
+# A file name (such as report.xlsx): the runs also write the booking report.
+BENCH_REPORT ?=
 
 bench:
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTVDISPO_BENCH=ON -DBUILD_TESTING=OFF
@@ -66,7 +68,7 @@ bench:
 	$(BENCH_DIR)/bench/run_bench --tvdispo $(BENCH_DIR)/tvdispo \
 	    --generator $(BENCH_DIR)/bench/generate_campaign --floor $(BENCH_DIR)/bench/floor \
 	    --check $(BENCH_DIR)/bench/check_outputs --work $(BENCH_DIR)/bench-work \
-	    --runs $(BENCH_RUNS) --scales $(BENCH_SCALES)
+	    --runs $(BENCH_RUNS) --scales $(BENCH_SCALES) $(if $(BENCH_REPORT),--report "$(BENCH_REPORT)")
 
 # The libraries of the Windows build, cross-built with mingw-w64 from Debian's
 # source packages into build-windows/deps (once per version).

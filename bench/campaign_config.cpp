@@ -70,6 +70,8 @@ json_object general_section(const campaign& plan) {
     general.number("row_max", plan.row_max)
         .number("col_min", plan_col_first_day)
         .number("col_max", plan_col_first_day + static_cast<long>(plan.days.size()));
+    if (!plan.chosen.report.empty())
+        general.text("file_report", plan.chosen.report);
     return general;
 }
 

@@ -26,7 +26,7 @@ double flag_number(const std::string& name, const std::string& value) {
 const char* const usage_text =
     "usage: generate_campaign --out DIR [--scale X] [--stations N] [--plan-sheets N]\n"
     "         [--plan-rows N] [--spots N] [--programme-rows N] [--stations-per-profile N]\n"
-    "         [--year Y] [--month M] [--next-month-days N] [--seed N]\n"
+    "         [--year Y] [--month M] [--next-month-days N] [--seed N] [--report NAME]\n"
     "--scale multiplies the stations, the plan rows and the spots (profiles follow).\n";
 
 // Parses the command line into options; unknown flags are errors.
@@ -52,6 +52,8 @@ options parse_options(int argc, char** argv) {
             parsed.out = value;
         } else if (name == "--scale") {
             parsed.scale = flag_number(name, value);
+        } else if (name == "--report") {
+            parsed.report = value;
         } else if (name == "--seed") {
             parsed.seed = static_cast<std::uint64_t>(flag_number(name, value));
         } else if (whole.count(name) != 0) {

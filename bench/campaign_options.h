@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace bench {
 
@@ -20,6 +21,7 @@ struct options {
     int month = 7;
     int next_month_days = 7;  // days of the next month that carry spots
     std::uint64_t seed = 7;
+    std::string report;  // general.file_report when not empty
 };
 
 // The usage text, shown with --help and after any error.

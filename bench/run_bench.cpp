@@ -9,7 +9,10 @@
 // status and the tail of its output; no figure is made up for it.
 //
 //     run_bench --tvdispo BIN --generator BIN --floor BIN --check BIN --work DIR
-//               [--runs N] [--scales 1,0.5,2] [--timeout SECONDS]
+//               [--runs N] [--scales 1,0.5,2] [--timeout SECONDS] [--report NAME]
+//
+// --report NAME has the generator set general.file_report, so every run also
+// writes the booking report.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -45,6 +48,7 @@ struct options {
     int runs = 5;
     std::vector<double> scales = {1.0, 0.5, 2.0};
     int timeout_seconds = 900;
+    std::string report;  // handed to the generator: the runs write a booking report
 };
 
 std::vector<double> parse_scales(const std::string& text) {
@@ -77,6 +81,8 @@ options parse_options(int argc, char** argv) {
             parsed.scales = parse_scales(value);
         else if (name == "--timeout")
             parsed.timeout_seconds = std::stoi(value);
+        else if (name == "--report")
+            parsed.report = value;
         else
             throw std::runtime_error("unknown flag " + name);
     }
@@ -275,9 +281,13 @@ fs::path generate(const options& chosen, size_result& result) {
     fs::create_directories(chosen.work);
     std::ostringstream scale;
     scale << result.scale;
-    child_result made = run_child(
-        {chosen.generator, "--out", campaign.string(), "--scale", scale.str()}, chosen.work,
-        chosen.work / ("generate-" + size_label(result.scale)), chosen.timeout_seconds);
+    std::vector<std::string> command = {chosen.generator, "--out", campaign.string(), "--scale",
+                                        scale.str()};
+    if (!chosen.report.empty())
+        command.insert(command.end(), {"--report", chosen.report});
+    child_result made =
+        run_child(command, chosen.work, chosen.work / ("generate-" + size_label(result.scale)),
+                  chosen.timeout_seconds);
     if (made.exit_status != 0)
         throw std::runtime_error(failure_text("generate_campaign", made));
     std::string output = file_text(made.output_file);

@@ -32,9 +32,14 @@ std::filesystem::path temporary_beside(const std::filesystem::path& target) {
 }
 
 // Writes the report's workbook at `path`; libxlsxwriter builds the whole file
-// when the workbook is closed. The reason of a failure, or "" when written.
+// when the workbook is closed. Each sheet is written row after row, so that
+// its rows go straight to a temporary file instead of being held until the
+// end: a report of many spots then costs little memory. The reason of a
+// failure, or "" when written.
 std::string write_workbook(const run_record& record, const std::string& path) {
-    lxw_workbook* book = workbook_new(path.c_str());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     if (book == nullptr)
         return "the report workbook could not be made";
     report::report_formats formats{book, {}};

@@ -49,7 +49,6 @@ bool storable_year(std::int64_t year) {
 
 }  // namespace
 
-
 lxw_format* report_format(report_formats& formats, cell_kind kind, std::uint32_t fill, bool bold) {
     auto key = std::tuple(kind, fill, bold);
     auto found = formats.made.find(key);

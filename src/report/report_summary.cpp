@@ -21,19 +21,22 @@ void put_caption(report_sheet& sheet, int row, const std::string& caption) {
 
 int put_campaign(report_sheet& sheet, int row, const run_record& record) {
     const std::optional<campaign_record>& campaign = record.campaign;
-    const char* captions[] = {"Client", "Brand", "Campaign", "Start", "End"};
-    for (const char* caption : captions)
-        put_caption(sheet, row++, caption);
-    if (!campaign)
-        return row;
-    put_text(sheet, row - 5, 1, campaign->client);
-    put_text(sheet, row - 4, 1, campaign->brand);
-    put_text(sheet, row - 3, 1, campaign->campaign);
-    if (campaign->start_date)
-        put_date(sheet, row - 2, 1, *campaign->start_date);
-    if (campaign->end_date)
-        put_date(sheet, row - 1, 1, *campaign->end_date);
-    return row;
+    put_caption(sheet, row, "Client");
+    if (campaign)
+        put_text(sheet, row, 1, campaign->client);
+    put_caption(sheet, ++row, "Brand");
+    if (campaign)
+        put_text(sheet, row, 1, campaign->brand);
+    put_caption(sheet, ++row, "Campaign");
+    if (campaign)
+        put_text(sheet, row, 1, campaign->campaign);
+    put_caption(sheet, ++row, "Start");
+    if (campaign && campaign->start_date)
+        put_date(sheet, row, 1, *campaign->start_date);
+    put_caption(sheet, ++row, "End");
+    if (campaign && campaign->end_date)
+        put_date(sheet, row, 1, *campaign->end_date);
+    return row + 1;
 }
 
 int put_run(report_sheet& sheet, int row, const run_record& record) {
