@@ -25,7 +25,7 @@ demo: deps configure
 	cd $(DEMO_DIR) && $(CURDIR)/$(BUILD_DIR)/tvdispo
 	@echo
 	@echo "The demo ran in $(CURDIR)/$(DEMO_DIR):"
-	@cd $(DEMO_DIR) && ls -1 Dispozicija* log_*.txt | sed 's/^/  /'
+	@cd $(DEMO_DIR) && ls -1 Dispozicija* log_*.txt "Booking report.xlsx" | sed 's/^/  /'
 
 # The Debian package, in build/.
 package: deps build

@@ -21,6 +21,7 @@ void write_attention_sheet(report_formats& formats, const run_record& record) {
     worksheet_freeze_panes(sheet.ws, 1, 0);
     worksheet_autofilter(sheet.ws, 0, 0, std::max(row - 1, 1), 2);
     fit_columns(sheet);
+    print_one_page_wide(sheet);
 }
 
 }  // namespace tvdispo::report

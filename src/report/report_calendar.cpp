@@ -113,6 +113,8 @@ void write_calendar_sheet(report_formats& formats, const run_record& record) {
     }
     calendar_date month = *record.campaign->start_date;
     int days = calendar_days_in_month(month.year, month.month);
+    for (int day = 1; day <= days; ++day)
+        sheet.alignments[first_day_column + day - 1] = LXW_ALIGN_CENTER;
     int row = 0;
     for (const station_record& station : record.stations) {
         if (!station.profile.empty())
@@ -122,6 +124,7 @@ void write_calendar_sheet(report_formats& formats, const run_record& record) {
     if (!sheet.widths.empty())
         sheet.widths[0] = std::min<std::size_t>(sheet.widths[0], 28);
     fit_columns(sheet);
+    print_one_page_wide(sheet);
 }
 
 }  // namespace tvdispo::report

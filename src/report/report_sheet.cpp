@@ -47,10 +47,19 @@ bool storable_year(std::int64_t year) {
     return year >= 1900 && year <= 9999;
 }
 
+// The format of a cell of `column` on `sheet`.
+lxw_format* format_for(report_sheet& sheet, int column, cell_kind kind, std::uint32_t fill,
+                       bool bold = false) {
+    auto found = sheet.alignments.find(column);
+    std::uint8_t alignment = found == sheet.alignments.end() ? 0 : found->second;
+    return report_format(*sheet.formats, kind, fill, bold, alignment);
+}
+
 }  // namespace
 
-lxw_format* report_format(report_formats& formats, cell_kind kind, std::uint32_t fill, bool bold) {
-    auto key = std::tuple(kind, fill, bold);
+lxw_format* report_format(report_formats& formats, cell_kind kind, std::uint32_t fill, bool bold,
+                          std::uint8_t alignment) {
+    auto key = std::tuple(kind, fill, bold, alignment);
     auto found = formats.made.find(key);
     if (found != formats.made.end())
         return found->second;
@@ -63,6 +72,8 @@ lxw_format* report_format(report_formats& formats, cell_kind kind, std::uint32_t
     }
     if (bold)
         format_set_bold(format);
+    if (alignment != 0)
+        format_set_align(format, alignment);
     formats.made.emplace(key, format);
     return format;
 }
@@ -96,14 +107,14 @@ report_sheet add_report_sheet(report_formats& formats, const std::string& name) 
 void put_text(report_sheet& sheet, int row, int column, const std::string& text, std::uint32_t fill,
               bool bold) {
     worksheet_write_string(sheet.ws, row, column, text.c_str(),
-                           report_format(*sheet.formats, cell_kind::general, fill, bold));
+                           format_for(sheet, column, cell_kind::general, fill, bold));
     note_width(sheet, column, shown_length(text));
 }
 
 void put_number(report_sheet& sheet, int row, int column, double number, std::uint32_t fill,
                 bool bold) {
     worksheet_write_number(sheet.ws, row, column, number,
-                           report_format(*sheet.formats, cell_kind::general, fill, bold));
+                           format_for(sheet, column, cell_kind::general, fill, bold));
     note_width(sheet, column, shown_length(real_text(number)));
 }
 
@@ -121,7 +132,7 @@ void put_value(report_sheet& sheet, int row, int column, const value& v, std::ui
                                  : v.date.microsecond_of_day == 0 ? cell_kind::date
                                                                   : cell_kind::date_time;
                 worksheet_write_number(sheet.ws, row, column, serial_from_date(v.date, false),
-                                       report_format(*sheet.formats, kind, fill));
+                                       format_for(sheet, column, kind, fill));
                 note_width(sheet, column, kind == cell_kind::date_time ? 16 : 10);
                 return;
             }
@@ -148,14 +159,14 @@ void put_time(report_sheet& sheet, int row, int column, const time_of_day& time,
         return;
     }
     worksheet_write_number(sheet.ws, row, column, time.hours / 24.0,
-                           report_format(*sheet.formats, cell_kind::time, fill));
+                           format_for(sheet, column, cell_kind::time, fill));
     note_width(sheet, column, 6);
 }
 
 void put_blank(report_sheet& sheet, int row, int column, std::uint32_t fill) {
     if (fill != 0)
         worksheet_write_blank(sheet.ws, row, column,
-                              report_format(*sheet.formats, cell_kind::general, fill));
+                              format_for(sheet, column, cell_kind::general, fill));
 }
 
 void fit_columns(report_sheet& sheet) {
@@ -163,6 +174,11 @@ void fit_columns(report_sheet& sheet) {
         std::size_t width = std::clamp(sheet.widths[column] + 2, narrowest_column, widest_column);
         worksheet_set_column(sheet.ws, column, column, static_cast<double>(width), nullptr);
     }
+}
+
+void print_one_page_wide(report_sheet& sheet) {
+    worksheet_set_landscape(sheet.ws);
+    worksheet_fit_to_pages(sheet.ws, 1, 0);
 }
 
 void put_header(report_sheet& sheet, int row, const std::vector<std::string>& titles) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cells/time_of_day.h"
@@ -23,12 +24,13 @@ enum class cell_kind { general, date, date_time, time };
 // colour, 0 for none.
 struct report_formats {
     lxw_workbook* book = nullptr;
-    std::map<std::tuple<cell_kind, std::uint32_t, bool>, lxw_format*> made;
+    std::map<std::tuple<cell_kind, std::uint32_t, bool, std::uint8_t>, lxw_format*> made;
 };
 
-// The format for a kind of cell, a fill and bold text.
+// The format for a kind of cell, a fill, bold text and a horizontal
+// alignment (an lxw_format_alignments value, 0 for the default).
 lxw_format* report_format(report_formats& formats, cell_kind kind, std::uint32_t fill = 0,
-                          bool bold = false);
+                          bool bold = false, std::uint8_t alignment = 0);
 
 // The fill colour of an outcome (each its own).
 std::uint32_t outcome_fill(spot_outcome outcome);
@@ -40,7 +42,8 @@ inline constexpr std::uint32_t weekend_fill = 0xE7E6E6;
 struct report_sheet {
     lxw_worksheet* ws = nullptr;
     report_formats* formats = nullptr;
-    std::vector<std::size_t> widths;  // the widest text of each column so far
+    std::vector<std::size_t> widths;         // the widest text of each column so far
+    std::map<int, std::uint8_t> alignments;  // by column: how its cells align, when not by default
 };
 
 report_sheet add_report_sheet(report_formats& formats, const std::string& name);
@@ -62,6 +65,10 @@ void put_blank(report_sheet& sheet, int row, int column, std::uint32_t fill);
 
 // Sets every column to the width of its widest text (within bounds).
 void fit_columns(report_sheet& sheet);
+
+// Printed in landscape, as many pages high as needed and one page wide, so
+// that a printed sheet keeps its rows whole.
+void print_one_page_wide(report_sheet& sheet);
 
 // The header row of a table at `row`: bold, on the header fill.
 void put_header(report_sheet& sheet, int row, const std::vector<std::string>& titles);

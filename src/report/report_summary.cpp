@@ -127,6 +127,7 @@ int put_plan_sheets(report_sheet& sheet, int row, const run_record& record) {
 
 void write_summary_sheet(report_formats& formats, const run_record& record) {
     report_sheet sheet = add_report_sheet(formats, "Summary");
+    sheet.alignments[1] = LXW_ALIGN_LEFT;  // the values beside the captions, dates included
     put_text(sheet, 0, 0, record.check ? "Booking check" : "Booking report", 0, true);
     int row = put_campaign(sheet, 2, record);
     row = put_run(sheet, row + 1, record);
@@ -139,6 +140,7 @@ void write_summary_sheet(report_formats& formats, const run_record& record) {
     // The captions of the first column are short; the lists under them run on.
     sheet.widths.resize(std::max<std::size_t>(sheet.widths.size(), 1));
     fit_columns(sheet);
+    print_one_page_wide(sheet);
 }
 
 }  // namespace tvdispo::report
