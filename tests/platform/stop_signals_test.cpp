@@ -28,6 +28,7 @@
 #include "support/e2e_run.h"
 #include "support/hostile_workbook.h"
 #include "support/run_program.h"
+#include "support/soffice.h"
 #include "support/temp_folder.h"
 
 namespace tvdispo::testing {
@@ -282,6 +283,57 @@ TEST_F(stopped_run_test, AtSpreadMoments) {
     }
     std::printf("%d of 60 runs were stopped before their end\n", stopped_);
     EXPECT_GT(stopped_, 0);
+}
+
+// Processes whose command line names `text` (LibreOffice's name its
+// private folder), looked for up to 5 s while they end.
+std::vector<std::string> processes_naming(const std::string& text) {
+    std::vector<std::string> found;
+    for (int look = 0; look < 100; ++look) {
+        found.clear();
+        std::error_code ignored;
+        for (const fs::directory_entry& entry : fs::directory_iterator("/proc", ignored)) {
+            std::string command = read_file((entry.path() / "cmdline").string());
+            std::string stat = read_file((entry.path() / "stat").string());
+            std::size_t close = stat.rfind(')');
+            bool zombie = close != std::string::npos && stat.substr(close + 2, 1) == "Z";
+            if (!zombie && command.find(text) != std::string::npos)
+                found.push_back(command);
+        }
+        if (found.empty())
+            break;
+        usleep(50'000);
+    }
+    return found;
+}
+
+// With LibreOffice itself: stopped once it has made its profile, the run
+// removes that whole tree and stops LibreOffice.
+TEST_F(stopped_run_test, DuringARealConversion) {
+    SKIP_WITHOUT_SOFFICE();
+    campaign_fixture campaign = default_campaign();
+    campaign.profiles[0].blank = "blank_alpha.xls";
+    campaign.profiles[0].legacy_blank = true;
+    fs::path work = root_.path() / "real";
+    fs::create_directories(work);
+    write_campaign(campaign, work);
+    pid_t pid = start(work);
+    auto profile_made = [&] {
+        std::error_code ignored;
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(system_temp_.path(), ignored)) {
+            if (fs::exists(entry.path() / "profile" / "user", ignored))
+                return true;
+        }
+        return false;
+    };
+    int status = signal_when(pid, profile_made, SIGTERM);
+    EXPECT_EQ(status, 128 + SIGTERM) << read_file(marks_.file("stderr"));
+    EXPECT_THAT(read_file(marks_.file("stderr")), HasSubstr(stop_message(SIGTERM)));
+    EXPECT_THAT(processes_naming(system_temp_.path().string()), ::testing::IsEmpty());
+    EXPECT_THAT(files_in(system_temp_.path()), ::testing::IsEmpty());
+    for (const std::string& name : files_in(work))
+        EXPECT_FALSE(name.starts_with(".")) << "left " << name;
 }
 
 // Killed outright (SIGKILL), the run cannot clean up, but the system ends
