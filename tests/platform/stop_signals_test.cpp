@@ -310,7 +310,7 @@ std::vector<std::string> processes_naming(const std::string& text) {
 // With LibreOffice itself: stopped once it has made its profile, the run
 // removes that whole tree and stops LibreOffice.
 TEST_F(stopped_run_test, DuringARealConversion) {
-    SKIP_WITHOUT_SOFFICE();
+    TVDISPO_SKIP_WITHOUT_SOFFICE();
     campaign_fixture campaign = default_campaign();
     campaign.profiles[0].blank = "blank_alpha.xls";
     campaign.profiles[0].legacy_blank = true;
