@@ -259,29 +259,68 @@ sheet_row& row_for_insertion(sheet_xml& sheet, std::int64_t row) {
     return made->second;
 }
 
+// The comments, processing instructions and text right before `node`, or
+// at the end of `parent` when `node` is null. A note stands before the row
+// or cell it is about, so it moves with it.
+std::vector<pugi::xml_node> notes_before(const pugi::xml_node& parent, const pugi::xml_node& node) {
+    std::vector<pugi::xml_node> notes;
+    pugi::xml_node before = node ? node.previous_sibling() : parent.last_child();
+    for (; before && before.type() != pugi::node_element; before = before.previous_sibling())
+        notes.push_back(before);
+    std::reverse(notes.begin(), notes.end());
+    return notes;
+}
+
+// Moves `nodes`, in their order, to the end of `parent`: before `end` when
+// it is not null, else last.
+void move_to_end(pugi::xml_node parent, const std::vector<pugi::xml_node>& nodes,
+                 const pugi::xml_node& end) {
+    for (const pugi::xml_node& node : nodes) {
+        if (end) {
+            parent.insert_move_before(node, end);
+        } else {
+            parent.append_move(node);
+        }
+    }
+}
+
+// Moves `node` with the notes before it to the end of `parent` (before `end`).
+void move_with_notes(pugi::xml_node parent, const pugi::xml_node& node, const pugi::xml_node& end) {
+    std::vector<pugi::xml_node> moved = notes_before(node.parent(), node);
+    moved.push_back(node);
+    move_to_end(parent, moved, end);
+}
+
+// The cells of a row in column order, before its extLst, with their notes;
+// the notes after its last cell stay after it.
+void put_cells_in_order(sheet_row& entry, std::int64_t number) {
+    pugi::xml_node extension = xml_child(entry.node, "extLst");
+    std::vector<pugi::xml_node> cells_end = notes_before(entry.node, extension);
+    for (auto& [column, cell] : entry.cells) {
+        move_with_notes(entry.node, cell, extension);
+        if (!cell.attribute("r"))
+            cell.prepend_attribute("r");
+        cell.attribute("r").set_value(cell_reference(number, column).c_str());
+    }
+    move_to_end(entry.node, cells_end, extension);
+}
+
 // Rows in row order, cells of each row in column order and inside their own
 // row element, every one with its reference written out (implicit numbering
-// would change with the order); emptied duplicate row elements go.
+// would change with the order) and its notes before it; emptied duplicate
+// row elements go.
 void put_in_order(sheet_xml& sheet) {
     std::set<pugi::xml_node> kept;
+    std::vector<pugi::xml_node> rows_end = notes_before(sheet.sheet_data, pugi::xml_node());
     for (auto& [number, entry] : sheet.rows) {
-        sheet.sheet_data.append_move(entry.node);
+        move_with_notes(sheet.sheet_data, entry.node, pugi::xml_node());
         if (!entry.node.attribute("r"))
             entry.node.append_attribute("r");
         entry.node.attribute("r").set_value(std::to_string(number).c_str());
-        pugi::xml_node extension = xml_child(entry.node, "extLst");
-        for (auto& [column, cell] : entry.cells) {
-            if (extension) {
-                entry.node.insert_move_before(cell, extension);
-            } else {
-                entry.node.append_move(cell);
-            }
-            if (!cell.attribute("r"))
-                cell.prepend_attribute("r");
-            cell.attribute("r").set_value(cell_reference(number, column).c_str());
-        }
+        put_cells_in_order(entry, number);
         kept.insert(entry.node);
     }
+    move_to_end(sheet.sheet_data, rows_end, pugi::xml_node());
     for (pugi::xml_node child = sheet.sheet_data.first_child(); child;) {
         pugi::xml_node next = child.next_sibling();
         if (is_element(child, "row") && !kept.count(child))

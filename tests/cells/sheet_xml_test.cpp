@@ -51,6 +51,20 @@ TEST(SheetXml, IndexesDisorderWhereTheReferencesPutIt) {
                         "</sheetData>"));
 }
 
+// Comments and processing instructions go along with the row or cell they
+// stand before when the sheet is put in order; those after the last one stay last.
+TEST(SheetXml, PutsNotesInOrderWithTheirRowsAndCells) {
+    auto sheet = sheet_xml_parse(
+        worksheet("<sheetData><!--row 2--><row r=\"2\"><!--B2--><c r=\"B2\"/><?a A2?>"
+                  "<c r=\"A2\"/><!--cells end--><extLst/></row><!--row 1--><row r=\"1\"/>"
+                  "<!--rows end--></sheetData>"),
+        "book.xlsx: sheet 'S'");
+    EXPECT_EQ(sheet_xml_serialize(*sheet),
+              worksheet("<sheetData><!--row 1--><row r=\"1\"/><!--row 2--><row r=\"2\"><?a A2?>"
+                        "<c r=\"A2\"/><!--B2--><c r=\"B2\"/><!--cells end--><extLst/></row>"
+                        "<!--rows end--></sheetData>"));
+}
+
 TEST(SheetXml, RefusesReferencesOutsideTheFormat) {
     const std::pair<const char*, const char*> cases[] = {
         {"<row r=\"0\"/>", "row reference \"0\""},
@@ -103,11 +117,11 @@ TEST(SheetXml, InsertsRowsAndCellsInOrder) {
 // Lookups step from the row found last; in any order, and with rows made
 // between them, they find what the map holds.
 TEST(SheetXml, LookupsInAnyOrderFindTheirRows) {
-    auto sheet = sheet_xml_parse(
-        worksheet("<sheetData><row r=\"2\"><c r=\"A2\"><v>a</v></c></row>"
-                  "<row r=\"4\"><c r=\"A4\"><v>b</v></c></row>"
-                  "<row r=\"9\"><c r=\"B9\"><v>c</v></c></row></sheetData>"),
-        "s");
+    auto sheet =
+        sheet_xml_parse(worksheet("<sheetData><row r=\"2\"><c r=\"A2\"><v>a</v></c></row>"
+                                  "<row r=\"4\"><c r=\"A4\"><v>b</v></c></row>"
+                                  "<row r=\"9\"><c r=\"B9\"><v>c</v></c></row></sheetData>"),
+                        "s");
     auto text_at = [&](std::int64_t row, std::int64_t column) -> std::string {
         pugi::xml_node cell = sheet_xml_find_cell(*sheet, row, column);
         return cell ? cell.child("v").text().get() : "-";
