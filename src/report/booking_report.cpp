@@ -2,30 +2,14 @@
 
 #include <xlsxwriter.h>
 
-#include <filesystem>
-#include <system_error>
-
 #include "cells/fatal_error.h"
-#include "platform/stop_signals.h"
-#include "platform/temporary_files.h"
 #include "report/report_sheet.h"
+#include "run/blank_copy.h"
+#include "run/scratch_folder.h"
 
 namespace tvdispo {
 
 namespace {
-
-// A name beside the report that no file of the folder takes, hidden, so a
-// report never half-written stands under the planner's name.
-std::filesystem::path temporary_beside(const std::filesystem::path& target) {
-    std::filesystem::path folder = target.parent_path();
-    std::string stem = "." + target.filename().string() + ".writing-";
-    std::error_code ignored;
-    for (int number = 1;; ++number) {
-        std::filesystem::path candidate = folder / (stem + std::to_string(number));
-        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ignored)))
-            return candidate;
-    }
-}
 
 [[noreturn]] void fail(const std::string& path, const std::string& reason) {
     throw fatal_error("Cannot write the booking report \"" + path + "\": " + reason);
@@ -54,24 +38,14 @@ std::string write_workbook(const run_record& record, const std::string& path) {
 }  // namespace
 
 void write_booking_report(const run_record& record, const std::string& path) {
-    std::filesystem::path target(path);
-    std::filesystem::path temporary = temporary_beside(target);
-    std::error_code ignored;
-    // Removed should the run be stopped meanwhile; once renamed, the name
-    // it had is free, so forgetting it late removes nothing of the report.
-    stop_cleanup_add(temporary.string(), false);
-    std::string reason = write_workbook(record, temporary.string());
-    if (!reason.empty()) {
-        temporary_remove(temporary.string(), false);
-        fail(path, reason + " (no space or no permission in its folder?)");
-    }
-    std::error_code renamed;
-    std::filesystem::rename(temporary, target, renamed);
-    if (renamed) {
-        temporary_remove(temporary.string(), false);
-        fail(path, renamed.message());
-    }
-    stop_cleanup_forget(temporary.string());
+    // Built in a private folder, then put in place as any output is: a new
+    // file beside the target, renamed over it once complete.
+    scratch_folder scratch("report");
+    std::string built = scratch.path + "/report.xlsx";
+    std::string reason = write_workbook(record, built);
+    if (!reason.empty())
+        fail(path, reason + " (no space or no permission in the temporary folder?)");
+    write_as_new_file(path, read_input_file(built, "booking report"));
 }
 
 }  // namespace tvdispo

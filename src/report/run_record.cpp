@@ -1,10 +1,11 @@
 #include "report/run_record.h"
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <tuple>
 #include <unordered_set>
+
+#include "platform/local_clock.h"
 
 namespace tvdispo {
 
@@ -47,11 +48,7 @@ void mark_waiting_spots(run_record& record, const std::string& tv, spot_outcome 
 date_value local_time_now() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    local_clock_time(now, local);
     date_value started;
     started.year = local.tm_year + 1900;
     started.month = local.tm_mon + 1;

@@ -32,6 +32,7 @@
 #include "run/output_name.h"
 #include "run/report_file.h"
 #include "run/run_log.h"
+#include "run/scratch_folder.h"
 
 namespace tvdispo {
 
@@ -243,25 +244,6 @@ workbook open_output_copy(const output_files& files, run_record* record) {
     return converted;
 }
 
-// A private folder for a check's converted blanks, removed with them.
-// Registered for the stop cleanup, so that a stopped check leaves nothing.
-struct scratch_folder {
-    std::filesystem::path path;
-    scratch_folder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tvdispo-check-XXXXXX").string();
-        if (!temporary_folder_create(pattern)) {
-            throw fatal_error("Cannot make a temporary folder for the check in " +
-                              std::filesystem::temp_directory_path().string() + ": " +
-                              std::strerror(errno));
-        }
-        path = pattern;
-    }
-    ~scratch_folder() { temporary_remove(path.string(), true); }
-    scratch_folder(const scratch_folder&) = delete;
-    scratch_folder& operator=(const scratch_folder&) = delete;
-};
-
 // A check writes nothing in the working folder: it fills the blank itself in
 // memory, or a legacy blank's conversion made in a private folder.
 void check_output(const output_files& files, const std::function<void(workbook&)>& fill) {
@@ -271,8 +253,8 @@ void check_output(const output_files& files, const std::function<void(workbook&)
         fill(wb);
         return;
     }
-    scratch_folder scratch;
-    workbook wb = convert_blank(files.blank, blank, (scratch.path / "blank.xlsx").string());
+    scratch_folder scratch("check");
+    workbook wb = convert_blank(files.blank, blank, scratch.path + "/blank.xlsx");
     fill(wb);
     close_workbook(wb);
 }

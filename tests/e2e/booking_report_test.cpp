@@ -362,8 +362,7 @@ TEST(BookingReportRun, AReportThatCannotBeWrittenEndsTheRunAfterTheForms) {
     fs::create_directory(folder.file("report.xlsx"));
     program_result result = run_tvdispo(folder.path());
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_THAT(result.standard_error,
-                HasSubstr("Cannot write the booking report \"report.xlsx\""));
+    EXPECT_THAT(result.standard_error, HasSubstr("Cannot write the output file \"report.xlsx\""));
     EXPECT_EQ(workbook_cell_text(folder.file(alpha), "TV One", 3, 3 + 5), "A");
     EXPECT_THAT(result.standard_output, Not(HasSubstr("Booking report:")));
     for (const std::string& name : files_in(folder.path()))
