@@ -48,33 +48,43 @@ std::string schema_check_absence() {
     return schema_absence();
 }
 
+namespace {
+
+// Marks the running test skipped when parts cannot be checked, and says so.
 // GTEST_SKIP returns from this helper alone: the test goes on, and is
 // reported as skipped unless a check fails.
-void expect_schema_valid(const std::string& xml, const std::string& what) {
+bool schema_check_possible(const std::string& what = "") {
     const std::string absence = schema_check_absence();
-    if (!absence.empty())
-        GTEST_SKIP() << absence << (what.empty() ? "" : " (" + what + ")");
-    EXPECT_EQ(schema_errors(xml), "") << what;
+    if (absence.empty())
+        return true;
+    [&] { GTEST_SKIP() << absence << (what.empty() ? "" : " (" + what + ")"); }();
+    return false;
+}
+
+}  // namespace
+
+void expect_schema_valid(const std::string& xml, const std::string& what) {
+    if (schema_check_possible(what))
+        EXPECT_EQ(schema_errors(xml), "") << what;
 }
 
 std::string schema_errors(const std::string& xml) {
-    std::optional<std::string> xmllint = xmllint_path();
-    if (!xmllint)
-        return "xmllint is not installed";
+    if (!schema_check_possible())
+        return "";
     temp_folder folder;
     write_file(folder.file("part.xml"), without_space_preserve(xml));
-    program_result result =
-        run_program(*xmllint, {"--noout", "--schema", schema_path(), folder.file("part.xml")},
-                    folder.path().string());
+    program_result result = run_program(
+        *xmllint_path(), {"--noout", "--schema", schema_path(), folder.file("part.xml")},
+        folder.path().string());
     if (result.exit_status == 0)
         return "";
     return result.standard_error.empty() ? "xmllint failed" : result.standard_error;
 }
 
 std::vector<bool> schema_valid_each(const std::vector<std::string>& xmls) {
+    if (!schema_check_possible())
+        return std::vector<bool>(xmls.size(), true);
     std::optional<std::string> xmllint = xmllint_path();
-    if (!xmllint)
-        return std::vector<bool>(xmls.size(), false);
     temp_folder folder;
     std::vector<std::string> arguments = {"--noout", "--schema", schema_path()};
     for (std::size_t i = 0; i < xmls.size(); ++i) {

@@ -22,13 +22,15 @@ std::string schema_check_absence();
 void expect_schema_valid(const std::string& xml, const std::string& what = "");
 
 // xmllint's complaints about `xml` checked against sml.xsd of the shared
-// folder; empty when the part validates. xml:space="preserve", which the
-// schema's simple text type does not declare though every producer writes
-// it, is taken out before checking.
+// folder; empty when the part validates, and when it cannot be checked
+// (schema_check_absence), the running test then being marked skipped. xml:space="preserve", which
+// the schema's simple text type does not declare though every producer writes it, is taken out
+// before checking.
 std::string schema_errors(const std::string& xml);
 
 // For each part, whether it validates (xml:space taken out as above); one
-// run of xmllint for all of them.
+// run of xmllint for all of them. When they cannot be checked, all true and
+// the running test marked skipped.
 std::vector<bool> schema_valid_each(const std::vector<std::string>& xmls);
 
 }  // namespace tvdispo::testing
