@@ -328,6 +328,24 @@ TEST(BookingReportRun, EachKindOfAttentionItem) {
     EXPECT_THAT(only_log(folder.path()), Not(HasSubstr("did you mean")));
 }
 
+TEST(BookingReportRun, ARefusedRunStillWritesItsReport) {
+    temp_folder folder;
+    campaign_fixture campaign = default_campaign();
+    campaign.general_extra_json = report_key;
+    campaign.end = {2024, 3, 2};  // another month
+    write_campaign(campaign, folder.path());
+    program_result result = run_tvdispo(folder.path());
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_THAT(result.standard_output,
+                HasSubstr("Error: Start and end date of campaign must belong to the same month.\n"
+                          "Booking report: report.xlsx\n"));
+    std::string report = folder.file("report.xlsx");
+    EXPECT_EQ(summary_value(report, "Outcome"), "refused");
+    EXPECT_THAT(summary_value(report, "Message"), HasSubstr("same month"));
+    EXPECT_EQ(spot_rows(report).at(0)[11], "not reached");
+    EXPECT_FALSE(fs::exists(folder.file(alpha)));
+}
+
 TEST(BookingReportRun, BadReportNamesAreRefusedBeforeAnythingIsWritten) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"\"sub/report.xlsx\"", "cannot be a file in the working folder"},
