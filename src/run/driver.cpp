@@ -40,6 +40,8 @@ namespace {
 
 const std::string rule(35, '-');
 
+const std::string month_refusal = "Start and end date of campaign must belong to the same month.";
+
 // What the walk of the plan gathers: the last cover page read, if any, and
 // every station's spots.
 struct plan_reading {
@@ -142,7 +144,7 @@ std::optional<std::string> campaign_refusal(const std::optional<cover_page_info>
                "info are mandatory. They should be supplied inside cover page sheet of the plan.";
     }
     if (cover->start_date.month != cover->end_date.month) {
-        return "Start and end date of campaign must belong to the same month.";
+        return month_refusal;
     }
     return std::nullopt;
 }
@@ -334,7 +336,7 @@ int run_campaign(run_context& run) {
         log_error(*refusal);
         if (run.record)
             record_refusal(*run.record, *refusal);
-        if (!run.check || refusal->starts_with("Client"))
+        if (!run.check || *refusal != month_refusal)
             return 1;
     }
     const cover_page_info& cover = *reading.cover;
