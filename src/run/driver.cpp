@@ -20,11 +20,13 @@
 #include "plan/spot_grid.h"
 #include "platform/folder_lock.h"
 #include "platform/temporary_files.h"
+#include "platform/utf8_path.h"
 #include "report/attention_config.h"
 #include "report/attention_plan.h"
 #include "report/booking_report.h"
 #include "report/check_listing.h"
 #include "report/run_record.h"
+#include "run/blank_batch.h"
 #include "run/blank_copy.h"
 #include "run/config.h"
 #include "run/legacy_conversion.h"
@@ -69,6 +71,7 @@ struct run_context {
     run_record* record = nullptr;       // nullptr: nothing is recorded
     bool check = false;                 // tvdispo --check: no file is written
     std::optional<std::string> report;  // general.file_report, once found sound
+    blank_batch batch;                  // the run's legacy blanks, converted together
 };
 
 // Stores a plan sheet's stations into the run's map. A station met before is
@@ -224,13 +227,21 @@ void check_output_files(const std::string& disp, const output_files& files,
         blank_format_of(files.blank);
 }
 
+// The blank's bytes: as the batch read them, or else read now.
+std::string blank_bytes(const output_files& files, const batch_blank* converted) {
+    return naming_memory_shortage("read " + files.blank, [&] {
+        return converted ? read_input_file(utf8_text(converted->copy), "blank disposition")
+                         : read_input_file(files.blank, "blank disposition");
+    });
+}
+
 // Copies the blank to the output path and opens the copy, or for a legacy
 // blank its converted copy, for editing. The blank is read once, and the
 // workbook opened from the bytes written, never again from the output path:
 // whatever else writes there meanwhile, the form filled is the blank's.
-workbook open_output_copy(const output_files& files, run_record* record) {
-    std::string blank = naming_memory_shortage(
-        "read " + files.blank, [&] { return read_input_file(files.blank, "blank disposition"); });
+workbook open_output_copy(const output_files& files, const run_context& run) {
+    const batch_blank* converted = batch_blank_of(run.batch, files.blank);
+    std::string blank = blank_bytes(files, converted);
     naming_memory_shortage("write " + files.filled,
                            [&] { write_as_new_file(files.filled, blank); });
     if (!files.legacy) {
@@ -238,25 +249,27 @@ workbook open_output_copy(const output_files& files, run_record* record) {
             return open_workbook_for_editing_from(files.filled, std::move(blank));
         });
     }
-    workbook converted = naming_memory_shortage("convert " + files.blank, [&] {
-        return convert_blank(files.blank, blank, files.converted);
+    workbook wb = naming_memory_shortage("convert " + files.blank, [&] {
+        return convert_blank(files.blank, blank, files.converted, {}, converted);
     });
-    if (record)
-        record_file_written(*record, files.converted);
-    return converted;
+    if (run.record)
+        record_file_written(*run.record, files.converted);
+    return wb;
 }
 
 // A check writes nothing in the working folder: it fills the blank itself in
 // memory, or a legacy blank's conversion made in a private folder.
-void check_output(const output_files& files, const std::function<void(workbook&)>& fill) {
-    std::string blank = read_input_file(files.blank, "blank disposition");
+void check_output(const output_files& files, const run_context& run,
+                  const std::function<void(workbook&)>& fill) {
+    const batch_blank* converted = batch_blank_of(run.batch, files.blank);
+    std::string blank = blank_bytes(files, converted);
     if (!files.legacy) {
         workbook wb = open_workbook_for_editing_from(files.blank, std::move(blank));
         fill(wb);
         return;
     }
     scratch_folder scratch("check");
-    workbook wb = convert_blank(files.blank, blank, scratch.path + "/blank.xlsx");
+    workbook wb = convert_blank(files.blank, blank, scratch.path + "/blank.xlsx", {}, converted);
     fill(wb);
     close_workbook(wb);
 }
@@ -277,10 +290,11 @@ void make_output(const std::string& disp, const station_positions& stations, con
                          cover.start_date.month, cover, run.record);
     };
     if (run.check) {
-        naming_memory_shortage("fill a copy of " + files.blank, [&] { check_output(files, fill); });
+        naming_memory_shortage("fill a copy of " + files.blank,
+                               [&] { check_output(files, run, fill); });
         return;
     }
-    workbook wb = open_output_copy(files, run.record);
+    workbook wb = open_output_copy(files, run);
     naming_memory_shortage("fill " + files.filled, [&] { fill(wb); });
     naming_memory_shortage("write " + files.filled, [&] { save_workbook(wb, files.filled); });
     close_workbook(wb);
@@ -320,6 +334,25 @@ std::vector<std::string> planned_outputs(const run_context& run,
     return names;
 }
 
+// The blanks of the profiles to be made that are not named .xlsx, in the
+// order of use, for the batch. A profile whose blank cannot be looked up is
+// left out here: its turn tells the fault, after the profiles before it.
+std::vector<std::string> legacy_blank_paths(const run_context& run,
+                                            const ordered_map<station_positions>& tvs_per_disp,
+                                            const cover_page_info& cover) {
+    std::vector<std::string> paths;
+    for (const auto& [disp, stations] : tvs_per_disp) {
+        try {
+            config_section d_conf = config_section_named(run.conf, disp, "tv_disp_mappings");
+            output_files files = output_files_of(disp, d_conf, cover);
+            if (files.legacy)
+                paths.push_back(files.blank);
+        } catch (const fatal_error&) {
+        }
+    }
+    return paths;
+}
+
 campaign_record campaign_of(const cover_page_info& cover) {
     auto text_of = [](const value& v) { return is_empty(v) ? std::string() : cell_text(v); };
     return {text_of(cover.client), text_of(cover.brand), text_of(cover.campaign), cover.start_date,
@@ -350,6 +383,7 @@ int run_campaign(run_context& run) {
         check_report_not_output(report, planned_outputs(run, tvs_per_disp, cover));
         run.report = report;
     }
+    run.batch = convert_blank_batch(legacy_blank_paths(run, tvs_per_disp, cover));
     written_files written;
     for (const auto& [disp, stations] : tvs_per_disp) {
         make_output_checked(disp, stations, run, cover, written);
@@ -400,8 +434,9 @@ int run_driver(const run_options& options) {
         log_to_file(false);
     else
         folder_lock_take(".", lock);
-    run_context run{
-        naming_memory_shortage("read config.json", [] { return read_config("config.json"); })};
+    run_context run;
+    run.conf =
+        naming_memory_shortage("read config.json", [] { return read_config("config.json"); });
     run.g_conf = config_section_named(run.conf, "general");
     run.plan_path = config_path(run.g_conf, "file_plan");
     run.check = options.check;

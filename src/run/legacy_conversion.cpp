@@ -2,24 +2,19 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "cells/fatal_error.h"
 #include "cells/workbook.h"
-#include "platform/child_process.h"
 #include "platform/file_open.h"
-#include "platform/file_url.h"
-#include "platform/temporary_files.h"
 #include "platform/utf8_path.h"
+#include "run/blank_batch.h"
 #include "run/blank_copy.h"
+#include "run/converter.h"
 
 namespace tvdispo {
 
@@ -46,49 +41,9 @@ std::string first_bytes(const std::string& path) {
     return std::string(bytes, static_cast<std::size_t>(count));
 }
 
-// A private folder under the system's temporary folder, removed with all it
-// holds (the LibreOffice profile and its temporary files included) when the
-// conversion ends, however it ends, a stop signal included.
-struct private_folder {
-    std::filesystem::path path;
-    private_folder() {
-        std::error_code fault;
-        std::filesystem::path system_folder = std::filesystem::temp_directory_path(fault);
-        std::string pattern = utf8_text(system_folder / "tvdispo-convert-XXXXXX");
-        if (fault || !temporary_folder_create(pattern)) {
-            throw fatal_error(
-                "Cannot make a temporary folder to convert the blank disposition in " +
-                utf8_text(system_folder) + ": " + (fault ? fault.message() : std::strerror(errno)));
-        }
-        path = utf8_path(pattern);
-    }
-    ~private_folder() { temporary_remove(utf8_text(path), true); }
-    private_folder(const private_folder&) = delete;
-    private_folder& operator=(const private_folder&) = delete;
-};
-
-// Makes the folder `path`; a fatal error naming it when it cannot be made.
-void make_folder(const std::filesystem::path& path) {
-    std::error_code fault;
-    if (!std::filesystem::create_directory(path, fault)) {
-        throw fatal_error("Cannot make the folder " + utf8_text(path) + ": " + fault.message());
-    }
-}
-
-// The last lines LibreOffice wrote, for a message; at most 500 bytes.
-std::string program_output(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.pop_back();
-    if (text.size() > 500)
-        text = "..." + text.substr(text.size() - 500);
-    return text.empty() ? "" : " LibreOffice said: " + text;
-}
-
 // The converter's path on PATH; a fatal error naming the blank when there is none.
 std::string locate_converter(const conversion_settings& settings, const std::string& source) {
-    std::optional<std::string> found = find_program(settings.program);
+    std::optional<std::string> found = converter_program(settings);
     if (found)
         return *found;
     throw fatal_error("Legacy .xls blanks need LibreOffice (calc): the program \"" +
@@ -116,54 +71,27 @@ std::string converted_bytes(const std::filesystem::path& converted, const std::s
         bytes = read_input_file(utf8_text(converted), "converted blank disposition");
     if (!bytes.starts_with(zip_signature)) {
         throw fatal_error("LibreOffice could not convert the blank disposition \"" + source +
-                          "\" to .xlsx." + program_output(said));
+                          "\" to .xlsx." + converter_said(said));
     }
     return bytes;
 }
 
-// LibreOffice headless converts blank.xls in `folder` into out/blank.xlsx
-// there, with its own fresh profile, so that an instance the user has open
-// cannot take the job over and no text of the plan or the configuration
-// reaches its command line; its temporary files go into the folder too.
-// Returns the converted file's content.
+// LibreOffice converts blank.xls in a private folder into out/blank.xlsx
+// there (converter.h). Returns the converted file's content.
 std::string convert_in_folder(const std::string& source, const std::string& blank_bytes,
                               const conversion_settings& settings) {
     std::string converter = locate_converter(settings, source);
-    private_folder work;
+    conversion_folder work;
     std::filesystem::path copy = work.path / "blank.xls", out = work.path / "out",
-                          temporary = work.path / "tmp";
+                          said = work.path / "soffice.log";
     write_as_new_file(utf8_text(copy), blank_bytes);
     make_folder(out);
-    make_folder(temporary);
-    child_settings child;
-    child.arguments = {"--headless",
-                       "--norestore",
-                       "-env:UserInstallation=" + file_url(utf8_text(work.path / "profile")),
-                       "--convert-to",
-                       "xlsx",
-                       "--outdir",
-                       utf8_text(out),
-                       utf8_text(copy)};
-    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
-        child.environment_changes.push_back(std::string(name) + "=" + utf8_text(temporary));
-    std::filesystem::path said = work.path / "soffice.log";
-    child.output_path = utf8_text(said);
-    child.time_limit_seconds = settings.time_limit_seconds;
-    if (run_with_time_limit(converter, child) == run_outcome::timed_out) {
+    int time_limit = conversion_time_limit(settings, 1);
+    if (!converter_run(converter, work, {copy}, "xlsx", out, said, time_limit)) {
         throw fatal_error("LibreOffice did not convert the blank disposition \"" + source +
-                          "\" within " + std::to_string(settings.time_limit_seconds) +
-                          " seconds and was stopped.");
+                          "\" within " + std::to_string(time_limit) + " seconds and was stopped.");
     }
     return converted_bytes(out / "blank.xlsx", source, said);
-}
-
-// The format a blank's first bytes show.
-std::optional<blank_format> format_of_bytes(std::string_view bytes) {
-    if (bytes.substr(0, ole2_signature.size()) == ole2_signature)
-        return blank_format::legacy_workbook;
-    if (bytes.starts_with(zip_signature))
-        return blank_format::zipped_workbook;
-    return std::nullopt;
 }
 
 [[noreturn]] void refuse_format(const std::string& path) {
@@ -185,24 +113,35 @@ workbook checked_workbook(const std::string& source, const std::string& target, 
 
 }  // namespace
 
+std::optional<blank_format> blank_format_of_bytes(std::string_view bytes) {
+    if (bytes.substr(0, ole2_signature.size()) == ole2_signature)
+        return blank_format::legacy_workbook;
+    if (bytes.starts_with(zip_signature))
+        return blank_format::zipped_workbook;
+    return std::nullopt;
+}
+
 blank_format blank_format_of(const std::string& path) {
-    std::optional<blank_format> format = format_of_bytes(first_bytes(path));
+    std::optional<blank_format> format = blank_format_of_bytes(first_bytes(path));
     if (!format)
         refuse_format(path);
     return *format;
 }
 
 workbook convert_blank(const std::string& source, const std::string& blank_bytes,
-                       const std::string& target, const conversion_settings& settings) {
-    std::optional<blank_format> format = format_of_bytes(blank_bytes);
+                       const std::string& target, const conversion_settings& settings,
+                       const batch_blank* converted) {
+    std::optional<blank_format> format = blank_format_of_bytes(blank_bytes);
     if (!format)
         refuse_format(source);
     if (*format == blank_format::zipped_workbook) {
         write_as_new_file(target, blank_bytes);
         return open_workbook_for_editing_from(target, blank_bytes);
     }
-    workbook wb =
-        checked_workbook(source, target, convert_in_folder(source, blank_bytes, settings));
+    std::string bytes = converted && !converted->converted.empty()
+                            ? converted_bytes(converted->converted, source, converted->said)
+                            : convert_in_folder(source, blank_bytes, settings);
+    workbook wb = checked_workbook(source, target, std::move(bytes));
     write_as_new_file(target, workbook_file_bytes(wb));
     return wb;
 }

@@ -4,9 +4,12 @@
 // under another name (".XLSX", no extension) is already in the modern format
 // and is copied unchanged, so its styles and their indices stay as they are.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "cells/workbook.h"
+#include "run/converter.h"
 
 namespace tvdispo {
 
@@ -17,10 +20,10 @@ enum class blank_format { legacy_workbook, zipped_workbook };
 // the file when it is neither, cannot be read or is not a regular file.
 blank_format blank_format_of(const std::string& path);
 
-struct conversion_settings {
-    std::string program = "soffice";  // looked up on PATH at the time of the call
-    int time_limit_seconds = 120;
-};
+// The format that the bytes `bytes` of a file start as; nullopt for neither.
+std::optional<blank_format> blank_format_of_bytes(std::string_view bytes);
+
+struct batch_blank;  // blank_batch.h
 
 // Writes the modern-format workbook of the blank `source`, whose content
 // `blank_bytes` the caller read, to `target` as a new file (temporary file,
@@ -32,8 +35,13 @@ struct conversion_settings {
 // workbook whose every sheet reads within the size and zip-bomb rules of any
 // input; otherwise nothing reaches `target`. Fatal error when the format is
 // not one of blank_format_of's, LibreOffice is not on PATH, does not finish
-// within the time limit, or writes no sound workbook.
+// within the time limit, or writes no sound workbook. When `converted`, the
+// blank's entry in the run's batch, holds what the converter made of it, that
+// is taken (and checked the same way) instead of a converter start of its
+// own; a blank that the batch did not convert is converted alone, so that
+// its fault is told as for a single conversion.
 workbook convert_blank(const std::string& source, const std::string& blank_bytes,
-                       const std::string& target, const conversion_settings& settings = {});
+                       const std::string& target, const conversion_settings& settings = {},
+                       const batch_blank* converted = nullptr);
 
 }  // namespace tvdispo

@@ -233,7 +233,7 @@ TEST(LegacyConversion, ConverterTemporaryFilesStayInThePrivateFolder) {
     EXPECT_EQ(sheet_names(converted), (std::vector<std::string>{"TV One", "Druga"}));
     EXPECT_EQ(read_file(folder.file("out.xlsx")), read_file(folder.file("converted.xlsx")));
     std::string given = read_file(seen);
-    std::string private_prefix = (system_temp.path() / "tvdispo-convert-").string();
+    std::string private_prefix = (system_temp.path() / "tvdispo-conversion-").string();
     EXPECT_THAT(given, ::testing::MatchesRegex(private_prefix + "[^\n]*/tmp\n" + private_prefix +
                                                "[^\n]*/tmp\n" + private_prefix + "[^\n]*/tmp\n"));
     EXPECT_TRUE(is_empty_folder(system_temp.path())) << "lu*.tmp left behind";

@@ -1,0 +1,64 @@
+#pragma once
+// LibreOffice headless as the run's converter between the legacy (.xls) and
+// the modern (.xlsx) workbook formats. Every call works in a private folder:
+// its own LibreOffice profile, so that an instance the user has open cannot
+// take the job over; its temporary files (TMPDIR, TMP, TEMP); the files it
+// converts under neutral names, so that no text of the plan or the
+// configuration reaches its command line. It runs without a shell, in its
+// own process group, and never outlives the run (child_process.h).
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run/scratch_folder.h"
+
+namespace tvdispo {
+
+struct conversion_settings {
+    std::string program = "soffice";  // looked up on PATH at the time of the call
+    // One call may take this long for its first file: LibreOffice's start
+    // with a fresh profile is the slow part, and on a loaded machine it can
+    // take tens of seconds.
+    int time_limit_seconds = 120;
+    // ... and this much longer for each further file of the same call,
+    // which only loads and saves a workbook.
+    int further_file_seconds = 30;
+};
+
+// The time limit of one call that converts `files` files.
+int conversion_time_limit(const conversion_settings& settings, std::size_t files);
+
+// A private folder (scratch_folder.h) with the subfolder "tmp" for the
+// converter's temporary files. Fatal error when it cannot be made.
+struct conversion_folder {
+    scratch_folder scratch{"conversion"};
+    std::filesystem::path path;
+    conversion_folder();
+};
+
+// Makes the folder `path`; fatal error naming it when it cannot be made.
+void make_folder(const std::filesystem::path& path);
+
+// The converter's executable on PATH; nullopt when there is none.
+std::optional<std::string> converter_program(const conversion_settings& settings);
+
+// One call of the converter `program` (from converter_program) in `folder`:
+// every file of `inputs` (files in the folder) converted into the format
+// `format` ("xlsx", "xls"), each written into the existing folder `out`
+// under its own stem; what the converter prints goes into `said`. Waits at
+// most `time_limit_seconds`. LibreOffice ends normally also when it could
+// not load a file: only the file it did not write tells. False when the time
+// limit passed and the converter was stopped.
+bool converter_run(const std::string& program, const conversion_folder& folder,
+                   const std::vector<std::filesystem::path>& inputs, const std::string& format,
+                   const std::filesystem::path& out, const std::filesystem::path& said,
+                   int time_limit_seconds);
+
+// " LibreOffice said: " and the last 500 bytes that the converter printed
+// into `said`, for a message; empty when it printed nothing.
+std::string converter_said(const std::filesystem::path& said);
+
+}  // namespace tvdispo
