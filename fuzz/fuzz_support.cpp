@@ -81,4 +81,55 @@ workbook_reading read_every_cell(const workbook& wb) {
     return reading;
 }
 
+namespace {
+
+// The first position comes strictly after the previous area's in reading order.
+bool follows(const cell_area& earlier, const cell_area& later) {
+    return earlier.row_first < later.row_first ||
+           (earlier.row_first == later.row_first && earlier.column_first < later.column_first);
+}
+
+bool within_limits(const cell_area& area) {
+    return 1 <= area.row_first && area.row_first <= area.row_last &&
+           area.row_last <= last_row_of_format && 1 <= area.column_first &&
+           area.column_first <= area.column_last && area.column_last <= last_column_of_format;
+}
+
+// Each corner of `area` is an empty position that the sheet stores no cell
+// for and that shows the format of the first one.
+void check_corners(const sheet& ws, const cell_area& area) {
+    cell first = cell_at(ws, area.row_first, area.column_first);
+    for (std::int64_t row : {area.row_first, area.row_last}) {
+        for (std::int64_t column : {area.column_first, area.column_last}) {
+            cell corner = cell_at(ws, row, column);
+            if (!stored_cells(ws, {row, row, column, column}).empty() ||
+                !is_empty(cell_value(corner)))
+                __builtin_trap();
+            tolerate_refusal([&] {
+                if (style_index(corner) != style_index(first) ||
+                    fill_color_text(corner) != fill_color_text(first))
+                    __builtin_trap();
+            });
+        }
+    }
+}
+
+}  // namespace
+
+void check_formatted_areas(const workbook& wb) {
+    const cell_area everything{1, last_row_of_format, 1, last_column_of_format};
+    for (int position = 0; position < sheet_count(wb); ++position) {
+        tolerate_refusal([&] {
+            sheet ws = sheet_at(wb, position);
+            std::vector<cell_area> areas = formatted_empty_areas(ws, everything);
+            for (std::size_t index = 0; index < areas.size(); ++index) {
+                if (!within_limits(areas[index]) ||
+                    (index > 0 && !follows(areas[index - 1], areas[index])))
+                    __builtin_trap();
+                check_corners(ws, areas[index]);
+            }
+        });
+    }
+}
+
 }  // namespace tvdispo::fuzzing

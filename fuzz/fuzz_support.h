@@ -37,4 +37,10 @@ using workbook_reading = std::map<std::tuple<int, std::int64_t, std::int64_t>, c
 // the cell out.
 workbook_reading read_every_cell(const workbook& wb);
 
+// Holds the formatted empty areas of every sheet of `wb` to their contract:
+// inside the sheet's limits, in order, no stored cell at their corners, each
+// corner empty and formatted as the first position. Traps otherwise; a
+// format that cannot be read is tolerated.
+void check_formatted_areas(const workbook& wb);
+
 }  // namespace tvdispo::fuzzing

@@ -1,5 +1,6 @@
 // Fuzz target: arbitrary bytes as an .xlsx file, opened for cached values
-// and for editing, every cell of every sheet read in both modes. A refused
+// and for editing, every cell of every sheet read in both modes, and the
+// formatted empty areas held to their contract. A refused
 // workbook is a fatal_error; anything else that escapes is a finding.
 
 #include <cstddef>
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tolerate_refusal([&] {
             workbook wb = editing ? open_workbook_for_editing(path) : open_workbook_cached(path);
             tvdispo::fuzzing::read_every_cell(wb);
+            tvdispo::fuzzing::check_formatted_areas(wb);
             close_workbook(wb);
         });
     }
