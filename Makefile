@@ -1,14 +1,16 @@
 # Top-level commands; see README.md.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# ON: compiler warnings are errors (CI builds so; .ci/run).
+WERROR ?= OFF
 
-.PHONY: deps configure build test test-sanitized fuzz package demo bench clean windows-deps windows test-windows
+.PHONY: deps configure build test test-sanitized fuzz package demo bench bench-build clean windows-deps windows test-windows
 
 deps:
 	scripts/install-deps.sh
 
 configure:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DTVDISPO_WERROR=$(WERROR)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -37,7 +39,8 @@ package: deps build
 # still fails the test; the settings reach the programs that tests run.
 SANITIZER_OPTIONS = ASAN_OPTIONS=detect_leaks=1:exitcode=86 UBSAN_OPTIONS=print_stacktrace=1:exitcode=87
 test-sanitized: deps
-	cmake -S . -B build-sanitized -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTVDISPO_SANITIZE=ON
+	cmake -S . -B build-sanitized -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTVDISPO_SANITIZE=ON \
+		-DTVDISPO_WERROR=$(WERROR)
 	cmake --build build-sanitized -j $(JOBS)
 	cd build-sanitized && $(SANITIZER_OPTIONS) ctest --output-on-failure -j $(JOBS)
 
@@ -50,7 +53,7 @@ FUZZ_SEED ?=
 fuzz:
 	scripts/install-fuzz-deps.sh
 	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DTVDISPO_FUZZ=ON -DBUILD_TESTING=OFF
+		-DTVDISPO_FUZZ=ON -DBUILD_TESTING=OFF -DTVDISPO_WERROR=$(WERROR)
 	cmake --build build-fuzz -j $(JOBS)
 	FUZZ_SEED=$(FUZZ_SEED) fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
@@ -62,9 +65,13 @@ BENCH_SCALES ?= 1,0.5,2
 # A file name (such as report.xlsx): the runs also write the booking report.
 BENCH_REPORT ?=
 
-bench:
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTVDISPO_BENCH=ON -DBUILD_TESTING=OFF
+# The benchmark's programs alone, without a run.
+bench-build:
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTVDISPO_BENCH=ON -DBUILD_TESTING=OFF \
+		-DTVDISPO_WERROR=$(WERROR)
 	cmake --build $(BENCH_DIR) -j $(JOBS)
+
+bench: bench-build
 	$(BENCH_DIR)/bench/run_bench --tvdispo $(BENCH_DIR)/tvdispo \
 	    --generator $(BENCH_DIR)/bench/generate_campaign --floor $(BENCH_DIR)/bench/floor \
 	    --check $(BENCH_DIR)/bench/check_outputs --work $(BENCH_DIR)/bench-work \

@@ -64,8 +64,9 @@ bool schema_check_possible(const std::string& what = "") {
 }  // namespace
 
 void expect_schema_valid(const std::string& xml, const std::string& what) {
-    if (schema_check_possible(what))
+    if (schema_check_possible(what)) {
         EXPECT_EQ(schema_errors(xml), "") << what;
+    }
 }
 
 std::string schema_errors(const std::string& xml) {
