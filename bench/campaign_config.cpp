@@ -88,10 +88,14 @@ json_object plan_profile(bool start_only) {
     return section;
 }
 
-// A disposition profile's section, by its kind.
-json_object disposition_profile(const profile& form) {
+// A disposition profile's section, by its kind; `blank_format` is the
+// extension that its blank has in config.json.
+json_object disposition_profile(const profile& form, const std::string& blank_format) {
     json_object section;
-    section.text("file_disposition_blank", form.blank_file);
+    std::string blank = form.blank_file;
+    if (blank_format == "xls")
+        blank.pop_back();  // blank_grupa_01.xlsx -> blank_grupa_01.xls
+    section.text("file_disposition_blank", blank);
     if (form.kind == profile_kind::separate_info)
         section.text("separate_general_info_sheet", "Opći podaci")
             .number("row_disp_area_start", row_programme);
@@ -143,7 +147,7 @@ void write_config(const campaign& plan, const fs::path& path) {
     if (plan.chosen.plan_sheets > 1)
         root.raw("plan_start_only", plan_profile(true).render(4));
     for (const profile& form : plan.profiles)
-        root.raw(form.name, disposition_profile(form).render(4));
+        root.raw(form.name, disposition_profile(form, plan.chosen.blank_format).render(4));
     std::ofstream file(path);
     file << root.render(0) << "\n";
     if (!file)

@@ -27,7 +27,10 @@ const char* const usage_text =
     "usage: generate_campaign --out DIR [--scale X] [--stations N] [--plan-sheets N]\n"
     "         [--plan-rows N] [--spots N] [--programme-rows N] [--stations-per-profile N]\n"
     "         [--year Y] [--month M] [--next-month-days N] [--seed N] [--report NAME]\n"
-    "--scale multiplies the stations, the plan rows and the spots (profiles follow).\n";
+    "         [--blank-format xlsx|xls]\n"
+    "--scale multiplies the stations, the plan rows and the spots (profiles follow).\n"
+    "--blank-format xls names the blanks .xls in config.json; the blanks themselves\n"
+    "are still written as .xlsx, to be converted (run_bench does it with LibreOffice).\n";
 
 // Parses the command line into options; unknown flags are errors.
 options parse_options(int argc, char** argv) {
@@ -54,6 +57,10 @@ options parse_options(int argc, char** argv) {
             parsed.scale = flag_number(name, value);
         } else if (name == "--report") {
             parsed.report = value;
+        } else if (name == "--blank-format") {
+            if (value != "xlsx" && value != "xls")
+                throw std::runtime_error("--blank-format must be xlsx or xls");
+            parsed.blank_format = value;
         } else if (name == "--seed") {
             parsed.seed = static_cast<std::uint64_t>(flag_number(name, value));
         } else if (whole.count(name) != 0) {

@@ -22,6 +22,9 @@ struct options {
     int next_month_days = 7;  // days of the next month that carry spots
     std::uint64_t seed = 7;
     std::string report;  // general.file_report when not empty
+    // "xls": config.json names each blank with .xls in place of .xlsx, for
+    // legacy blanks that the runner makes from the .xlsx ones.
+    std::string blank_format = "xlsx";
 };
 
 // The usage text, shown with --help and after any error.

@@ -8,8 +8,13 @@
 // of that child alone. A tvdispo run that fails is reported with its exit
 // status and the tail of its output; no figure is made up for it.
 //
+// Last, the legacy scenario: one campaign whose blanks are .xls (made by
+// LibreOffice from the generated forms), with its stations in 1, 4 and 8
+// disposition profiles, so that the same sheets come in 1, 4 or 8 legacy
+// blanks; tvdispo's time in each, and the ratio of 8 to 1.
+//
 //     run_bench --tvdispo BIN --generator BIN --floor BIN --check BIN --work DIR
-//               [--runs N] [--scales 1,0.5,2] [--timeout SECONDS] [--report NAME]
+//               [--runs N] [--scales 1,0.5,2] [--timeout SECONDS] [--legacy 1|0] [--report NAME]
 //
 // --report NAME has the generator set general.file_report, so every run also
 // writes the booking report.
@@ -24,6 +29,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +55,7 @@ struct options {
     std::vector<double> scales = {1.0, 0.5, 2.0};
     int timeout_seconds = 900;
     std::string report;  // handed to the generator: the runs write a booking report
+    bool legacy = true;  // the legacy scenario, where LibreOffice is on PATH
 };
 
 std::vector<double> parse_scales(const std::string& text) {
@@ -81,6 +88,8 @@ options parse_options(int argc, char** argv) {
             parsed.scales = parse_scales(value);
         else if (name == "--timeout")
             parsed.timeout_seconds = std::stoi(value);
+        else if (name == "--legacy")
+            parsed.legacy = value != "0";
         else if (name == "--report")
             parsed.report = value;
         else
@@ -476,6 +485,124 @@ void print_growth(const std::vector<size_result>& results) {
     }
 }
 
+// ---------------------------------------------------------------- legacy blanks
+
+// The legacy campaign: 8 stations (600 plan rows, about 5,000 spots) in
+// profiles of `stations_per_profile` stations each.
+const int legacy_stations = 8;
+const std::vector<std::string> legacy_campaign_flags = {
+    "--stations", "8", "--plan-rows", "600", "--spots", "5000", "--blank-format", "xls"};
+
+struct legacy_result {
+    int profiles;
+    fs::path campaign;
+    series tvdispo;
+};
+
+// The soffice program on PATH, empty when there is none.
+std::string soffice_on_path() {
+    const char* path = getenv("PATH");
+    std::stringstream folders(path != nullptr ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        fs::path candidate = fs::path(folder) / "soffice";
+        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+    }
+    return "";
+}
+
+// Generates the campaign with `profiles` profiles, then makes its .xls
+// blanks from the generated .xlsx ones by one LibreOffice call.
+fs::path generate_legacy(const options& chosen, const std::string& soffice, int profiles) {
+    std::string label = "legacy-" + std::to_string(profiles);
+    fs::path campaign = chosen.work / ("campaign-" + label);
+    fs::remove_all(campaign);
+    fs::create_directories(chosen.work);
+    std::vector<std::string> command = {chosen.generator, "--out", campaign.string(),
+                                        "--stations-per-profile",
+                                        std::to_string(legacy_stations / profiles)};
+    command.insert(command.end(), legacy_campaign_flags.begin(), legacy_campaign_flags.end());
+    child_result made = run_child(command, chosen.work, chosen.work / ("generate-" + label),
+                                  chosen.timeout_seconds);
+    if (made.exit_status != 0)
+        throw std::runtime_error(failure_text("generate_campaign", made));
+    std::vector<std::string> convert = {
+        soffice,
+        "--headless",
+        "--norestore",
+        "-env:UserInstallation=file://" + (chosen.work / ("soffice-profile-" + label)).string(),
+        "--convert-to",
+        "xls",
+        "--outdir",
+        (campaign / "blanks").string()};
+    std::vector<fs::path> blanks;
+    for (const fs::directory_entry& entry : fs::directory_iterator(campaign / "blanks"))
+        blanks.push_back(entry.path());
+    std::sort(blanks.begin(), blanks.end());
+    for (const fs::path& blank : blanks)
+        convert.push_back(blank.string());
+    child_result converted =
+        run_child(convert, chosen.work, chosen.work / ("soffice-" + label), chosen.timeout_seconds);
+    for (fs::path blank : blanks) {
+        if (!fs::exists(blank.replace_extension(".xls")))
+            throw std::runtime_error(failure_text("soffice (making the .xls blanks)", converted));
+    }
+    return campaign;
+}
+
+// Whether a legacy run wrote every form (".xls") and converted blank (".xlsx").
+bool legacy_outputs_made(const fs::path& folder, const bench::expected_campaign& expected) {
+    for (const bench::expected_output& output : expected.outputs) {
+        fs::path form = folder / output.output_name;
+        if (!fs::exists(form) || !fs::exists(form.replace_extension(".xls")))
+            return false;
+    }
+    return true;
+}
+
+// The legacy scenario; false when tvdispo failed in it.
+bool measure_legacy(const options& chosen) {
+    std::cout << "\n== legacy .xls blanks: one campaign of " << legacy_stations
+              << " stations (600 plan rows, about 5000 spots), its stations in 1, 4 and 8 "
+                 "disposition profiles\n";
+    std::string soffice = soffice_on_path();
+    if (soffice.empty()) {
+        std::cout << "   skipped: LibreOffice (soffice) is not on PATH\n";
+        return true;
+    }
+    std::vector<legacy_result> results;
+    for (int profiles : {1, 4, 8})
+        results.push_back({profiles, generate_legacy(chosen, soffice, profiles), {}});
+    fs::path runs = chosen.work / "runs-legacy";
+    fs::create_directories(runs);
+    // Warm-up runs, their outputs looked at; then the timed runs in turn.
+    for (legacy_result& result : results) {
+        std::string name = "legacy-" + std::to_string(result.profiles);
+        if (run_tvdispo(chosen, result.campaign, runs, name + "-warm-up", result.tvdispo, false) &&
+            !legacy_outputs_made(runs / "tvdispo", bench::expected_read(result.campaign.string())))
+            result.tvdispo.failure = "   tvdispo (" + name + ") FAILED: exit status 0, but " +
+                                     "not every form and converted blank was written\n";
+    }
+    for (int run = 1; run <= chosen.runs; ++run) {
+        for (legacy_result& result : results) {
+            if (!result.tvdispo.failure)
+                run_tvdispo(chosen, result.campaign, runs,
+                            "legacy-" + std::to_string(result.profiles) + "-" + std::to_string(run),
+                            result.tvdispo, true);
+        }
+    }
+    for (const legacy_result& result : results)
+        print_series(
+            std::to_string(result.profiles) + (result.profiles == 1 ? " blank" : " blanks"),
+            result.tvdispo);
+    if (!results.front().tvdispo.failure && !results.back().tvdispo.failure)
+        std::printf(
+            "   ratio 8 legacy blanks / 1: time %.2f (goal: at most 1.5)\n",
+            median(results.back().tvdispo.seconds) / median(results.front().tvdispo.seconds));
+    return std::none_of(results.begin(), results.end(),
+                        [](const legacy_result& result) { return result.tvdispo.failure; });
+}
+
 int run(int argc, char** argv) {
     options chosen = parse_options(argc, argv);
     sigset_t child_signal;
@@ -488,11 +615,11 @@ int run(int argc, char** argv) {
     for (double scale : chosen.scales)
         results.push_back(measure_size(chosen, scale));
     print_growth(results);
-    bool sound = true;
+    bool sound = !chosen.legacy || measure_legacy(chosen);
     for (const size_result& result : results)
         sound = sound && !result.tvdispo.failure && !result.floor.failure;
     if (!sound)
-        std::cout << "\nrun_bench: tvdispo did not complete the job at every size (see above)\n";
+        std::cout << "\nrun_bench: tvdispo did not complete the job everywhere (see above)\n";
     return sound ? 0 : 1;
 }
 
