@@ -101,7 +101,7 @@ std::uint32_t outcome_fill(spot_outcome outcome) {
 }
 
 report_sheet add_report_sheet(report_formats& formats, const std::string& name) {
-    return {workbook_add_worksheet(formats.book, name.c_str()), &formats, {}};
+    return {workbook_add_worksheet(formats.book, name.c_str()), &formats, {}, {}};
 }
 
 void put_text(report_sheet& sheet, int row, int column, const std::string& text, std::uint32_t fill,
