@@ -90,10 +90,11 @@ windows:
 	scripts/windows/build.sh build-windows $(JOBS)
 	scripts/windows/package.sh build-windows
 
-# The Windows programs from the zip, run under Wine and held against the
+# The unit and end-to-end tests built for Windows, run under Wine (those that
+# need LibreOffice skip), then the programs from the zip held against the
 # Linux build of the same sources (scripts/windows/test.sh).
 test-windows: windows deps build
-	scripts/windows/test.sh build-windows $(BUILD_DIR)
+	scripts/windows/test.sh build-windows $(BUILD_DIR) $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitized $(BENCH_DIR) build-fuzz

@@ -2,9 +2,9 @@
 # build.sh OUT_DIR [JOBS]
 #
 # The Windows build: installs the cross tools, cross-builds the dependencies
-# (once per version, build-deps.sh), then tvdispo.exe and tvdispo-cells.exe
-# in OUT_DIR/project (TVDISPO_WINDOWS_TESTS=ON also builds the unit tests,
-# which do not build for Windows yet: their helpers are POSIX-only).
+# (once per version, build-deps.sh), then tvdispo.exe, tvdispo-cells.exe and
+# the test program in OUT_DIR/project, whose tests ctest runs under Wine
+# (TVDISPO_WINDOWS_TESTS=OFF leaves the tests out).
 set -euo pipefail
 
 out_dir=$(realpath -m "${1:-build-windows}")
@@ -25,11 +25,13 @@ export PKG_CONFIG_LIBDIR="$pkg_config_path"
 unset PKG_CONFIG_PATH
 
 "$script_dir/wine.sh" --prepare "$out_dir"
+# The test program is run under Wine while it is built, to list its tests.
+export TVDISPO_WINEPREFIX="$out_dir/wine"
 cmake -S "$source_dir" -B "$out_dir/project" \
     -DTVDISPO_WINDOWS_PREFIXES="$prefixes" \
     -C "$script_dir/initial-cache.cmake" \
     -DCMAKE_TOOLCHAIN_FILE="$script_dir/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING="${TVDISPO_WINDOWS_TESTS:-OFF}" \
+    -DBUILD_TESTING="${TVDISPO_WINDOWS_TESTS:-ON}" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$script_dir/wine.sh"
 cmake --build "$out_dir/project" -j "$jobs"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# test.sh OUT_DIR LINUX_BUILD_DIR
+# test.sh OUT_DIR LINUX_BUILD_DIR [JOBS]
 #
-# Runs the Windows programs from the unpacked zip (OUT_DIR/tvdispo-*-windows-
-# x64.zip) under Wine and holds them against the Linux build of the same
-# sources (LINUX_BUILD_DIR/tvdispo, tvdispo-cells):
+# First runs the unit and end-to-end tests built for Windows
+# (OUT_DIR/project) with ctest under Wine, JOBS at a time (4). Then runs the
+# Windows programs from the unpacked zip (OUT_DIR/tvdispo-*-windows-x64.zip)
+# under Wine and holds them against the Linux build of the same sources
+# (LINUX_BUILD_DIR/tvdispo, tvdispo-cells):
 #   - the demo's modern profiles, in a folder and with files whose names hold
 #     "Ž" and "ć", give the same console lines, the same log, forms of the
 #     same names and, read by the Linux tvdispo-cells, the same cells;
@@ -17,6 +19,7 @@ set -uo pipefail
 
 out_dir=$(realpath -m "${1:-build-windows}")
 linux_build=$(realpath -m "${2:-build}")
+jobs=${3:-4}
 script_dir=$(dirname "$(realpath "$0")")
 source_dir=$(realpath "$script_dir/../..")
 wine="$script_dir/wine.sh"
@@ -39,6 +42,17 @@ if [[ -z "$zip_file" || ! -x "$linux_build/tvdispo" || ! -x "$linux_build/tvdisp
     echo "test-windows: needs the zip in $out_dir (make windows) and the Linux build in" \
         "$linux_build (make build)" >&2
     exit 1
+fi
+
+"$wine" --keep-server "$out_dir"
+trap '"$wine" --end-server "$out_dir"' EXIT
+
+unit_status=0
+if [[ -f "$out_dir/project/CTestTestfile.cmake" ]]; then
+    (cd "$out_dir/project" && ctest --output-on-failure -j "$jobs") || unit_status=1
+else
+    echo "test-windows: the tests were not built (TVDISPO_WINDOWS_TESTS=OFF)" >&2
+    unit_status=1
 fi
 
 work="$out_dir/test-run"
@@ -180,4 +194,4 @@ skip "legacy .xls conversion under Wine" \
 
 echo
 echo "test-windows: $passed passed, $failed failed, $skipped skipped"
-[[ $failed -eq 0 ]]
+[[ $failed -eq 0 && $unit_status -eq 0 ]]

@@ -1,26 +1,17 @@
 #include "support/soffice.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <sstream>
 #include <stdexcept>
 
+#include "platform/child_process.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
 namespace tvdispo::testing {
 
+// The converter as tvdispo itself finds it, on every system.
 std::string soffice_path() {
-    const char* path = getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        std::string candidate = folder + "/soffice";
-        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return "";
+    return find_program("soffice").value_or("");
 }
 
 std::string soffice_convert(const std::string& source, const std::string& extension,

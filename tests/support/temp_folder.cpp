@@ -1,19 +1,32 @@
 #include "support/temp_folder.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace tvdispo::testing {
 
+// A new folder under a random name: create_directory makes it only where
+// nothing stood, so two tests never share one. Readable by the owner alone.
 temp_folder::temp_folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tvdispo-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    static std::mt19937_64 random{std::random_device{}()};
+    std::filesystem::path system_folder = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "tvdispo-test-%012llx",
+                      static_cast<unsigned long long>(random() & 0xffffffffffffULL));
+        std::filesystem::path candidate = system_folder / name;
+        std::error_code fault;
+        if (std::filesystem::create_directory(candidate, fault)) {
+            std::filesystem::permissions(candidate, std::filesystem::perms::owner_all, fault);
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder in " + system_folder.string());
 }
 
 temp_folder::~temp_folder() {
