@@ -266,7 +266,8 @@ void fill_station(workbook& wb, const std::string& tv, const std::vector<spot_po
         copy_programme_rows(wb, d_conf, tv, own, work.area.row_start, positions);
     }
     if (record)
-        note_day_headers(*record, own, d_conf, work.area.row_start, calendar_days_in_month(year, month));
+        note_day_headers(*record, own, d_conf, work.area.row_start,
+                         calendar_days_in_month(year, month));
     place_spots(wb, work, spots, g_conf, year, month);
 }
 

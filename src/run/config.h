@@ -1,8 +1,8 @@
 #pragma once
-// Access to config.json. The parsed document is kept unchanged and every Part
-// looks its keys up at the point of use; nothing is tested in advance and
-// nothing has a default. Each lookup applies one of the switch rules:
-// required, presence, equals true, set, above 0, pair. Every fault is a
+// Access to config.json. The parsed document is kept unchanged and each part
+// of the run looks its keys up at the point of use; nothing is tested in
+// advance and nothing has a default. Each lookup applies one of the switch
+// rules: required, presence, equals true, set, above 0, pair. Every fault is a
 // fatal_error that says where the key is and what is wrong, for instance
 //   config.json: general.row_max is missing
 //   config.json: "alpha_disp".col_disp_area_start must be a whole number, not the text "B"
