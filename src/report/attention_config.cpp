@@ -175,6 +175,7 @@ void check_section(std::vector<attention_item>& items, const config_section& sec
         check_just_copy(items, section);
         check_presence_off(items, section, "tv_separated_to_multiple_sheets");
         check_presence_off(items, section, "time_format_disp_fallback");
+        check_presence_off(items, section, "save_as_legacy");
         check_avoided_cells(items, section);
         check_lonely_pairs(items, section);
     }
@@ -237,7 +238,8 @@ const std::vector<std::string>& known_keys(section_kind kind) {
                                                          "row_disp_spot_start",
                                                          "col_disp_spot_lab",
                                                          "col_disp_spot_name",
-                                                         "col_disp_spot_duration"};
+                                                         "col_disp_spot_duration",
+                                                         "save_as_legacy"};
     switch (kind) {
         case section_kind::general:
             return general;

@@ -30,6 +30,7 @@
 #include "run/blank_copy.h"
 #include "run/config.h"
 #include "run/legacy_conversion.h"
+#include "run/legacy_save.h"
 #include "run/memory_shortage.h"
 #include "run/output_name.h"
 #include "run/report_file.h"
@@ -72,6 +73,7 @@ struct run_context {
     bool check = false;                 // tvdispo --check: no file is written
     std::optional<std::string> report;  // general.file_report, once found sound
     blank_batch batch;                  // the run's legacy blanks, converted together
+    legacy_forms legacy;                // forms to save as legacy workbooks at the end
 };
 
 // Stores a plan sheet's stations into the run's map. A station met before is
@@ -274,8 +276,9 @@ void check_output(const output_files& files, const run_context& run,
     close_workbook(wb);
 }
 
-// One profile's output: copy of the blank, filled and saved at its path.
-void make_output(const std::string& disp, const station_positions& stations, const run_context& run,
+// One profile's output: copy of the blank, filled and saved at its path; with
+// save_as_legacy, also kept for the legacy format at the end of the run.
+void make_output(const std::string& disp, const station_positions& stations, run_context& run,
                  const cover_page_info& cover, written_files& written) {
     config_section d_conf = config_section_named(run.conf, disp, "tv_disp_mappings");
     output_files files = output_files_of(disp, d_conf, cover);
@@ -297,6 +300,11 @@ void make_output(const std::string& disp, const station_positions& stations, con
     workbook wb = open_output_copy(files, run);
     naming_memory_shortage("fill " + files.filled, [&] { fill(wb); });
     naming_memory_shortage("write " + files.filled, [&] { save_workbook(wb, files.filled); });
+    if (files.legacy && config_has(d_conf, "save_as_legacy")) {
+        naming_memory_shortage("write " + files.filled, [&] {
+            legacy_form_keep(run.legacy, wb, disp, files.filled, run.batch.folder);
+        });
+    }
     close_workbook(wb);
     if (run.record)
         record_file_written(*run.record, files.filled);
@@ -305,8 +313,7 @@ void make_output(const std::string& disp, const station_positions& stations, con
 // A check goes on past a profile that fails: its error is noted as a
 // problem and the next profile is made all the same.
 void make_output_checked(const std::string& disp, const station_positions& stations,
-                         const run_context& run, const cover_page_info& cover,
-                         written_files& written) {
+                         run_context& run, const cover_page_info& cover, written_files& written) {
     if (!run.check) {
         make_output(disp, stations, run, cover, written);
         return;
@@ -388,6 +395,7 @@ int run_campaign(run_context& run) {
     for (const auto& [disp, stations] : tvs_per_disp) {
         make_output_checked(disp, stations, run, cover, written);
     }
+    save_forms_as_legacy(run.legacy);
     return run.record && run.record->outcome != run_outcome::complete ? 1 : 0;
 }
 

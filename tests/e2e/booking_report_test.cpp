@@ -399,6 +399,10 @@ TEST(BookingReportRun, RunWithoutReportIsAsBefore) {
     std::size_t key = config.find(",\n    \"file_report\"");
     ASSERT_NE(key, std::string::npos);
     config.erase(key, config.find('\n', key + 2) - key);
+    // The beta form made as it was then, in the modern format.
+    std::size_t legacy = config.find("\n    \"save_as_legacy\": true,");
+    ASSERT_NE(legacy, std::string::npos);
+    config.erase(legacy, config.find('\n', legacy + 1) - legacy);
     write_file(folder.file("config.json"), config);
 
     program_result result = run_tvdispo(folder.path());

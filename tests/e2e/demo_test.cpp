@@ -44,21 +44,33 @@ class DemoRun : public ::testing::Test {
              fs::directory_iterator(fs::path(TVDISPO_SOURCE_FOLDER) / "examples/demo"))
             fs::copy_file(entry.path(), folder_->path() / entry.path().filename());
         result_ = new program_result(run_tvdispo(folder_->path()));
+        // The beta form is a legacy workbook (save_as_legacy): read as
+        // LibreOffice reads it.
+        beta_read_ = new temp_folder();
+        if (fs::is_regular_file(folder_->file(beta_filled))) {
+            fs::copy_file(folder_->file(beta_filled), beta_read_->file("beta.xls"));
+            soffice_convert(beta_read_->file("beta.xls"), "xlsx", beta_read_->path().string());
+        }
     }
     void SetUp() override { TVDISPO_SKIP_WITHOUT_SOFFICE(); }
     static void TearDownTestSuite() {
         delete result_;
         delete folder_;
+        delete beta_read_;
     }
     static std::string text_at(const expected_cell& cell) {
-        return workbook_cell_text(folder_->file(cell.file), cell.sheet, cell.row, cell.column);
+        std::string path =
+            cell.file == beta_filled ? beta_read_->file("beta.xlsx") : folder_->file(cell.file);
+        return workbook_cell_text(path, cell.sheet, cell.row, cell.column);
     }
     static temp_folder* folder_;
     static program_result* result_;
+    static temp_folder* beta_read_;
 };
 
 temp_folder* DemoRun::folder_ = nullptr;
 program_result* DemoRun::result_ = nullptr;
+temp_folder* DemoRun::beta_read_ = nullptr;
 
 TEST_F(DemoRun, MakesTheFourFormsAndLogsTheSkippedSpots) {
     ASSERT_EQ(result_->exit_status, 0) << result_->standard_error;
@@ -66,6 +78,9 @@ TEST_F(DemoRun, MakesTheFourFormsAndLogsTheSkippedSpots) {
     for (const std::string& name :
          {alpha, beta_filled, beta_converted, regional, std::string("Booking report.xlsx")})
         EXPECT_TRUE(fs::is_regular_file(folder_->path() / name)) << name;
+    EXPECT_EQ(read_file(folder_->file(beta_filled)).substr(0, 8),
+              std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+        << "save_as_legacy makes the beta form a legacy workbook";
     std::string log = only_log(folder_->path());
     // The booking report's line goes to standard output alone, as the last line.
     const std::string report_line = "Booking report: Booking report.xlsx\n";
@@ -146,7 +161,6 @@ TEST_F(DemoRun, EveryFormOpensInLibreOffice) {
     for (const std::string& name :
          {alpha, beta_filled, regional, std::string("Booking report.xlsx")}) {
         temp_folder out;
-        // The .xls name holds an .xlsx workbook; LibreOffice goes by the content.
         std::string converted = soffice_convert(folder_->file(name), "csv", out.path().string());
         EXPECT_GT(fs::file_size(converted), 0u) << name;
     }

@@ -82,32 +82,13 @@ TEST(LegacyBlank, WithoutLibreOfficeEndsWithClearMessage) {
         << "the profile in work leaves its unfilled copy of the blank";
 }
 
-// A converter first on PATH: it logs each start as a line of `starts`
-// ("start", the number of files it can convert and of those it cannot), then
-// runs `rule` (bash, with the array `inputs` of the files to convert and
-// `options` of the other arguments), then the real soffice on what is left.
-// A file holding UNCONVERTIBLE stands for a blank that LibreOffice cannot
-// load: it is dropped from `inputs` with LibreOffice's words for that.
-void write_counting_converter(const temp_folder& programs, const std::string& starts,
-                              const std::string& rule) {
-    write_file(programs.file("soffice"),
-               "#!/bin/bash\noptions=(); inputs=(); bad=0\n"
-               "for a in \"$@\"; do\n"
-               "  if [[ -f $a ]]; then\n"
-               "    if grep -q UNCONVERTIBLE \"$a\"; then bad=$((bad+1)); "
-               "echo 'Error: source file could not be loaded'; else inputs+=(\"$a\"); fi\n"
-               "  else options+=(\"$a\"); fi\n"
-               "done\necho start ${#inputs[@]} $bad >> '" +
-                   starts + "'\n" + rule + "\n[[ ${#inputs[@]} -eq 0 ]] && exit 0\nexec '" +
-                   soffice_path() + "' \"${options[@]}\" \"${inputs[@]}\"\n");
-    fs::permissions(programs.file("soffice"), fs::perms::owner_all);
-}
-
 // The converters of `programs` first on PATH, and `system_temp` as the
 // system's temporary folder, which the run must leave empty.
 watched_run_options converter_first(const temp_folder& programs, const temp_folder& system_temp) {
-    return {{"PATH=" + programs.path().string() + ":/usr/bin:/bin",
-             "TMPDIR=" + system_temp.path().string()}};
+    watched_run_options options;
+    options.environment_changes = {"PATH=" + programs.path().string() + ":/usr/bin:/bin",
+                                   "TMPDIR=" + system_temp.path().string()};
+    return options;
 }
 
 // Rules of the counting converter: none; one call for several files that
@@ -183,7 +164,7 @@ TEST(LegacyBlank, OneConverterStartConvertsEveryBlankOfTheRun) {
                                 "start 2 0\nstart 1 0\nstart 1 0\nstart 1 0\n"}}) {
         temp_folder programs, system_temp;
         std::string starts = programs.file("starts");
-        write_counting_converter(programs, starts, each.rule);
+        write_counting_soffice(programs.path().string(), starts, each.rule);
         results.push_back(each.folder.run(inputs, 120, converter_first(programs, system_temp)));
         const watched_run_result& result = results.back();
         EXPECT_EQ(result.run.exit_status, 0) << result.run.standard_error;
@@ -221,7 +202,7 @@ TEST(LegacyBlank, CheckConvertsEveryBlankByOneStartAndWritesNothing) {
     write_campaign(three_legacy_profiles(), folder.path());
     std::vector<std::string> before = files_in(folder.path());
     std::string starts = programs.file("starts");
-    write_counting_converter(programs, starts, converts_each);
+    write_counting_soffice(programs.path().string(), starts, converts_each);
     program_result result = run_tvdispo(folder.path(), {"--check"},
                                         {"PATH=" + programs.path().string() + ":/usr/bin:/bin",
                                          "TMPDIR=" + system_temp.path().string()});
@@ -254,7 +235,7 @@ TEST(LegacyBlank, UnconvertibleBlankEndsTheRunAtItsTurn) {
             fs::copy_file(made.file(name), folder.file(name));
         temp_folder programs, system_temp;
         std::string starts = programs.file("starts");
-        write_counting_converter(programs, starts, each.rule);
+        write_counting_soffice(programs.path().string(), starts, each.rule);
         watched_run_result result =
             folder.run({"config.json", "plan.xlsx", "blank_alpha.xls", "blank_beta.xls"}, 120,
                        converter_first(programs, system_temp));

@@ -34,4 +34,21 @@ std::string soffice_convert(const std::string& source, const std::string& extens
     return converted.string();
 }
 
+void write_counting_soffice(const std::string& programs, const std::string& starts,
+                            const std::string& rule) {
+    std::string path = programs + "/soffice";
+    write_file(path,
+               "#!/bin/bash\noptions=(); inputs=(); bad=0; out=; previous=\n"
+               "for a in \"$@\"; do\n"
+               "  if [[ -f $a ]]; then\n"
+               "    if grep -q UNCONVERTIBLE \"$a\"; then bad=$((bad+1)); "
+               "echo 'Error: source file could not be loaded'; else inputs+=(\"$a\"); fi\n"
+               "  else options+=(\"$a\"); fi\n"
+               "  [[ $previous == --outdir ]] && out=$a; previous=$a\n"
+               "done\necho start ${#inputs[@]} $bad >> '" +
+                   starts + "'\n" + rule + "\n[[ ${#inputs[@]} -eq 0 ]] && exit 0\nexec '" +
+                   soffice_path() + "' \"${options[@]}\" \"${inputs[@]}\"\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
 }  // namespace tvdispo::testing

@@ -20,6 +20,17 @@ std::string soffice_path();
 std::string soffice_convert(const std::string& source, const std::string& extension,
                             const std::string& out_folder);
 
+// Writes the program "soffice" into the folder `programs`, to stand first on
+// PATH: a wrapper of the real soffice that logs each start as a line of
+// `starts` ("start", the number of files it can convert and of those it
+// cannot), then runs `rule` (bash, with the arrays `inputs`, the files to
+// convert, and `options`, the other arguments, and `out`, the folder that
+// --outdir names), then execs the real soffice on what is left. A file
+// holding the text UNCONVERTIBLE stands for one that LibreOffice cannot
+// load: it is dropped from `inputs` with LibreOffice's words for that.
+void write_counting_soffice(const std::string& programs, const std::string& starts,
+                            const std::string& rule);
+
 }  // namespace tvdispo::testing
 
 // Skips the test (or the fixture's SetUp) that it stands in, with the reason,

@@ -1,0 +1,232 @@
+#include "run/legacy_save.h"
+
+#include <optional>
+#include <utility>
+
+#include "cells/fatal_error.h"
+#include "cells/value.h"
+#include "platform/utf8_path.h"
+#include "run/blank_copy.h"
+#include "run/legacy_conversion.h"
+
+namespace tvdispo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What one file became in a converter call.
+struct converted_file {
+    fs::path output;     // empty: not converted
+    std::string reason;  // then why not, for a message
+};
+
+fs::path output_of(const fs::path& input, const fs::path& out, const std::string& format) {
+    fs::path output = out / input.stem();
+    output += "." + format;
+    return output;
+}
+
+// One call for `inputs`, each result marked where it stands in `results`;
+// `said` takes what the converter prints.
+void convert_some(const std::string& program, const conversion_folder& folder,
+                  const std::vector<fs::path>& inputs, const std::vector<std::size_t>& places,
+                  const std::string& format, const fs::path& out, const fs::path& said,
+                  const conversion_settings& settings, std::vector<converted_file>& results) {
+    int time_limit = conversion_time_limit(settings, inputs.size());
+    bool ended = converter_run(program, folder, inputs, format, out, said, time_limit);
+    for (std::size_t index = 0; index < inputs.size(); ++index) {
+        converted_file& result = results[places[index]];
+        fs::path output = output_of(inputs[index], out, format);
+        std::error_code fault;
+        if (ended && fs::is_regular_file(output, fault)) {
+            result.output = output;
+            continue;
+        }
+        // A stopped call may have left a file halfway written.
+        fs::remove(output, fault);
+        result.reason = ended ? "LibreOffice did not convert it." + converter_said(said)
+                              : "LibreOffice did not convert it within " +
+                                    std::to_string(time_limit) + " seconds and was stopped.";
+    }
+}
+
+// Converts `inputs` into `format` in the folder `out` by one call. One bad
+// file may spoil a whole call, so those that it did not convert go once more
+// one by one.
+std::vector<converted_file> convert_all(const std::string& program, const conversion_folder& folder,
+                                        const std::vector<fs::path>& inputs,
+                                        const std::string& format, const fs::path& out,
+                                        const conversion_settings& settings) {
+    std::vector<converted_file> results(inputs.size());
+    std::vector<std::size_t> places;
+    for (std::size_t index = 0; index < inputs.size(); ++index)
+        places.push_back(index);
+    fs::path said = folder.path / (out.filename().string() + ".log");
+    convert_some(program, folder, inputs, places, format, out, said, settings, results);
+    if (inputs.size() < 2)
+        return results;
+    for (std::size_t index = 0; index < inputs.size(); ++index) {
+        if (!results[index].output.empty())
+            continue;
+        fs::path alone =
+            folder.path / (out.filename().string() + "-" + std::to_string(index + 1) + ".log");
+        convert_some(program, folder, {inputs[index]}, {index}, format, out, alone, settings,
+                     results);
+    }
+    return results;
+}
+
+// A value as a message shows it.
+std::string shown(const value& v) {
+    if (is_empty(v))
+        return "empty";
+    return v.kind == value_kind::text ? "\"" + v.text + "\"" : cell_text(v);
+}
+
+std::string joined_names(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "'" : ", '") + name + "'";
+    return text;
+}
+
+// The first text, number or date of the sheet `form` that `back` does not
+// hold in its place; empty when it holds them all. Formula cells and truth
+// values are not compared: LibreOffice may compute a formula anew.
+std::string first_loss_in_sheet(const sheet& form, const sheet& back) {
+    std::int64_t last_row = last_stored_row(form);
+    if (last_row == 0)
+        return "";
+    for (const cell& at : stored_cells(form, {1, last_row, 1, last_column_of_format})) {
+        value held = cell_value(at);
+        if (held.kind != value_kind::text && held.kind != value_kind::number &&
+            held.kind != value_kind::date)
+            continue;
+        value read = cell_value(cell_at(back, at.row(), at.column()));
+        if (!(held == read)) {
+            return "sheet '" + sheet_title(form) + "', cell " + cell_coordinate(at) + " holds " +
+                   shown(held) + " in the form but " + shown(read) + " in the .xls copy";
+        }
+    }
+    return "";
+}
+
+// How the read-back copy differs from the form; empty when it holds all.
+std::string first_loss(const workbook& form, const workbook& back) {
+    if (sheet_names(form) != sheet_names(back)) {
+        return "the .xls copy has the sheets " + joined_names(sheet_names(back)) + " instead of " +
+               joined_names(sheet_names(form));
+    }
+    for (int position = 0; position < sheet_count(form); ++position) {
+        sheet form_sheet = sheet_at(form, position), back_sheet = sheet_at(back, position);
+        std::string loss = first_loss_in_sheet(form_sheet, back_sheet);
+        release_sheet(form_sheet);
+        release_sheet(back_sheet);
+        if (!loss.empty())
+            return loss;
+    }
+    return "";
+}
+
+// Why the read-back copy `read_back` of the form is not kept; empty when it
+// is. A read-back copy that cannot be opened is one more reason, not the
+// end of the run: the other forms are still saved.
+std::string read_back_fault(const legacy_form& form, const fs::path& read_back) {
+    try {
+        workbook modern = open_workbook_for_editing_from(
+            form.output, read_input_file(utf8_text(form.modern), "filled disposition"));
+        workbook back = open_workbook_cached(utf8_text(read_back));
+        std::string loss = first_loss(modern, back);
+        return loss.empty() ? "" : "it would lose data: " + loss + ".";
+    } catch (const fatal_error& error) {
+        return std::string("LibreOffice cannot read it back: ") + error.what();
+    }
+}
+
+// The message for a form left in the modern format.
+std::string not_saved(const legacy_form& form, const std::string& reason) {
+    return "The filled disposition \"" + form.output + "\" of \"" + form.disp +
+           "\" could not be saved as a legacy .xls workbook (save_as_legacy): " + reason +
+           " It stays at that name in the .xlsx format.";
+}
+
+// Whether the file starts with the legacy signature.
+bool starts_as_legacy(const fs::path& path) {
+    std::string bytes = read_input_file(utf8_text(path), "legacy copy");
+    return blank_format_of_bytes(bytes) == blank_format::legacy_workbook;
+}
+
+}  // namespace
+
+void legacy_form_keep(legacy_forms& kept, workbook& wb, const std::string& disp,
+                      const std::string& output, const std::shared_ptr<conversion_folder>& folder) {
+    if (!kept.folder)
+        kept.folder = folder ? folder : std::make_shared<conversion_folder>();
+    fs::path forms = kept.folder->path / "forms";
+    std::error_code fault;
+    if (!fs::is_directory(forms, fault))
+        make_folder(forms);
+    legacy_form form{disp, output,
+                     forms / ("form-" + std::to_string(kept.forms.size() + 1) + ".xlsx")};
+    save_workbook(wb, utf8_text(form.modern));
+    kept.forms.push_back(std::move(form));
+}
+
+void save_forms_as_legacy(const legacy_forms& kept, const conversion_settings& settings) {
+    if (kept.forms.empty())
+        return;
+    std::optional<std::string> program = converter_program(settings);
+    std::vector<std::string> faults(kept.forms.size());
+    if (!program) {
+        for (std::size_t index = 0; index < kept.forms.size(); ++index)
+            faults[index] = not_saved(kept.forms[index],
+                                      "LibreOffice (calc) is needed, and the "
+                                      "program \"" +
+                                          settings.program + "\" was not found on PATH.");
+    } else {
+        fs::path legacy = kept.folder->path / "legacy", read_back = kept.folder->path / "read-back";
+        make_folder(legacy);
+        make_folder(read_back);
+        std::vector<fs::path> modern;
+        for (const legacy_form& form : kept.forms)
+            modern.push_back(form.modern);
+        std::vector<converted_file> copies =
+            convert_all(*program, *kept.folder, modern, "xls", legacy, settings);
+        std::vector<fs::path> sound;
+        std::vector<std::size_t> places;
+        for (std::size_t index = 0; index < copies.size(); ++index) {
+            if (copies[index].output.empty())
+                faults[index] = not_saved(kept.forms[index], copies[index].reason);
+            else if (!starts_as_legacy(copies[index].output))
+                faults[index] = not_saved(kept.forms[index],
+                                          "what LibreOffice wrote is not a legacy workbook.");
+            else {
+                sound.push_back(copies[index].output);
+                places.push_back(index);
+            }
+        }
+        std::vector<converted_file> backs =
+            sound.empty() ? std::vector<converted_file>{}
+                          : convert_all(*program, *kept.folder, sound, "xlsx", read_back, settings);
+        for (std::size_t at = 0; at < backs.size(); ++at) {
+            const legacy_form& form = kept.forms[places[at]];
+            std::string fault = backs[at].output.empty()
+                                    ? "LibreOffice cannot read it back. " + backs[at].reason
+                                    : read_back_fault(form, backs[at].output);
+            if (!fault.empty()) {
+                faults[places[at]] = not_saved(form, fault);
+                continue;
+            }
+            write_as_new_file(form.output, read_input_file(utf8_text(sound[at]), "legacy copy"));
+        }
+    }
+    std::string message;
+    for (const std::string& fault : faults)
+        if (!fault.empty())
+            message += (message.empty() ? "" : "\n") + fault;
+    if (!message.empty())
+        throw fatal_error(message);
+}
+
+}  // namespace tvdispo
