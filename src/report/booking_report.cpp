@@ -4,16 +4,10 @@
 
 #include "cells/fatal_error.h"
 #include "report/report_sheet.h"
-#include "run/blank_copy.h"
-#include "run/scratch_folder.h"
 
 namespace tvdispo {
 
 namespace {
-
-[[noreturn]] void fail(const std::string& path, const std::string& reason) {
-    throw fatal_error("Cannot write the booking report \"" + path + "\": " + reason);
-}
 
 // Writes the report's workbook at `path`; libxlsxwriter builds the whole file
 // when the workbook is closed. Each sheet is written row after row, so that
@@ -37,15 +31,15 @@ std::string write_workbook(const run_record& record, const std::string& path) {
 
 }  // namespace
 
-void write_booking_report(const run_record& record, const std::string& path) {
-    // Built in a private folder, then put in place as any output is: a new
-    // file beside the target, renamed over it once complete.
-    scratch_folder scratch("report");
-    std::string built = scratch.path + "/report.xlsx";
-    std::string reason = write_workbook(record, built);
-    if (!reason.empty())
-        fail(path, reason + " (no space or no permission in the temporary folder?)");
-    write_as_new_file(path, read_input_file(built, "booking report"));
+// The library tells why by a code; the planner is told the report's own
+// name, since the private folder's path would mean nothing to them.
+void write_report_workbook(const run_record& record, const std::string& path,
+                           const std::string& report_name) {
+    std::string reason = write_workbook(record, path);
+    if (!reason.empty()) {
+        throw fatal_error("Cannot write the booking report \"" + report_name + "\": " + reason +
+                          " (no space or no permission in the temporary folder?)");
+    }
 }
 
 }  // namespace tvdispo

@@ -8,10 +8,12 @@
 
 namespace tvdispo {
 
-// Writes the report of `record` at `path`: into a temporary file beside it,
-// renamed over `path` once complete, so that a failure leaves what stood
-// there as it was and no temporary file behind. Fatal error naming the file
-// when it cannot be written (a folder at its path, no space, no permission).
-void write_booking_report(const run_record& record, const std::string& path);
+// Writes the report of `record` as a new workbook at `path`. libxlsxwriter
+// writes straight to `path`, so it belongs in a private folder; the run puts
+// the file in its place afterwards (run/report_file.h). Fatal error naming
+// `report_name`, the report's file as the planner knows it, when the
+// workbook cannot be written (no space or no permission).
+void write_report_workbook(const run_record& record, const std::string& path,
+                           const std::string& report_name);
 
 }  // namespace tvdispo

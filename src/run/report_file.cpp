@@ -4,7 +4,10 @@
 #include <filesystem>
 
 #include "cells/fatal_error.h"
+#include "report/booking_report.h"
+#include "run/blank_copy.h"
 #include "run/output_name.h"
+#include "run/scratch_folder.h"
 
 namespace tvdispo {
 
@@ -12,6 +15,7 @@ namespace {
 
 const std::string report_key = "config.json: general.file_report";
 
+// Refuses the report's name, saying what it collides with and what to do.
 [[noreturn]] void refuse(const std::string& report, const std::string& why) {
     throw fatal_error(report_key + " is \"" + report + "\", " + why +
                       "; give the booking report a file name of its own, such as "
@@ -77,6 +81,15 @@ std::optional<std::string> report_file_name(const config& conf, const config_sec
 void check_report_not_output(const std::string& report, const std::vector<std::string>& outputs) {
     if (std::find(outputs.begin(), outputs.end(), report) != outputs.end())
         refuse(report, "the name of an output file that the run writes");
+}
+
+// libxlsxwriter writes straight to the path it is given, so the workbook is
+// built where no planner looks and then put in place as every output is.
+void write_booking_report(const run_record& record, const std::string& path) {
+    scratch_folder scratch("report");
+    std::string built = scratch.path + "/report.xlsx";
+    write_report_workbook(record, built, path);
+    write_as_new_file(path, read_input_file(built, "booking report"));
 }
 
 }  // namespace tvdispo

@@ -1,11 +1,13 @@
 #pragma once
 // The booking report's file: general.file_report, checked before anything is
-// written so that the report can never take the place of an input or a form.
+// written so that the report can never take the place of an input or a form,
+// and put in place as any output is.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "report/run_record.h"
 #include "run/config.h"
 
 namespace tvdispo {
@@ -20,5 +22,12 @@ std::optional<std::string> report_file_name(const config& conf, const config_sec
 // Fatal error naming the key when the report's name is one of `outputs`
 // (the forms and converted copies the run is going to write).
 void check_report_not_output(const std::string& report, const std::vector<std::string>& outputs);
+
+// Writes the report of `record` at `path`: built in a private folder, then
+// written into a temporary file beside `path` and renamed over it once
+// complete, so that a failure leaves what stood there as it was and no
+// temporary file behind. Fatal error naming the file when it cannot be
+// written (a folder at its path, no space, no permission).
+void write_booking_report(const run_record& record, const std::string& path);
 
 }  // namespace tvdispo

@@ -92,7 +92,7 @@ std::vector<std::string> row_texts(const sheet& ws, int row, int columns) {
 TEST(BookingReport, SheetsReadBackAsLaidOut) {
     temp_folder folder;
     std::string path = folder.file("report.xlsx");
-    write_booking_report(sample_record(), path);
+    write_report_workbook(sample_record(), path, "report.xlsx");
     EXPECT_THAT(files_in(folder.path()), ElementsAre("report.xlsx"));
 
     workbook report = open_workbook_cached(path);
@@ -157,19 +157,15 @@ TEST(BookingReport, SheetsReadBackAsLaidOut) {
                 HasSubstr("planned news at 19:00, booked in prime movie at 21:00"));
 }
 
-TEST(BookingReport, ReplacesAnOldReportAndRefusesAFolder) {
+TEST(BookingReport, AFailureNamesTheReportNotThePrivatePath) {
     temp_folder folder;
-    std::string path = folder.file("report.xlsx");
-    testing::write_file(path, "old");
-    write_booking_report(sample_record(), path);
-    EXPECT_NE(testing::read_file(path), "old");
-
-    std::filesystem::create_directory(folder.file("taken.xlsx"));
-    std::string message =
-        fatal_message([&] { write_booking_report(sample_record(), folder.file("taken.xlsx")); });
-    EXPECT_THAT(message, HasSubstr("taken.xlsx"));
-    EXPECT_THAT(files_in(folder.path()), ElementsAre("report.xlsx", "taken.xlsx"))
-        << "no temporary file stays behind";
+    std::string message = fatal_message([&] {
+        write_report_workbook(sample_record(), folder.file("missing/report.xlsx"),
+                              "Booking report.xlsx");
+    });
+    EXPECT_THAT(message, HasSubstr("\"Booking report.xlsx\""));
+    EXPECT_THAT(message, ::testing::Not(HasSubstr("missing")));
+    EXPECT_THAT(files_in(folder.path()), ElementsAre());
 }
 
 TEST(BookingReport, EmptyRecordStillWrites) {
@@ -177,7 +173,7 @@ TEST(BookingReport, EmptyRecordStillWrites) {
     temp_folder folder;
     run_record record;
     record_refusal(record, "Client name ... are mandatory.");
-    write_booking_report(record, folder.file("report.xlsx"));
+    write_report_workbook(record, folder.file("report.xlsx"), "report.xlsx");
     workbook report = open_workbook_cached(folder.file("report.xlsx"));
     sheet summary = sheet_by_name(report, "Summary");
     bool refused = false;
@@ -190,7 +186,7 @@ TEST(BookingReport, OpensInLibreOffice) {
     TVDISPO_SKIP_WITHOUT_SOFFICE();
     temp_folder folder;
     std::filesystem::create_directory(folder.file("out"));
-    write_booking_report(sample_record(), folder.file("report.xlsx"));
+    write_report_workbook(sample_record(), folder.file("report.xlsx"), "report.xlsx");
     std::string converted =
         testing::soffice_convert(folder.file("report.xlsx"), "xlsx", folder.file("out"));
     workbook again = open_workbook_cached(converted);
