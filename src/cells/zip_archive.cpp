@@ -130,11 +130,29 @@ std::string read_whole_file(const std::string& path) {
     return bytes;
 }
 
-// What a libzip error code means for someone holding a workbook file.
-std::string zip_error_meaning(int code, const std::string& detail) {
+// Spreadsheet programs keep legacy .xls workbooks, and workbooks saved with
+// a password, in a compound file, which starts with these bytes; the name of
+// the stream that holds an encrypted workbook is stored in UTF-16.
+const std::string compound_file_signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+const std::string encrypted_stream_name("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
+
+// Why `bytes`, which are no zip archive, are no workbook: a file that a
+// spreadsheet program can open is told as what it is, with what to do.
+std::string not_zip_meaning(const std::string& bytes) {
+    if (bytes.compare(0, compound_file_signature.size(), compound_file_signature) != 0)
+        return "it is not a zip archive, so not an Office Open XML workbook";
+    if (bytes.find(encrypted_stream_name) != std::string::npos)
+        return "it is protected by a password: save a copy without the password as an Excel "
+               "workbook (.xlsx)";
+    return "it is in the legacy binary format (.xls), not an Office Open XML workbook (.xlsx): "
+           "save it as an Excel workbook (.xlsx) in a spreadsheet program";
+}
+
+// What a libzip error code means for someone holding the workbook `bytes`.
+std::string zip_error_meaning(int code, const std::string& detail, const std::string& bytes) {
     switch (code) {
         case ZIP_ER_NOZIP:
-            return "it is not a zip archive, so not an Office Open XML workbook";
+            return not_zip_meaning(bytes);
         case ZIP_ER_INCONS:
             return "its zip structure is damaged (" + detail + ")";
         case ZIP_ER_EOF:
@@ -294,8 +312,8 @@ zip_archive_ptr zip_archive_open_bytes(const std::string& path, std::string byte
     }
     if (archive->handle == nullptr) {
         throw_if_out_of_memory(zip_error_code_zip(&error));
-        std::string meaning =
-            zip_error_meaning(zip_error_code_zip(&error), zip_error_strerror(&error));
+        std::string meaning = zip_error_meaning(zip_error_code_zip(&error),
+                                                zip_error_strerror(&error), archive->bytes);
         zip_error_fini(&error);
         throw fatal_error(open_failure(path, meaning));
     }

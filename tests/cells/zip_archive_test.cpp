@@ -125,6 +125,23 @@ TEST(ZipArchive, OpenRefusesWhatIsNoSoundArchive) {
         {"text file", [&] { return file_with("text.xlsx", "name;value\n"); }, "not a zip archive"},
         {"truncated", [&] { return file_with("cut.xlsx", sound.substr(0, sound.size() - 30)); },
          "not a zip archive"},
+        // A spreadsheet program's binary files: the demo's legacy blank, and the
+        // container of a password-protected workbook (the name of its stream in UTF-16).
+        {"legacy workbook",
+         [&] {
+             return file_with("legacy.xlsx", read_file(std::string(TVDISPO_SOURCE_FOLDER) +
+                                                       "/examples/demo/blank_beta.xls"));
+         },
+         "in the legacy binary format (.xls), not an Office Open XML workbook (.xlsx): save it as"},
+        {"password-protected workbook",
+         [&] {
+             std::string stream_name;
+             for (char letter : std::string("EncryptedPackage"))
+                 stream_name += std::string{letter, '\0'};
+             return file_with("locked.xlsx", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
+                                                 std::string(504, '\0') + stream_name);
+         },
+         "protected by a password: save a copy without the password"},
         {"central directory damaged",
          [&] {
              std::string damaged = sound;
