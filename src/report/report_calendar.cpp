@@ -46,14 +46,13 @@ bool is_weekend(const calendar_date& month, int day) {
 }
 
 int put_day_header(report_sheet& sheet, int row, const calendar_date& month, int days) {
-    static const char* names[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
     // Rows are written in order: the weekdays first, then the day numbers.
     put_text(sheet, row, 0, "Show", header_fill, true);
     put_text(sheet, row, 1, "Start", header_fill, true);
     for (int day = 1; day <= days; ++day) {
         std::uint32_t fill = is_weekend(month, day) ? weekend_fill : header_fill;
         put_text(sheet, row, first_day_column + day - 1,
-                 names[calendar_weekday17({month.year, month.month, day}) - 1], fill, true);
+                 weekday_name({month.year, month.month, day}), fill, true);
     }
     put_blank(sheet, row + 1, 0, header_fill);
     put_blank(sheet, row + 1, 1, header_fill);

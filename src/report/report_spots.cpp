@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "cells/calendar.h"
-#include "cells/workbook.h"
 #include "report/report_sheet.h"
 #include "report/run_summary.h"
 
@@ -20,18 +19,16 @@ const std::vector<std::string> spot_columns = {
 // The weekday of a spot's date as the planner reads it; "" for a value that
 // is no calendar date.
 std::string weekday_text(const value& date) {
-    static const char* names[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
     if (date.kind != value_kind::date || date.date.time_only)
         return "";
-    calendar_date day{date.date.year, date.date.month, date.date.day};
-    return names[calendar_weekday17(day) - 1];
+    return weekday_name({date.date.year, date.date.month, date.date.day});
 }
 
 void put_spot_row(report_sheet& sheet, int row, const spot_record& spot) {
     std::uint32_t fill = outcome_fill(spot.outcome);
     put_text(sheet, row, 0, spot.tv, fill);
     put_text(sheet, row, 1, spot.plan_sheet, fill);
-    put_text(sheet, row, 2, column_letters(spot.plan_column) + std::to_string(spot.plan_row), fill);
+    put_text(sheet, row, 2, cell_name(spot.plan_row, spot.plan_column), fill);
     put_value(sheet, row, 3, spot.lab, fill);
     put_value(sheet, row, 4, spot.date, fill);
     put_text(sheet, row, 5, weekday_text(spot.date), fill);
@@ -45,8 +42,7 @@ void put_spot_row(report_sheet& sheet, int row, const spot_record& spot) {
     if (spot.placement) {
         const form_placement& placement = *spot.placement;
         put_text(sheet, row, 13, placement.form_sheet, fill);
-        put_text(sheet, row, 14, column_letters(placement.column) + std::to_string(placement.row),
-                 fill);
+        put_text(sheet, row, 14, cell_name(placement.row, placement.column), fill);
         put_text(sheet, row, 15, placement.row_show, fill);
         put_time(sheet, row, 16, placement.row_time, fill);
     } else {

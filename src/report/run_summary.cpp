@@ -40,7 +40,7 @@ std::string slot_text(const std::string& show, const time_of_day& time) {
 
 attention_item moved_item(const spot_record& spot) {
     const form_placement& placement = *spot.placement;
-    std::string cell = column_letters(placement.column) + std::to_string(placement.row);
+    std::string cell = cell_name(placement.row, placement.column);
     return {"Spot " + cell_text(spot.lab) + " of " + spot.tv + " on " + cell_text(spot.date) +
                 " booked in another programme row by the relaxed pass",
             plan_place(spot) + "; " + spot.output_file + ", sheet " + placement.form_sheet +
@@ -94,6 +94,15 @@ std::string time_text(const time_of_day& time) {
     return format_time_of_day(time);
 }
 
+std::string cell_name(std::int64_t row, std::int64_t column) {
+    return column_letters(column) + std::to_string(row);
+}
+
+std::string weekday_name(const calendar_date& date) {
+    static const char* names[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    return names[calendar_weekday17(date) - 1];
+}
+
 std::vector<station_tally> station_tallies(const run_record& record) {
     std::vector<station_tally> tallies;
     std::unordered_map<std::string, std::size_t> index;
@@ -122,8 +131,7 @@ std::vector<attention_item> attention_items(const run_record& record) {
 }
 
 std::string plan_place(const spot_record& spot) {
-    return "plan sheet " + spot.plan_sheet + ", cell " + column_letters(spot.plan_column) +
-           std::to_string(spot.plan_row);
+    return "plan sheet " + spot.plan_sheet + ", cell " + cell_name(spot.plan_row, spot.plan_column);
 }
 
 }  // namespace tvdispo

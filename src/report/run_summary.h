@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cells/calendar.h"
 #include "report/run_record.h"
 
 namespace tvdispo {
@@ -19,6 +20,13 @@ std::string run_outcome_text(run_outcome outcome);
 
 // A time as the planner reads it: HH:MM, or "untimed", or "" for no time.
 std::string time_text(const time_of_day& time);
+
+// The A1 name of a cell by its row and column, both from 1 ("E7").
+std::string cell_name(std::int64_t row, std::int64_t column);
+
+// The weekday of `date` as the report abbreviates it: "Mon" .. "Sun". The
+// month must lie in 1 .. 12.
+std::string weekday_name(const calendar_date& date);
 
 // The counts of one station, or (station empty) of all stations together.
 struct station_tally {
@@ -38,8 +46,8 @@ std::vector<station_tally> station_tallies(const run_record& record);
 // The items the run noted, then one for each spot moved by the relaxed pass.
 std::vector<attention_item> attention_items(const run_record& record);
 
-// Where a spot was read: the plan sheet and its cell ("Plan!E7" as
-// "sheet Plan, cell E7").
+// Where a spot was read: the plan sheet and its cell ("plan sheet Plan,
+// cell E7").
 std::string plan_place(const spot_record& spot);
 
 }  // namespace tvdispo
