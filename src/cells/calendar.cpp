@@ -7,6 +7,7 @@ namespace {
 constexpr std::int64_t days_per_era = 146097;  // 400 years, a whole number of weeks
 constexpr std::int64_t era_day_of_1970 = 719468;
 
+// Gregorian rule: every fourth year, but not centuries unless by 400.
 bool is_leap_year(std::int64_t year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
@@ -18,6 +19,8 @@ struct era_day {
     std::int64_t day_of_era = 0;
 };
 
+// Shifts the year to begin in March, so that the month lengths before the
+// leap day follow one formula.
 era_day era_day_of(const calendar_date& date) {
     std::int64_t year = date.year - (date.month <= 2 ? 1 : 0);
     std::int64_t era = (year >= 0 ? year : year - 399) / 400;

@@ -56,6 +56,9 @@ struct wide_units {
     }
 };
 
+// The end of the comment, CDATA section, processing instruction or
+// declaration that begins at `at` (the end of the text when it is never
+// closed); 0 when none begins there.
 template <typename units>
 std::size_t markup_end(const units& text, std::size_t at) {
     auto past = [&](std::string_view closing) {
@@ -154,6 +157,7 @@ std::optional<xml_character_fault> fault_at(const units& text, std::size_t i, ma
     return xml_character_fault{i * text.width, *code, true};
 }
 
+// The first forbidden character or reference of a wide text, unit by unit.
 template <typename units>
 std::optional<xml_character_fault> first_fault(const units& text) {
     markup_walk walk;

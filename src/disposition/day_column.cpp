@@ -12,6 +12,7 @@ namespace {
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr std::size_t first_leaf_capacity = 16;
 
+// Only a time in hours that is a number orders against others.
 bool in_hours(const time_of_day& time) {
     return time.current == time_of_day::state::hours && !std::isnan(time.hours);
 }
@@ -26,15 +27,20 @@ double threshold_of(const time_of_day& time) {
     return in_hours(time) ? time.hours : -infinity;
 }
 
+// The key of a programme's show and time among the slots; a time not in
+// hours keys by its state alone.
 day_column_slot_view slot_of(const time_of_day& time, std::string_view show) {
     double hours = time.current == time_of_day::state::hours ? time.hours : 0;
     return {static_cast<int>(time.current), hours, show};
 }
 
+// A time in hours that is NaN equals no time, so it has no slot (and would
+// break the order of the slots, in which NaN compares with nothing).
 bool equals_no_time(const time_of_day& time) {
     return time.current == time_of_day::state::hours && std::isnan(time.hours);
 }
 
+// A run whose rows have all been taken.
 bool used_up(const day_column_run& run) {
     return run.first_row > run.last_row;
 }
@@ -46,10 +52,13 @@ double later(double left, double right) {
     return std::isnan(right) || left > right ? left : right;
 }
 
+// A run's leaf in the tree of latest start times: NaN once used up.
 double leaf_of(const day_column_run& run) {
     return used_up(run) ? std::nan("") : run.start_hours;
 }
 
+// Sets one run's leaf and the maxima above it: for a run just added, or one
+// whose last row was taken. Cheaper than build_tree for a few changes.
 void set_leaf(day_column& column, std::size_t run) {
     std::size_t node = column.leaves + run;
     column.times[node] = leaf_of(column.runs[run]);

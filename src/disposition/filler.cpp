@@ -106,6 +106,8 @@ std::int64_t caption_row_start(const sheet& ws, const config_section& d_conf,
     return *last_caption + 1;
 }
 
+// The first programme row: row_disp_area_start when given, else the row
+// after the caption.
 std::int64_t find_row_start(const sheet& ws, const config_section& d_conf,
                             const config_section& g_conf, const std::string& tv) {
     if (config_has(d_conf, "row_disp_area_start"))
@@ -172,6 +174,8 @@ std::optional<slot_match> search_next_sheet(workbook& wb, station_work& work,
     return search_current_sheet(work, g_conf, spot, day_of_week17);
 }
 
+// The refusal for a spot no cell fits, with everything the planner needs to
+// find it in the plan.
 std::string no_cell_message(const spot_position& spot, const std::string& tv) {
     return "There is no appropriate cell to write spot " + cell_text(spot.lab) + " for date " +
            cell_text(spot.date) + ", interval " + time_message_text(spot.time_start) + "-" +

@@ -64,6 +64,7 @@ struct programme_row_reading {
     int slot = -1;  // the number of its show and time among the station's; -1 without a show
 };
 
+// Handles are copies, so a sheet is known by its workbook and position.
 bool same_sheet(const sheet& a, const sheet& b) {
     return &a.book() == &b.book() && a.position() == b.position();
 }

@@ -46,12 +46,15 @@ std::vector<std::string> mapped_sections(const config& conf, const std::string& 
     return named;
 }
 
+// An item about `key` of `section`, placed by the key's name as messages give it.
 void note(std::vector<attention_item>& items, const config_section& section, const std::string& key,
           std::string what, std::string check) {
     items.push_back(
         {std::move(what), "config.json: " + config_key_name(section, key), std::move(check)});
 }
 
+// A key that nothing reads is most often a misspelt one, so the nearest
+// known key is offered.
 void check_unknown_keys(std::vector<attention_item>& items, const config_section& section,
                         const std::vector<std::string>& known) {
     for (const std::string& key : config_keys(section)) {
@@ -64,6 +67,7 @@ void check_unknown_keys(std::vector<attention_item>& items, const config_section
     }
 }
 
+// Only a text can name a colour or switch just_copy by its wording.
 bool is_text(const value& v) {
     return v.kind == value_kind::text;
 }
@@ -117,12 +121,14 @@ void check_presence_off(std::vector<attention_item>& items, const config_section
     }
 }
 
+// Fills are stored as eight hex digits (alpha, red, green, blue).
 bool is_argb(const std::string& text) {
     return text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) {
                return std::isxdigit(static_cast<unsigned char>(c)) != 0;
            });
 }
 
+// Settings that were meant to avoid cells but, as written, avoid none.
 void check_avoided_cells(std::vector<attention_item>& items, const config_section& section) {
     if (config_has(section, "color_to_avoid")) {
         value colour = config_value(section, "color_to_avoid");
@@ -160,6 +166,8 @@ void check_lonely_pairs(std::vector<attention_item>& items, const config_section
     }
 }
 
+// A section can serve as more than one kind (a profile both for plan and
+// disposition): the keys of every kind it serves are known in it.
 void check_section(std::vector<attention_item>& items, const config_section& section,
                    const std::set<section_kind>& kinds) {
     std::vector<std::string> known;

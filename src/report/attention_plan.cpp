@@ -12,6 +12,7 @@ namespace tvdispo {
 
 namespace {
 
+// Where a plan cell is, as an item names it: file, sheet and cell.
 std::string where_in(const std::string& plan_file, const cell& at) {
     return plan_file + ", sheet " + sheet_title(at.on()) + ", cell " + cell_coordinate(at);
 }
@@ -29,10 +30,13 @@ std::optional<std::string> nearly_label(const value& v, const std::vector<value>
     return std::nullopt;
 }
 
+// Labels are compared as the reading compares them: exactly.
 bool is_label(const value& v, const std::vector<value>& labels) {
     return std::find(labels.begin(), labels.end(), v) != labels.end();
 }
 
+// Texts in the scan area that are not labels but nearly are: one item each,
+// since each is a spot the planner may have meant.
 void check_scan_area(std::vector<attention_item>& items, const sheet& ws, const cell_area& area,
                      const std::vector<value>& labels, const std::string& plan_file) {
     for (const cell& at : stored_cells(ws, area)) {
@@ -74,15 +78,19 @@ void check_beyond(std::vector<attention_item>& items, const sheet& ws, const cel
                          (bound == "general.col_max" ? "column" : "row") + " read is one less"});
 }
 
+// Whether a spot's date lies in the campaign month of `a`.
 bool same_month(const calendar_date& a, const date_value& b) {
     return a.year == b.year && a.month == b.month;
 }
 
+// The first day of the month after `date`'s: the month whose spots the run
+// skips with a warning of its own.
 calendar_date next_month_of(const calendar_date& date) {
     return date.month == 12 ? calendar_date{date.year + 1, 1, 1}
                             : calendar_date{date.year, date.month + 1, 1};
 }
 
+// A month as the planner writes it: "6.2025".
 std::string month_text(std::int64_t year, int month) {
     return std::to_string(month) + "." + std::to_string(year);
 }

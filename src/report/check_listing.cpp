@@ -12,10 +12,14 @@ namespace {
 const std::vector<std::string> count_titles = {"spots", "exact",      "relaxed",
                                                "moved", "next month", "no cell"};
 
+// Columns of a plain-text table line up when each cell is padded to its
+// column's width.
 std::string padded(const std::string& text, std::size_t width) {
     return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
 }
 
+// One line of the station table: the first cell, then each count under its
+// title; blanks at the end are dropped.
 std::string table_row(const std::string& first, std::size_t first_width,
                       const std::vector<std::string>& cells) {
     std::string line = padded(first, first_width);
@@ -26,6 +30,7 @@ std::string table_row(const std::string& first, std::size_t first_width,
     return line + "\n";
 }
 
+// The counts of a tally in the order of count_titles.
 std::vector<std::string> counts_of(const station_tally& tally) {
     std::int64_t counts[] = {tally.read,  tally.exact,      tally.relaxed,
                              tally.moved, tally.next_month, tally.no_cell};
@@ -35,6 +40,7 @@ std::vector<std::string> counts_of(const station_tally& tally) {
     return cells;
 }
 
+// The station table, as wide as its longest station name.
 std::string station_table(const run_record& record) {
     std::vector<station_tally> tallies = station_tallies(record);
     std::size_t width = std::string("station").size();
@@ -49,6 +55,8 @@ std::string station_table(const run_record& record) {
     return text + table_row("total", width, counts_of(tallies.back()));
 }
 
+// The listing ends with what a run would do, so that the last line answers
+// the question the check was asked.
 std::string verdict(const run_record& record) {
     switch (record.outcome) {
         case run_outcome::complete:

@@ -22,6 +22,7 @@ struct calendar_row {
     std::map<int, std::vector<const spot_record*>> days;
 };
 
+// Only a placed spot with a calendar date has a day to show it under.
 bool is_placed(const spot_record& spot) {
     return spot.placement.has_value() && spot.date.kind == value_kind::date &&
            !spot.date.date.time_only;
@@ -41,10 +42,13 @@ std::map<std::int64_t, calendar_row> rows_of(const run_record& record, const std
     return rows;
 }
 
+// Saturdays and Sundays are shaded, so that the weeks of the month show.
 bool is_weekend(const calendar_date& month, int day) {
     return calendar_weekday17({month.year, month.month, day}) >= 6;
 }
 
+// The two header rows of a station's month: weekdays, then day numbers.
+// Gives the row after them.
 int put_day_header(report_sheet& sheet, int row, const calendar_date& month, int days) {
     // Rows are written in order: the weekdays first, then the day numbers.
     put_text(sheet, row, 0, "Show", header_fill, true);
@@ -76,6 +80,8 @@ void put_day_cell(report_sheet& sheet, int row, int column,
              outcome_fill(moved ? spot_outcome::moved : spot_outcome::exact));
 }
 
+// One station's block: its title, the day header and a row per programme
+// row that received spots. Gives the row after a blank one.
 int put_station(report_sheet& sheet, int row, const run_record& record,
                 const station_record& station, const calendar_date& month, int days) {
     std::map<std::int64_t, calendar_row> rows = rows_of(record, station.tv);

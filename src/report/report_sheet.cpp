@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t narrowest_column = 6;
 constexpr std::size_t widest_column = 60;
 
+// The number format of a kind of cell; nullptr for General.
 const char* number_format_of(cell_kind kind) {
     switch (kind) {
         case cell_kind::date:
@@ -36,6 +37,7 @@ std::size_t shown_length(const std::string& text) {
     return length;
 }
 
+// Keeps the widest text of each column, for fit_columns at the end.
 void note_width(report_sheet& sheet, int column, std::size_t width) {
     if (sheet.widths.size() <= static_cast<std::size_t>(column))
         sheet.widths.resize(column + 1, 0);

@@ -24,6 +24,8 @@ std::string weekday_text(const value& date) {
     return weekday_name({date.date.year, date.date.month, date.date.day});
 }
 
+// One spot in the columns of spot_columns, the whole row in its outcome's
+// colour; the form columns stay empty (but shaded) for an unplaced spot.
 void put_spot_row(report_sheet& sheet, int row, const spot_record& spot) {
     std::uint32_t fill = outcome_fill(spot.outcome);
     put_text(sheet, row, 0, spot.tv, fill);

@@ -19,6 +19,8 @@ void put_caption(report_sheet& sheet, int row, const std::string& caption) {
     put_text(sheet, row, 0, caption, 0, true);
 }
 
+// The cover page's facts, captions shown even when the cover was not read,
+// so the planner sees what is missing. Gives the row after them.
 int put_campaign(report_sheet& sheet, int row, const run_record& record) {
     const std::optional<campaign_record>& campaign = record.campaign;
     put_caption(sheet, row, "Client");
@@ -39,6 +41,8 @@ int put_campaign(report_sheet& sheet, int row, const run_record& record) {
     return row + 1;
 }
 
+// When and how the run went; the message and the log only when there are
+// any. Gives the row after them.
 int put_run(report_sheet& sheet, int row, const run_record& record) {
     put_caption(sheet, row, "Run started");
     put_value(sheet, row++, 1, make_date(record.started));
@@ -72,6 +76,7 @@ int put_list(report_sheet& sheet, int row, const std::string& caption,
     return row;
 }
 
+// A station read from several plan sheets names them all in one cell.
 std::string joined(const std::vector<std::string>& parts) {
     std::string text;
     for (const std::string& part : parts)
@@ -79,6 +84,7 @@ std::string joined(const std::vector<std::string>& parts) {
     return text;
 }
 
+// A tally in the count columns of station_columns.
 void put_counts(report_sheet& sheet, int row, const station_tally& tally, bool bold) {
     std::int64_t counts[] = {tally.read,  tally.exact,      tally.relaxed,
                              tally.moved, tally.next_month, tally.not_placed};
@@ -87,6 +93,8 @@ void put_counts(report_sheet& sheet, int row, const station_tally& tally, bool b
         put_number(sheet, row, column++, static_cast<double>(count), 0, bold);
 }
 
+// The station table and its total; a station without a profile is shaded
+// as such. Gives the row after it.
 int put_stations(report_sheet& sheet, int row, const run_record& record) {
     put_header(sheet, row++, station_columns);
     std::vector<station_tally> tallies = station_tallies(record);
@@ -107,6 +115,7 @@ int put_stations(report_sheet& sheet, int row, const run_record& record) {
     return row;
 }
 
+// How each plan sheet was read, in the walk's order. Gives the row after.
 int put_plan_sheets(report_sheet& sheet, int row, const run_record& record) {
     put_header(sheet, row++, {"Plan sheet", "Read as"});
     for (const plan_sheet_record& plan_sheet : record.plan_sheets) {

@@ -11,10 +11,14 @@ namespace tvdispo {
 
 namespace {
 
+// The index key of a plan cell. Row and column hold no control character,
+// so the last separator splits any key, whatever the sheet name holds.
 std::string plan_cell_key(const std::string& sheet, std::int64_t row, std::int64_t column) {
     return sheet + '\x1f' + std::to_string(row) + ',' + std::to_string(column);
 }
 
+// A spot as the record keeps it: what the plan gave, before anything
+// happens to it.
 spot_record record_of(const std::string& tv, const spot_position& spot) {
     spot_record record;
     record.tv = tv;
@@ -31,6 +35,7 @@ spot_record record_of(const std::string& tv, const spot_position& spot) {
     return record;
 }
 
+// The record's entry for a spot the filler names; nullptr when not read.
 spot_record* spot_of(run_record& record, const spot_position& spot) {
     return recorded_spot(record, spot.plan_sheet, spot.plan_row, spot.plan_column);
 }

@@ -6,6 +6,8 @@ namespace tvdispo {
 
 namespace {
 
+// A spot counts once as read and under its outcome; a moved spot also counts
+// as relaxed, since the relaxed pass placed it.
 void count(station_tally& tally, const spot_record& spot) {
     ++tally.read;
     switch (spot.outcome) {
@@ -38,6 +40,8 @@ std::string slot_text(const std::string& show, const time_of_day& time) {
     return at.empty() ? text : text + " at " + at;
 }
 
+// A moved spot is booked where the plan did not put it: the planner checks
+// both places, so the item names both.
 attention_item moved_item(const spot_record& spot) {
     const form_placement& placement = *spot.placement;
     std::string cell = cell_name(placement.row, placement.column);

@@ -20,10 +20,12 @@ std::int64_t checked_within(const config_section& section, std::string_view key,
     return number;
 }
 
+// A row key's value against the rows a sheet has.
 std::int64_t checked_row(const config_section& section, std::string_view key, std::int64_t number) {
     return checked_within(section, key, number, last_row_of_format, "row");
 }
 
+// A column key's value against the columns a sheet has.
 std::int64_t checked_column(const config_section& section, std::string_view key,
                             std::int64_t number) {
     return checked_within(section, key, number, last_column_of_format, "column");
