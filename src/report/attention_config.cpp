@@ -11,6 +11,64 @@ namespace tvdispo {
 
 namespace {
 
+// The keys each kind of section has, as the run reads them.
+const std::vector<std::string> general_keys = {"file_plan",
+                                               "cover_page_sheet",
+                                               "client_name_row",
+                                               "client_name_col",
+                                               "brand_name_row",
+                                               "brand_name_col",
+                                               "campaign_name_row",
+                                               "campaign_name_col",
+                                               "start_date_row",
+                                               "start_date_col",
+                                               "end_date_row",
+                                               "end_date_col",
+                                               "spots_info_row_start",
+                                               "spots_info_name_col",
+                                               "spots_info_duration_col",
+                                               "spot_labels",
+                                               "row_max",
+                                               "col_min",
+                                               "col_max",
+                                               "file_report"};
+const std::vector<std::string> plan_keys = {"col_show",         "col_tv",          "no_time",
+                                            "col_time_int",     "only_start_time", "time_format",
+                                            "col_allowed_days", "col_position"};
+const std::vector<std::string> disposition_keys = {"file_disposition_blank",
+                                                   "separate_general_info_sheet",
+                                                   "take_first_sheet",
+                                                   "row_disp_area_start",
+                                                   "cap_disp_time_start",
+                                                   "col_disp_time_start",
+                                                   "time_format_disp",
+                                                   "time_format_disp_fallback",
+                                                   "col_disp_area_start",
+                                                   "color_to_avoid",
+                                                   "style_ids_to_avoid",
+                                                   "col_disp_allowed_days",
+                                                   "col_disp_show",
+                                                   "days_per_sheet",
+                                                   "just_copy",
+                                                   "tv_separated_to_multiple_sheets",
+                                                   "col_disp_tv",
+                                                   "col_disp_position",
+                                                   "row_disp_client",
+                                                   "col_disp_client",
+                                                   "row_disp_brand",
+                                                   "col_disp_brand",
+                                                   "row_disp_campaign",
+                                                   "col_disp_campaign",
+                                                   "row_disp_start_date",
+                                                   "col_disp_start_date",
+                                                   "row_disp_end_date",
+                                                   "col_disp_end_date",
+                                                   "row_disp_spot_start",
+                                                   "col_disp_spot_lab",
+                                                   "col_disp_spot_name",
+                                                   "col_disp_spot_duration",
+                                                   "save_as_legacy"};
+
 // Edit distance with swaps of neighbours counted as one edit, so that
 // "aviod" is one edit away from "avoid".
 std::size_t spelling_distance(const std::string& a, const std::string& b) {
@@ -192,71 +250,15 @@ void check_section(std::vector<attention_item>& items, const config_section& sec
 }  // namespace
 
 const std::vector<std::string>& known_keys(section_kind kind) {
-    static const std::vector<std::string> general = {"file_plan",
-                                                     "cover_page_sheet",
-                                                     "client_name_row",
-                                                     "client_name_col",
-                                                     "brand_name_row",
-                                                     "brand_name_col",
-                                                     "campaign_name_row",
-                                                     "campaign_name_col",
-                                                     "start_date_row",
-                                                     "start_date_col",
-                                                     "end_date_row",
-                                                     "end_date_col",
-                                                     "spots_info_row_start",
-                                                     "spots_info_name_col",
-                                                     "spots_info_duration_col",
-                                                     "spot_labels",
-                                                     "row_max",
-                                                     "col_min",
-                                                     "col_max",
-                                                     "file_report"};
-    static const std::vector<std::string> plan = {
-        "col_show",        "col_tv",      "no_time",          "col_time_int",
-        "only_start_time", "time_format", "col_allowed_days", "col_position"};
-    static const std::vector<std::string> disposition = {"file_disposition_blank",
-                                                         "separate_general_info_sheet",
-                                                         "take_first_sheet",
-                                                         "row_disp_area_start",
-                                                         "cap_disp_time_start",
-                                                         "col_disp_time_start",
-                                                         "time_format_disp",
-                                                         "time_format_disp_fallback",
-                                                         "col_disp_area_start",
-                                                         "color_to_avoid",
-                                                         "style_ids_to_avoid",
-                                                         "col_disp_allowed_days",
-                                                         "col_disp_show",
-                                                         "days_per_sheet",
-                                                         "just_copy",
-                                                         "tv_separated_to_multiple_sheets",
-                                                         "col_disp_tv",
-                                                         "col_disp_position",
-                                                         "row_disp_client",
-                                                         "col_disp_client",
-                                                         "row_disp_brand",
-                                                         "col_disp_brand",
-                                                         "row_disp_campaign",
-                                                         "col_disp_campaign",
-                                                         "row_disp_start_date",
-                                                         "col_disp_start_date",
-                                                         "row_disp_end_date",
-                                                         "col_disp_end_date",
-                                                         "row_disp_spot_start",
-                                                         "col_disp_spot_lab",
-                                                         "col_disp_spot_name",
-                                                         "col_disp_spot_duration",
-                                                         "save_as_legacy"};
     switch (kind) {
         case section_kind::general:
-            return general;
+            return general_keys;
         case section_kind::plan_profile:
-            return plan;
+            return plan_keys;
         case section_kind::disposition_profile:
             break;
     }
-    return disposition;
+    return disposition_keys;
 }
 
 std::string closest_known_key(const std::string& key, const std::vector<std::string>& known) {

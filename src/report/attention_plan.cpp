@@ -95,6 +95,30 @@ std::string month_text(std::int64_t year, int month) {
     return std::to_string(month) + "." + std::to_string(year);
 }
 
+// The plan columns whose spots stand under a date outside the campaign
+// month of `start`, in plan order: the first such spot of each and how many
+// there are. One per column, since all its spots share the date above them;
+// next-month spots that the run skipped with its warning are left out.
+std::vector<std::pair<const spot_record*, std::size_t>> off_month_columns(
+    const run_record& record, const calendar_date& start) {
+    calendar_date next = next_month_of(start);
+    std::map<std::tuple<std::string, std::int64_t>, std::size_t> column_index;
+    std::vector<std::pair<const spot_record*, std::size_t>> columns;
+    for (const spot_record* spot : spots_in_plan_order(record)) {
+        const value& date = spot->date;
+        if (date.kind != value_kind::date || date.date.time_only || same_month(start, date.date))
+            continue;
+        if (same_month(next, date.date) && spot->outcome == spot_outcome::next_month)
+            continue;
+        auto [found, added] = column_index.try_emplace(
+            std::tuple(spot->plan_sheet, spot->plan_column), columns.size());
+        if (added)
+            columns.emplace_back(spot, 0);
+        ++columns[found->second].second;
+    }
+    return columns;
+}
+
 }  // namespace
 
 std::vector<attention_item> plan_sheet_attention(const sheet& ws, const config_section& g_conf,
@@ -135,25 +159,7 @@ std::vector<attention_item> campaign_attention(const run_record& record,
                          plan_file + ", cover page",
                          "the start and end dates may be swapped; the forms show them as given"});
     }
-    calendar_date next = next_month_of(start);
-    // One item per column of a plan sheet: all its spots share the date above.
-    std::map<std::tuple<std::string, std::int64_t>, std::pair<const spot_record*, std::size_t>>
-        columns;
-    std::vector<std::tuple<std::string, std::int64_t>> order;
-    for (const spot_record* spot : spots_in_plan_order(record)) {
-        const value& date = spot->date;
-        if (date.kind != value_kind::date || date.date.time_only || same_month(start, date.date))
-            continue;
-        if (same_month(next, date.date) && spot->outcome == spot_outcome::next_month)
-            continue;
-        auto key = std::tuple(spot->plan_sheet, spot->plan_column);
-        auto [found, added] = columns.try_emplace(key, spot, 0);
-        if (added)
-            order.push_back(key);
-        ++found->second.second;
-    }
-    for (const auto& key : order) {
-        const auto& [spot, count] = columns[key];
+    for (const auto& [spot, count] : off_month_columns(record, start)) {
         items.push_back({std::to_string(count) + (count == 1 ? " spot stands" : " spots stand") +
                              " under the date " + cell_text(spot->date) +
                              ", outside the campaign month " + month_text(start.year, start.month),
