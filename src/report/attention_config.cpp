@@ -90,8 +90,7 @@ std::size_t spelling_distance(const std::string& a, const std::string& b) {
 
 // The sections named by the text entries of `mapping`, when it is an object.
 std::vector<std::string> mapped_sections(const config& conf, const std::string& mapping) {
-    std::vector<std::string> names = config_section_names(conf);
-    if (std::find(names.begin(), names.end(), mapping) == names.end())
+    if (!config_has_section(conf, mapping))
         return {};
     config_section section = config_section_named(conf, mapping);
     std::vector<std::string> named;
@@ -277,7 +276,7 @@ std::string closest_known_key(const std::string& key, const std::vector<std::str
 std::vector<attention_item> config_attention(const config& conf) {
     std::vector<std::string> sections = config_section_names(conf);
     std::map<std::string, std::set<section_kind>> kinds;
-    if (std::find(sections.begin(), sections.end(), "general") != sections.end())
+    if (config_has_section(conf, "general"))
         kinds["general"].insert(section_kind::general);
     for (const std::string& name : mapped_sections(conf, "sheet_plan_mappings"))
         kinds[name].insert(section_kind::plan_profile);

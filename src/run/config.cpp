@@ -557,6 +557,12 @@ std::optional<std::pair<std::int64_t, std::int64_t>> config_pair(const config_se
     return std::make_pair(config_whole(section, row_key), config_whole(section, column_key));
 }
 
+bool config_has_section(const config& conf, const std::string& name) {
+    const json& root = document_of(conf.document).root;
+    auto found = root.find(name);
+    return found != root.end() && found->is_object();
+}
+
 std::vector<std::string> config_section_names(const config& conf) {
     std::vector<std::string> names;
     for (const auto& [name, found] : document_of(conf.document).root.items()) {

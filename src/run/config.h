@@ -91,6 +91,10 @@ std::optional<std::pair<std::int64_t, std::int64_t>> config_pair(const config_se
                                                                  std::string_view row_key,
                                                                  std::string_view column_key);
 
+// Whether the top-level member `name` is there and is an object (a section):
+// config_section_named would then give it without an error.
+bool config_has_section(const config& conf, const std::string& name);
+
 // The names of the top-level members that are objects (the sections).
 std::vector<std::string> config_section_names(const config& conf);
 

@@ -34,17 +34,13 @@ bool names_file(const std::string& report, const std::string& input) {
 // The blanks of the profiles that tv_disp_mappings names, where they are
 // given as texts; the run itself reports missing or ill-kinded ones.
 std::vector<std::string> blank_paths(const config& conf) {
-    std::vector<std::string> sections = config_section_names(conf);
-    auto has = [&](const std::string& name) {
-        return std::find(sections.begin(), sections.end(), name) != sections.end();
-    };
     std::vector<std::string> blanks;
-    if (!has("tv_disp_mappings"))
+    if (!config_has_section(conf, "tv_disp_mappings"))
         return blanks;
     config_section mappings = config_section_named(conf, "tv_disp_mappings");
     for (const std::string& tv : config_keys(mappings)) {
         value profile = config_value(mappings, tv);
-        if (profile.kind != value_kind::text || !has(profile.text))
+        if (profile.kind != value_kind::text || !config_has_section(conf, profile.text))
             continue;
         config_section d_conf = config_section_named(conf, profile.text);
         if (!config_has(d_conf, "file_disposition_blank"))

@@ -187,6 +187,11 @@ TEST(ConfigSection, MissingOrNotAnObjectSaysWhichMappingNamedIt) {
         fatal_message([] { config_section_named(parse_config(R"({"general": 1})"), "general"); }),
         "config.json: the section general must be an object, not the number 1");
     EXPECT_EQ(config_section_named(conf, "alpha_disp", "tv_disp_mappings").name, "alpha_disp");
+    // config_has_section answers, without an error, whether the lookup would succeed.
+    EXPECT_TRUE(config_has_section(conf, "alpha_disp"));
+    EXPECT_FALSE(config_has_section(conf, "beta_disp"));
+    EXPECT_FALSE(config_has_section(conf, "list_disp"));
+    EXPECT_FALSE(config_has_section(parse_config(R"({"general": 1})"), "general"));
 }
 
 TEST(ConfigMappingEntry, LookupIsExactAndEntriesMustBeTexts) {
