@@ -162,6 +162,21 @@ void check_just_copy(std::vector<attention_item>& items, const config_section& s
     }
 }
 
+// save_as_legacy works on the forms of legacy blanks; an .xlsx blank's form
+// is .xlsx already.
+void check_save_as_legacy(std::vector<attention_item>& items, const config_section& section) {
+    if (!config_has(section, "save_as_legacy") || !config_has(section, "file_disposition_blank"))
+        return;
+    value blank = config_value(section, "file_disposition_blank");
+    if (is_text(blank) && blank.text.ends_with(".xlsx")) {
+        note(items, section, "save_as_legacy",
+             "save_as_legacy with the .xlsx blank " +
+                 config_value_description(section, "file_disposition_blank") +
+                 " switches nothing: the form is an .xlsx workbook",
+             "remove save_as_legacy, or name the legacy .xls blank");
+    }
+}
+
 // Keys that any value switches on; a value that reads as "off" switches them on all the same.
 void check_presence_off(std::vector<attention_item>& items, const config_section& section,
                         const std::string& key) {
@@ -241,6 +256,7 @@ void check_section(std::vector<attention_item>& items, const config_section& sec
         check_presence_off(items, section, "tv_separated_to_multiple_sheets");
         check_presence_off(items, section, "time_format_disp_fallback");
         check_presence_off(items, section, "save_as_legacy");
+        check_save_as_legacy(items, section);
         check_avoided_cells(items, section);
         check_lonely_pairs(items, section);
     }

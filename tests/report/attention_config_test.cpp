@@ -37,7 +37,8 @@ TEST(ConfigAttention, SoundConfigurationGivesNothing) {
                                                  R"(, "no_time": 1, "only_start_time": false)",
                                                  R"(, "take_first_sheet": true, "just_copy": "yes",
             "color_to_avoid": "FFC0C0C0", "style_ids_to_avoid": [3],
-            "row_disp_client": 2, "col_disp_client": 2)"))),
+            "row_disp_client": 2, "col_disp_client": 2,
+            "file_disposition_blank": "beta.xls", "save_as_legacy": true)"))),
               "");
 }
 
@@ -65,6 +66,10 @@ TEST(ConfigAttention, LikelyMistakesAreNamedWithTheirKey) {
          "empty list"},
         {"", "", R"(, "row_disp_brand": 3)", "\"alpha_disp\".row_disp_brand",
          "the brand is not written"},
+        {"", "", R"(, "save_as_legacy": false, "file_disposition_blank": "a.xls")",
+         "\"alpha_disp\".save_as_legacy", "switches it on"},
+        {"", "", R"(, "save_as_legacy": true, "file_disposition_blank": "a.xlsx")",
+         "\"alpha_disp\".save_as_legacy", "switches nothing"},
     };
     for (const case_& each : cases) {
         std::vector<attention_item> items =
