@@ -107,6 +107,8 @@ void convert_copies(blank_batch& batch, const conversion_settings& settings) {
 blank_batch convert_blank_batch(const std::vector<std::string>& sources,
                                 const conversion_settings& settings) {
     blank_batch batch;
+    if (sources.empty())
+        return batch;
     // The batch only saves time: whatever fails here (the private folder, a
     // copy, the call) leaves its blanks to be converted alone at their turn,
     // where the same fault is told in its place.

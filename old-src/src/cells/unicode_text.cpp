@@ -1,0 +1,82 @@
+#include "cells/unicode_text.h"
+
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "cells/fatal_error.h"
+
+namespace tvdispo {
+
+namespace {
+
+// ICU counts in 32-bit indices; a longer text would be cut short silently.
+std::int32_t checked_length(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 4))
+        throw fatal_error("a text of " + std::to_string(text.size()) +
+                          " bytes is too long to be handled");
+    return static_cast<std::int32_t>(text.size());
+}
+
+// Ill-formed sequences decode to a negative value and count as no white space.
+bool is_white_space(UChar32 character) {
+    return character >= 0 && u_isUWhiteSpace(character);
+}
+
+// The text in ICU's form (ill-formed UTF-8 reads as U+FFFD).
+icu::UnicodeString unicode_from(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), checked_length(text)));
+}
+
+// ICU's text back in UTF-8.
+std::string utf8_from(const icu::UnicodeString& text) {
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+}  // namespace
+
+// Walks code points in from both ends, so the middle is copied byte for byte.
+std::string trim_unicode(std::string_view text) {
+    const char* bytes = text.data();
+    std::int32_t length = checked_length(text);
+    std::int32_t begin = 0;
+    while (begin < length) {
+        std::int32_t next = begin;
+        UChar32 character;
+        U8_NEXT(bytes, next, length, character);
+        if (!is_white_space(character))
+            break;
+        begin = next;
+    }
+    std::int32_t end = length;
+    while (end > begin) {
+        std::int32_t previous = end;
+        UChar32 character;
+        U8_PREV(bytes, begin, previous, character);
+        if (!is_white_space(character))
+            break;
+        end = previous;
+    }
+    return std::string(text.substr(begin, end - begin));
+}
+
+std::string lower_unicode(std::string_view text) {
+    return utf8_from(unicode_from(text).toLower(icu::Locale::getRoot()));
+}
+
+std::string upper_unicode(std::string_view text) {
+    return utf8_from(unicode_from(text).toUpper(icu::Locale::getRoot()));
+}
+
+// The round trip through UTF-16 is where ICU replaces what it cannot decode.
+std::string valid_utf8(std::string_view text) {
+    return utf8_from(unicode_from(text));
+}
+
+}  // namespace tvdispo

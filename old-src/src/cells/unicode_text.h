@@ -1,0 +1,27 @@
+#pragma once
+// Unicode text helpers over UTF-8 strings (ICU underneath).
+//
+// Cell texts come from files that nobody checked, so any of them may hold
+// bytes that are not well-formed UTF-8. Trimming leaves such bytes as they
+// are; the case mappings and valid_utf8 turn each ill-formed sequence into
+// U+FFFD, so that what they give is always well-formed.
+
+#include <string>
+#include <string_view>
+
+namespace tvdispo {
+
+// Removes Unicode white space (the no-break space included) from both ends.
+// The bytes between stay untouched.
+std::string trim_unicode(std::string_view text);
+
+// The full Unicode lower-case and upper-case mappings (ß -> SS), in the
+// language-neutral (root) locale.
+std::string lower_unicode(std::string_view text);
+std::string upper_unicode(std::string_view text);
+
+// `text` with every ill-formed UTF-8 sequence replaced by U+FFFD; well-formed
+// text comes back unchanged.
+std::string valid_utf8(std::string_view text);
+
+}  // namespace tvdispo

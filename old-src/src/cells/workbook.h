@@ -1,0 +1,189 @@
+#pragma once
+// The one door to spreadsheet files (Office Open XML workbooks, .xlsx).
+//
+// A workbook is opened for cached values (formula cells read as their stored
+// results; never written) or for editing (formula cells read as kind other;
+// written and saved). Each part of the file is inflated and parsed once, a
+// sheet on its first use; a parsed sheet keeps an index from position to
+// cell, so no lookup scans XML. Values are plain copies that outlive their
+// workbook. Every failure is a fatal_error naming the file and the fault.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cells/fatal_error.h"
+#include "cells/value.h"
+
+namespace tvdispo {
+
+namespace detail {
+struct workbook_data;
+}
+
+// Limits of the format: the last row and column a sheet can hold (XFD1048576).
+inline constexpr std::int64_t last_row_of_format = 1'048'576;
+inline constexpr std::int64_t last_column_of_format = 16'384;
+
+// An open workbook. Movable, not copyable; closing (or destruction) ends it.
+class workbook {
+  public:
+    workbook();
+    explicit workbook(std::unique_ptr<detail::workbook_data> data);
+    workbook(workbook&&) noexcept;
+    workbook& operator=(workbook&&) noexcept;
+    ~workbook();
+    detail::workbook_data& data() const;  // fatal_error once closed
+
+  private:
+    std::unique_ptr<detail::workbook_data> data_;
+};
+
+// A sheet of an open workbook; valid while the workbook is open.
+class sheet {
+  public:
+    sheet(detail::workbook_data* book, int position) : book_(book), position_(position) {}
+    detail::workbook_data& book() const { return *book_; }
+    int position() const { return position_; }
+
+  private:
+    detail::workbook_data* book_;
+    int position_;
+};
+
+// A position of a sheet; obtaining one changes nothing. Two handles on one
+// position see the same cell.
+class cell {
+  public:
+    cell(sheet on, std::int64_t row, std::int64_t column)
+        : sheet_(on), row_(row), column_(column) {}
+    const sheet& on() const { return sheet_; }
+    std::int64_t row() const { return row_; }
+    std::int64_t column() const { return column_; }
+
+  private:
+    sheet sheet_;
+    std::int64_t row_;
+    std::int64_t column_;
+};
+
+// Opens `path` for cached values. Fatal error if the path is missing,
+// unreadable, a folder, or not a sound Office Open XML workbook.
+workbook open_workbook_cached(const std::string& path);
+
+// Opens `path` for editing; formula cells then read as kind other.
+workbook open_workbook_for_editing(const std::string& path);
+
+// Opens for editing the workbook whose file content is `bytes`, as read from
+// the file `name` (which messages name; it is never read). So what later
+// stands at that path cannot change the workbook. Fatal error as above.
+workbook open_workbook_for_editing_from(const std::string& name, std::string bytes);
+
+// The file content the workbook was opened from, as it was read.
+const std::string& workbook_file_bytes(const workbook& wb);
+
+// A workbook file larger than this is refused before it is read.
+inline constexpr std::uint64_t largest_workbook_file = std::uint64_t{2} << 30;
+
+// The names of the sheets, in the order of the tabs, exactly as stored.
+std::vector<std::string> sheet_names(const workbook& wb);
+
+// The sheet whose name equals `name` exactly; fatal error when none has it.
+// A package may hold several sheets of one name: this gives the first of them
+// in tab order, so a walk of every sheet goes by position (sheet_at).
+sheet sheet_by_name(const workbook& wb, std::string_view name);
+
+// The number of sheets, each reached by sheet_at.
+int sheet_count(const workbook& wb);
+
+// The sheet at `position` (from 0, in the order of sheet_names); fatal error
+// outside 0 .. sheet_count - 1.
+sheet sheet_at(const workbook& wb, int position);
+
+std::string sheet_title(const sheet& ws);
+
+// A handle on row `row`, column `column` (both from 1). Fatal error below 1 or
+// past the format's last row or column.
+cell cell_at(const sheet& ws, std::int64_t row, std::int64_t column);
+
+// The current value: what the file holds there, or what was last written.
+value cell_value(const cell& c);
+
+// Writes `v` (editing mode only). The cell keeps its formatting; a date or
+// time gets a date or time number format when its own is not one (a cloned
+// cell format, so only then does the style index change). The empty value
+// empties the cell and keeps its style. Fatal error for a value of kind
+// other/unwritable, for a date before the first day of the workbook's date
+// system, and for a workbook opened for cached values; each names the file,
+// sheet and cell, and leaves the cell and the styles as they were.
+void set_cell_value(cell& c, const value& v);
+
+// True exactly when the cell's value is of the date kind, in either form.
+bool holds_date(const cell& c);
+
+// The A1 reference: column letters, then the row number (AB17).
+std::string cell_coordinate(const cell& c);
+
+// The column letters of a column number (1 -> A, 28 -> AB, 703 -> AAA).
+std::string column_letters(std::int64_t column);
+
+// The rgb attribute of the foreground colour of the cell's pattern fill,
+// exactly as stored; empty when there is none (no pattern fill, or a theme,
+// indexed or automatic colour).
+std::string fill_color_text(const cell& c);
+
+// The index into the workbook's cell formats as stored; 0 when none.
+int style_index(const cell& c);
+
+// An inclusive rectangle of positions.
+struct cell_area {
+    std::int64_t row_first;
+    std::int64_t row_last;
+    std::int64_t column_first;
+    std::int64_t column_last;
+};
+
+// The positions inside `area` that the sheet stores a cell element for (with
+// or without a value, written cells included), rows top-down and, within a
+// row, columns left to right. Every other position of the area reads empty,
+// so a scan that skips empty cells may visit only these.
+std::vector<cell> stored_cells(const sheet& ws, const cell_area& area);
+
+// The positions inside `area` that the sheet stores no cell element for but
+// that take a format from their row (a row with a custom format) or their
+// column (a column with a style), as rectangles of positions that read alike
+// (empty, with one style index and one fill colour), adjacent rows that read
+// alike joined: ordered by first row, then first column. With stored_cells
+// they cover every position of the area that reads other than an empty cell
+// of style 0. Their number follows the rows and column styles the sheet
+// stores, not the size of the area, so a formatted whole column is one area.
+std::vector<cell_area> formatted_empty_areas(const sheet& ws, const cell_area& area);
+
+// The last row that holds a stored cell or carries a row format (0 when the
+// sheet has neither). Every position below it reads as an empty cell whose
+// formatting is its column's alone, so all rows below it read alike.
+std::int64_t last_stored_row(const sheet& ws);
+
+// The first row from `row` down that holds a stored cell or carries a row
+// format; 0 when there is none. The rows between two such rows read alike: as
+// empty cells whose formatting is their column's alone.
+std::int64_t next_stored_row(const sheet& ws, std::int64_t row);
+
+// Writes the whole workbook to `path` in the Office Open XML format, whatever
+// the extension: untouched parts byte for byte, touched parts with everything
+// the edits did not change. Written to a temporary file beside the target and
+// renamed over it when complete. The workbook stays open. Fatal error naming
+// the path when it cannot be written; what stood there then stays as it was.
+void save_workbook(workbook& wb, const std::string& path);
+
+// Frees the parsed part of a sheet that the caller is done with; a later use
+// of the sheet parses it again. Fatal error for a sheet written since opening,
+// whose changes would be lost.
+void release_sheet(const sheet& ws);
+
+// Ends the work with the workbook; saves nothing. Values read stay valid.
+void close_workbook(workbook& wb);
+
+}  // namespace tvdispo

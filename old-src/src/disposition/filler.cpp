@@ -1,0 +1,288 @@
+#include "disposition/filler.h"
+
+#include <algorithm>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "cells/calendar.h"
+#include "cells/fatal_error.h"
+#include "cells/time_of_day.h"
+#include "cells/unicode_text.h"
+#include "disposition/general_info.h"
+#include "disposition/programme_rows.h"
+#include "disposition/slot_matcher.h"
+#include "report/attention_form.h"
+#include "run/config_cell.h"
+#include "run/run_log.h"
+
+namespace tvdispo {
+
+namespace {
+
+// The work on one station: where its spots are searched (the sheet searched,
+// which may move on to later sheets, and the station's own sheet, whose
+// programme columns are read) and what the searches read so far.
+struct station_work {
+    const std::string& tv;
+    programme_area area;
+    int sheet_index = 0;
+    programme_memo memo = {};   // what the searches read of area.ws_ref's programme rows
+    bool row_max_read = false;  // row_max is read when the first spot is searched
+    run_record* record = nullptr;
+};
+
+// How a spot reads in messages that the planner must trace back to the plan.
+std::string spot_description(const spot_position& spot, const std::string& tv) {
+    return "spot " + cell_text(spot.lab) + " for date " + cell_text(spot.date) + ", television " +
+           tv + " and show " + spot.show_name;
+}
+
+// The weekday of the spot's day in the campaign's month: the year and month
+// of the spot's own date do not count. A day the month lacks is fatal.
+int spot_weekday(const spot_position& spot, int day, std::int64_t year, int month,
+                 const std::string& tv) {
+    calendar_date campaign_day{year, month, day};
+    if (!calendar_day_exists(campaign_day)) {
+        throw fatal_error("The " + spot_description(spot, tv) + " falls on day " +
+                          std::to_string(day) + ", which the campaign month " +
+                          std::to_string(month) + "." + std::to_string(year) +
+                          " does not have; check the dates above the spot in the plan.");
+    }
+    return calendar_weekday17(campaign_day);
+}
+
+// The workbook's sheets by their names in lower case: under each key, the
+// sheet that the last name lowering to it names. Made once for the
+// workbook, on the first station that needs it, so that each station's
+// sheet is a lookup rather than a pass over every sheet name.
+using sheets_by_key = std::unordered_map<std::string, sheet>;
+
+const sheets_by_key& keyed_sheets(const workbook& wb, std::optional<sheets_by_key>& made) {
+    if (!made) {
+        made.emplace();
+        for (const std::string& name : sheet_names(wb))
+            made->insert_or_assign(lower_unicode(name), sheet_by_name(wb, name));
+    }
+    return *made;
+}
+
+// The station's sheet: the first sheet with take_first_sheet, else the last
+// sheet whose name in lower case is the station key in lower case.
+sheet station_sheet(const workbook& wb, const config_section& d_conf, const std::string& tv,
+                    std::optional<sheets_by_key>& keyed) {
+    if (config_equals_true(d_conf, "take_first_sheet"))
+        return sheet_at(wb, 0);
+    const sheets_by_key& sheets = keyed_sheets(wb, keyed);
+    auto found = sheets.find(lower_unicode(tv));
+    if (found == sheets.end())
+        throw fatal_error("No sheet for television " + tv + " in the blank disposition file!");
+    return found->second;
+}
+
+// The row after the last row of column col_disp_time_start that holds the
+// caption cap_disp_time_start. Below the rows the sheet stores every cell is
+// empty, and a caption from the configuration never is (config_value gives
+// no empty value), so the search ends at the last stored row.
+std::int64_t caption_row_start(const sheet& ws, const config_section& d_conf,
+                               const config_section& g_conf, const std::string& tv) {
+    std::int64_t column = config_column(d_conf, "col_disp_time_start");
+    value caption = config_value(d_conf, "cap_disp_time_start");
+    std::int64_t row_max = config_whole(g_conf, "row_max");
+    std::int64_t row_end = std::min(row_max, last_stored_row(ws) + 1);
+    std::optional<std::int64_t> last_caption;
+    for (std::int64_t row = 1; row < row_end; ++row) {
+        if (cell_value(cell_at(ws, row, column)) == caption)
+            last_caption = row;
+    }
+    if (!last_caption) {
+        throw fatal_error(
+            "Cannot find the row where the spot targeting starts in the disposition file for "
+            "television " +
+            tv);
+    }
+    return *last_caption + 1;
+}
+
+std::int64_t find_row_start(const sheet& ws, const config_section& d_conf,
+                            const config_section& g_conf, const std::string& tv) {
+    if (config_has(d_conf, "row_disp_area_start"))
+        return config_row(d_conf, "row_disp_area_start");
+    return caption_row_start(ws, d_conf, g_conf, tv);
+}
+
+// The station's spots by date; a stable sort keeps the plan's order among
+// spots of one date. The spots stay where they are: a spot is a large record,
+// so the sort moves pointers.
+std::vector<const spot_position*> sorted_by_date(const std::vector<spot_position>& positions) {
+    std::vector<const spot_position*> sorted;
+    sorted.reserve(positions.size());
+    for (const spot_position& spot : positions)
+        sorted.push_back(&spot);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const spot_position* a, const spot_position* b) {
+                         return date_less(a->date.date, b->date.date);
+                     });
+    return sorted;
+}
+
+// A day column that no sheet can have would be refused by the first cell
+// looked at; this says which spot and which setting led there.
+void check_day_column(station_work& work, const spot_position& spot) {
+    std::optional<std::int64_t> column = spot_day_column(work.area, spot.date, work.memo);
+    if (!column || (*column >= 1 && *column <= last_column_of_format))
+        return;
+    throw fatal_error("The " + spot_description(spot, work.tv) + " would go into column " +
+                      std::to_string(*column) + " of sheet " + sheet_title(work.area.ws) +
+                      ", outside the columns a sheet can have (1 to " +
+                      std::to_string(last_column_of_format) + "); check " +
+                      config_key_name(work.area.d_conf, "col_disp_area_start") + ".");
+}
+
+// Both passes of the matcher on the current sheet.
+std::optional<slot_match> search_current_sheet(station_work& work, const config_section& g_conf,
+                                               const spot_position& spot, int day_of_week17) {
+    check_day_column(work, spot);
+    if (!work.row_max_read) {
+        work.area.row_max = config_whole(g_conf, "row_max");
+        work.row_max_read = true;
+    }
+    spot_query query{spot.date, spot.show_name, spot.time_start, day_of_week17};
+    return find_matching_cell_2ways(work.area, query, work.memo);
+}
+
+// Moves the station on to the next sheet, when the profile spreads the month
+// over sheets and there is one, and searches there. The position counts from
+// the workbook's first sheet, and the move stands for the later spots.
+std::optional<slot_match> search_next_sheet(workbook& wb, station_work& work,
+                                            const config_section& g_conf, const spot_position& spot,
+                                            int day_of_week17) {
+    const config_section& d_conf = work.area.d_conf;
+    if (!config_has(d_conf, "days_per_sheet"))
+        return std::nullopt;
+    work.sheet_index += 1;
+    work.area.first_day = next_sheet_first_day(d_conf, work.area.first_day);
+    if (work.sheet_index >= sheet_count(wb))
+        return std::nullopt;
+    log("Searching within the next sheet for date " + cell_text(spot.date) + ", television " +
+        work.tv + " and show " + spot.show_name + ".");
+    work.area.ws = sheet_at(wb, work.sheet_index);
+    return search_current_sheet(work, g_conf, spot, day_of_week17);
+}
+
+std::string no_cell_message(const spot_position& spot, const std::string& tv) {
+    return "There is no appropriate cell to write spot " + cell_text(spot.lab) + " for date " +
+           cell_text(spot.date) + ", interval " + time_message_text(spot.time_start) + "-" +
+           time_message_text(spot.time_end) + ", television " + tv + " and show " + spot.show_name +
+           ".";
+}
+
+// What the record keeps of a placement: the form cell and the programme row.
+form_placement placement_of(const slot_match& found) {
+    return {sheet_title(found.target.on()),
+            found.target.row(),
+            found.target.column(),
+            found.pass == match_pass::exact,
+            found.programme.show.value_or(""),
+            found.programme.time_start};
+}
+
+// Places the station's spots in date order. A spot whose day of month is
+// before the previous spot's belongs to the next month and is skipped.
+void place_spots(workbook& wb, station_work& work, const std::vector<const spot_position*>& spots,
+                 const config_section& g_conf, std::int64_t year, int month) {
+    std::optional<int> prev_day;
+    for (const spot_position* each : spots) {
+        const spot_position& spot = *each;
+        int day =
+            spot_day(spot.date, "The date above spot " + cell_text(spot.lab) + " of television " +
+                                    work.tv + " and show " + spot.show_name + " in the plan");
+        if (prev_day && day < *prev_day) {
+            log_warning("Spot for date " + cell_text(spot.date) + " was not found in the sheet " +
+                        work.tv + " -- this is probably in the next month, so skipping it.");
+            if (work.record)
+                record_spot_next_month(*work.record, spot);
+            continue;
+        }
+        int day_of_week17 = spot_weekday(spot, day, year, month, work.tv);
+        std::optional<slot_match> found = search_current_sheet(work, g_conf, spot, day_of_week17);
+        if (!found)
+            found = search_next_sheet(wb, work, g_conf, spot, day_of_week17);
+        if (!found) {
+            std::string message = no_cell_message(spot, work.tv);
+            if (!work.record)
+                throw fatal_error(message);
+            record_spot_without_cell(*work.record, spot, message);
+            if (!work.record->check)
+                throw fatal_error(message);
+            continue;
+        }
+        set_cell_value(found->target, spot.lab);
+        if (work.record)
+            record_spot_placed(*work.record, spot, placement_of(*found));
+        programme_memo_note_write(work.memo, work.area.ws_ref, found->target);
+        prev_day = day;
+    }
+}
+
+// Whether the day headers of the station's sheet name the days its columns
+// stand for (the sheet's first days only, with days_per_sheet). Keys of
+// another kind are left for the placement to report.
+void note_day_headers(run_record& record, const sheet& own, const config_section& d_conf,
+                      std::int64_t row_start, int month_days) {
+    if (!config_has(d_conf, "col_disp_area_start") ||
+        config_value(d_conf, "col_disp_area_start").kind != value_kind::number)
+        return;
+    std::int64_t last_day = month_days;
+    if (config_has(d_conf, "days_per_sheet")) {
+        value days = config_value(d_conf, "days_per_sheet");
+        if (days.kind != value_kind::number || days.number < 1)
+            return;
+        last_day = std::min<std::int64_t>(last_day, static_cast<std::int64_t>(days.number));
+    }
+    std::int64_t first_column = config_whole(d_conf, "col_disp_area_start");
+    if (std::optional<attention_item> item = form_day_header_attention(
+            own, row_start, first_column, 1, last_day, record.current_output,
+            config_key_name(d_conf, "col_disp_area_start")))
+        record.attention.push_back(std::move(*item));
+}
+
+// The whole work on one station, in its fixed order.
+void fill_station(workbook& wb, const std::string& tv, const std::vector<spot_position>& positions,
+                  const config_section& d_conf, const config_section& g_conf, std::int64_t year,
+                  int month, const cover_page_info& cover, std::optional<sheets_by_key>& keyed,
+                  run_record* record) {
+    std::cout << "Filling disposition for tv " << tv << "." << std::endl;
+    sheet own = station_sheet(wb, d_conf, tv, keyed);
+    if (!config_has(d_conf, "separate_general_info_sheet"))
+        fill_general_info(own, d_conf, cover);
+    std::vector<const spot_position*> spots = sorted_by_date(positions);
+    station_work work{tv, programme_area{own, own, d_conf}};
+    work.record = record;
+    work.area.row_start = find_row_start(own, d_conf, g_conf, tv);
+    if (config_is_set(d_conf, "just_copy")) {
+        copy_programme_rows(wb, d_conf, tv, own, work.area.row_start, positions);
+    }
+    if (record)
+        note_day_headers(*record, own, d_conf, work.area.row_start, calendar_days_in_month(year, month));
+    place_spots(wb, work, spots, g_conf, year, month);
+}
+
+}  // namespace
+
+void fill_disposition(workbook& wb, const station_positions& target_positions,
+                      const config_section& d_conf, const config_section& g_conf, std::int64_t year,
+                      int month, const cover_page_info& cover, run_record* record) {
+    if (config_has(d_conf, "separate_general_info_sheet")) {
+        fill_general_info(sheet_by_name(wb, config_text(d_conf, "separate_general_info_sheet")),
+                          d_conf, cover);
+    }
+    std::optional<sheets_by_key> keyed;
+    for (const auto& [tv, positions] : target_positions) {
+        fill_station(wb, tv, positions, d_conf, g_conf, year, month, cover, keyed, record);
+    }
+}
+
+}  // namespace tvdispo

@@ -1,0 +1,19 @@
+#pragma once
+// The part of a plan sheet that is scanned for labels: rows 1 .. row_max - 1,
+// columns col_min .. col_max - 1, the same for every plan sheet.
+
+#include <optional>
+
+#include "cells/workbook.h"
+#include "run/config.h"
+
+namespace tvdispo {
+
+// Looks up row_max and, when at least one row is scanned, col_min and col_max.
+// nullopt when the area holds no position (row_max below 2, or col_max not
+// above col_min). Fatal error when a key is missing, or when the area reaches
+// a position no sheet has (col_min below 1, a bound past the last row or
+// column of the format), naming the key and its value.
+std::optional<cell_area> plan_scan_area(const config_section& g_conf);
+
+}  // namespace tvdispo

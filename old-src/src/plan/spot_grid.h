@@ -1,0 +1,19 @@
+#pragma once
+// Reading the spots of one plan sheet.
+
+#include "cells/workbook.h"
+#include "plan/spot_position.h"
+#include "run/config.h"
+
+namespace tvdispo {
+
+// Scans rows 1 .. row_max - 1, columns col_min .. col_max - 1 of `ws` and
+// turns every cell whose value equals an entry of spot_labels into a
+// spot_position filed under its station key, in scan order. A label whose
+// show or station cannot be read is warned about and skipped; the other
+// faults (time texts, a label without a date above it, missing keys) are
+// fatal errors.
+station_positions extract_target_positions(const sheet& ws, const config_section& g_conf,
+                                           const config_section& p_conf);
+
+}  // namespace tvdispo

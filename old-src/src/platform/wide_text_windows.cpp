@@ -1,0 +1,30 @@
+#include "platform/wide_text.h"
+
+#include <windows.h>
+
+#include <climits>
+
+namespace tvdispo {
+
+// Sized first, then converted; a text past INT_MAX units is a fault of the caller.
+std::wstring wide_from_utf8(std::string_view text) {
+    if (text.empty() || text.size() > INT_MAX)
+        return {};
+    int size = static_cast<int>(text.size());
+    int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::string utf8_from_wide(std::wstring_view text) {
+    if (text.empty() || text.size() > INT_MAX)
+        return {};
+    int size = static_cast<int>(text.size());
+    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
+    return narrow;
+}
+
+}  // namespace tvdispo

@@ -1,0 +1,283 @@
+#include "report/attention_config.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+
+#include "cells/unicode_text.h"
+
+namespace tvdispo {
+
+namespace {
+
+// Edit distance with swaps of neighbours counted as one edit, so that
+// "aviod" is one edit away from "avoid".
+std::size_t spelling_distance(const std::string& a, const std::string& b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// The sections named by the text entries of `mapping`, when it is an object.
+std::vector<std::string> mapped_sections(const config& conf, const std::string& mapping) {
+    std::vector<std::string> names = config_section_names(conf);
+    if (std::find(names.begin(), names.end(), mapping) == names.end())
+        return {};
+    config_section section = config_section_named(conf, mapping);
+    std::vector<std::string> named;
+    for (const std::string& key : config_keys(section)) {
+        value entry = config_value(section, key);
+        if (entry.kind == value_kind::text &&
+            std::find(named.begin(), named.end(), entry.text) == named.end())
+            named.push_back(entry.text);
+    }
+    return named;
+}
+
+void note(std::vector<attention_item>& items, const config_section& section, const std::string& key,
+          std::string what, std::string check) {
+    items.push_back(
+        {std::move(what), "config.json: " + config_key_name(section, key), std::move(check)});
+}
+
+void check_unknown_keys(std::vector<attention_item>& items, const config_section& section,
+                        const std::vector<std::string>& known) {
+    for (const std::string& key : config_keys(section)) {
+        if (std::find(known.begin(), known.end(), key) != known.end())
+            continue;
+        std::string closest = closest_known_key(key, known);
+        note(
+            items, section, key, "Unknown key " + key + ": no part of the run reads it",
+            closest.empty() ? "remove it, or check its spelling" : "did you mean " + closest + "?");
+    }
+}
+
+bool is_text(const value& v) {
+    return v.kind == value_kind::text;
+}
+
+// Keys switched by a value of true (1 counts too): any other value leaves
+// them off, false and 0 on purpose.
+void check_equals_true(std::vector<attention_item>& items, const config_section& section,
+                       const std::string& key) {
+    if (!config_has(section, key))
+        return;
+    value found = config_value(section, key);
+    bool is_truth = found.kind == value_kind::other && found.other == other_kind::boolean;
+    bool is_zero_or_one =
+        found.kind == value_kind::number && (found.number == 0 || found.number == 1);
+    if (is_truth || is_zero_or_one)
+        return;
+    note(items, section, key,
+         key + " is " + config_value_description(section, key) + ", which leaves it off",
+         "only true (or 1) switches " + key + " on; write true or false");
+}
+
+// just_copy is on for any text that is not empty, whatever it says.
+void check_just_copy(std::vector<attention_item>& items, const config_section& section) {
+    if (!config_has(section, "just_copy"))
+        return;
+    value found = config_value(section, "just_copy");
+    if (!is_text(found))
+        return;
+    static const std::set<std::string> meaning_off = {"false", "no", "off", "0", "none", "n"};
+    if (meaning_off.contains(lower_unicode(trim_unicode(found.text)))) {
+        note(items, section, "just_copy",
+             "just_copy is " + config_value_description(section, "just_copy") +
+                 ", which switches it on",
+             "any text that is not empty switches just_copy on; write false to switch it off");
+    }
+}
+
+// Keys that any value switches on; a value that reads as "off" switches them on all the same.
+void check_presence_off(std::vector<attention_item>& items, const config_section& section,
+                        const std::string& key) {
+    if (!config_has(section, key))
+        return;
+    value found = config_value(section, key);
+    bool reads_off = (found.kind == value_kind::other && found.text == "FALSE") ||
+                     (found.kind == value_kind::other && found.text == "null") ||
+                     (found.kind == value_kind::number && found.number == 0);
+    if (reads_off) {
+        note(items, section, key,
+             key + " is " + config_value_description(section, key) + ", which switches it on",
+             "its presence alone switches " + key + " on; remove the key to switch it off");
+    }
+}
+
+bool is_argb(const std::string& text) {
+    return text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+           });
+}
+
+void check_avoided_cells(std::vector<attention_item>& items, const config_section& section) {
+    if (config_has(section, "color_to_avoid")) {
+        value colour = config_value(section, "color_to_avoid");
+        if (!is_text(colour) || !is_argb(colour.text)) {
+            note(items, section, "color_to_avoid",
+                 "color_to_avoid is " + config_value_description(section, "color_to_avoid") +
+                     ", which no cell's fill equals",
+                 "fills are compared as ARGB texts of 8 hex digits, such as \"FFC0C0C0\"; "
+                 "otherwise no cell is avoided");
+        }
+    }
+    if (config_has(section, "style_ids_to_avoid")) {
+        value styles = config_value(section, "style_ids_to_avoid");
+        if (styles.kind == value_kind::other && styles.text == "[]") {
+            note(items, section, "style_ids_to_avoid", "style_ids_to_avoid is an empty list",
+                 "no cell is avoided; list the style indices of the sold-out cells");
+        }
+    }
+}
+
+// Cells of the general information block are written only when both keys
+// of the pair are present.
+void check_lonely_pairs(std::vector<attention_item>& items, const config_section& section) {
+    static const char* items_of_block[] = {"client", "brand", "campaign", "start_date", "end_date"};
+    for (const char* item : items_of_block) {
+        std::string row = std::string("row_disp_") + item;
+        std::string column = std::string("col_disp_") + item;
+        bool has_row = config_has(section, row);
+        if (has_row == config_has(section, column))
+            continue;
+        note(items, section, has_row ? row : column,
+             (has_row ? row + " without " + column : column + " without " + row) + ": the " + item +
+                 " is not written",
+             "both keys are needed for the cell; add the other one or remove this one");
+    }
+}
+
+void check_section(std::vector<attention_item>& items, const config_section& section,
+                   const std::set<section_kind>& kinds) {
+    std::vector<std::string> known;
+    for (section_kind kind : kinds)
+        known.insert(known.end(), known_keys(kind).begin(), known_keys(kind).end());
+    check_unknown_keys(items, section, known);
+    if (kinds.contains(section_kind::plan_profile)) {
+        check_equals_true(items, section, "no_time");
+        check_equals_true(items, section, "only_start_time");
+    }
+    if (kinds.contains(section_kind::disposition_profile)) {
+        check_equals_true(items, section, "take_first_sheet");
+        check_just_copy(items, section);
+        check_presence_off(items, section, "tv_separated_to_multiple_sheets");
+        check_presence_off(items, section, "time_format_disp_fallback");
+        check_avoided_cells(items, section);
+        check_lonely_pairs(items, section);
+    }
+}
+
+}  // namespace
+
+const std::vector<std::string>& known_keys(section_kind kind) {
+    static const std::vector<std::string> general = {"file_plan",
+                                                     "cover_page_sheet",
+                                                     "client_name_row",
+                                                     "client_name_col",
+                                                     "brand_name_row",
+                                                     "brand_name_col",
+                                                     "campaign_name_row",
+                                                     "campaign_name_col",
+                                                     "start_date_row",
+                                                     "start_date_col",
+                                                     "end_date_row",
+                                                     "end_date_col",
+                                                     "spots_info_row_start",
+                                                     "spots_info_name_col",
+                                                     "spots_info_duration_col",
+                                                     "spot_labels",
+                                                     "row_max",
+                                                     "col_min",
+                                                     "col_max",
+                                                     "file_report"};
+    static const std::vector<std::string> plan = {
+        "col_show",        "col_tv",      "no_time",          "col_time_int",
+        "only_start_time", "time_format", "col_allowed_days", "col_position"};
+    static const std::vector<std::string> disposition = {"file_disposition_blank",
+                                                         "separate_general_info_sheet",
+                                                         "take_first_sheet",
+                                                         "row_disp_area_start",
+                                                         "cap_disp_time_start",
+                                                         "col_disp_time_start",
+                                                         "time_format_disp",
+                                                         "time_format_disp_fallback",
+                                                         "col_disp_area_start",
+                                                         "color_to_avoid",
+                                                         "style_ids_to_avoid",
+                                                         "col_disp_allowed_days",
+                                                         "col_disp_show",
+                                                         "days_per_sheet",
+                                                         "just_copy",
+                                                         "tv_separated_to_multiple_sheets",
+                                                         "col_disp_tv",
+                                                         "col_disp_position",
+                                                         "row_disp_client",
+                                                         "col_disp_client",
+                                                         "row_disp_brand",
+                                                         "col_disp_brand",
+                                                         "row_disp_campaign",
+                                                         "col_disp_campaign",
+                                                         "row_disp_start_date",
+                                                         "col_disp_start_date",
+                                                         "row_disp_end_date",
+                                                         "col_disp_end_date",
+                                                         "row_disp_spot_start",
+                                                         "col_disp_spot_lab",
+                                                         "col_disp_spot_name",
+                                                         "col_disp_spot_duration"};
+    switch (kind) {
+        case section_kind::general:
+            return general;
+        case section_kind::plan_profile:
+            return plan;
+        case section_kind::disposition_profile:
+            break;
+    }
+    return disposition;
+}
+
+std::string closest_known_key(const std::string& key, const std::vector<std::string>& known) {
+    std::string closest;
+    std::size_t best = std::max<std::size_t>(2, key.size() / 4) + 1;
+    for (const std::string& candidate : known) {
+        std::size_t distance = spelling_distance(lower_unicode(key), candidate);
+        if (distance < best) {
+            best = distance;
+            closest = candidate;
+        }
+    }
+    return closest;
+}
+
+std::vector<attention_item> config_attention(const config& conf) {
+    std::vector<std::string> sections = config_section_names(conf);
+    std::map<std::string, std::set<section_kind>> kinds;
+    if (std::find(sections.begin(), sections.end(), "general") != sections.end())
+        kinds["general"].insert(section_kind::general);
+    for (const std::string& name : mapped_sections(conf, "sheet_plan_mappings"))
+        kinds[name].insert(section_kind::plan_profile);
+    for (const std::string& name : mapped_sections(conf, "tv_disp_mappings"))
+        kinds[name].insert(section_kind::disposition_profile);
+    std::vector<attention_item> items;
+    for (const std::string& name : sections) {
+        auto found = kinds.find(name);
+        if (found != kinds.end())
+            check_section(items, config_section_named(conf, name), found->second);
+    }
+    return items;
+}
+
+}  // namespace tvdispo

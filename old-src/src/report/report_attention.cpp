@@ -1,0 +1,27 @@
+// The Attention sheet: what the run accepted but looks like a mistake, one
+// row each.
+#include <string>
+#include <vector>
+
+#include "report/report_sheet.h"
+#include "report/run_summary.h"
+
+namespace tvdispo::report {
+
+void write_attention_sheet(report_formats& formats, const run_record& record) {
+    report_sheet sheet = add_report_sheet(formats, "Attention");
+    put_header(sheet, 0, {"What", "Where", "What to check"});
+    int row = 1;
+    for (const attention_item& item : attention_items(record)) {
+        put_text(sheet, row, 0, item.what);
+        put_text(sheet, row, 1, item.where);
+        put_text(sheet, row, 2, item.check);
+        ++row;
+    }
+    worksheet_freeze_panes(sheet.ws, 1, 0);
+    worksheet_autofilter(sheet.ws, 0, 0, std::max(row - 1, 1), 2);
+    fit_columns(sheet);
+    print_one_page_wide(sheet);
+}
+
+}  // namespace tvdispo::report

@@ -1,0 +1,189 @@
+#include "report/report_sheet.h"
+
+#include <algorithm>
+
+#include "cells/calendar.h"
+#include "report/run_summary.h"
+
+namespace tvdispo::report {
+
+namespace {
+
+constexpr std::size_t narrowest_column = 6;
+constexpr std::size_t widest_column = 60;
+
+const char* number_format_of(cell_kind kind) {
+    switch (kind) {
+        case cell_kind::date:
+            return "yyyy-mm-dd";
+        case cell_kind::date_time:
+            return "yyyy-mm-dd hh:mm";
+        case cell_kind::time:
+            return "[h]:mm";
+        case cell_kind::general:
+            break;
+    }
+    return nullptr;
+}
+
+// Characters, not bytes, decide how wide a text shows.
+std::size_t shown_length(const std::string& text) {
+    std::size_t length = 0;
+    for (char byte : text) {
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80)
+            ++length;
+    }
+    return length;
+}
+
+void note_width(report_sheet& sheet, int column, std::size_t width) {
+    if (sheet.widths.size() <= static_cast<std::size_t>(column))
+        sheet.widths.resize(column + 1, 0);
+    sheet.widths[column] = std::max(sheet.widths[column], width);
+}
+
+// Dates the 1900 date system holds as serials; others are shown as text.
+bool storable_year(std::int64_t year) {
+    return year >= 1900 && year <= 9999;
+}
+
+// The format of a cell of `column` on `sheet`.
+lxw_format* format_for(report_sheet& sheet, int column, cell_kind kind, std::uint32_t fill,
+                       bool bold = false) {
+    auto found = sheet.alignments.find(column);
+    std::uint8_t alignment = found == sheet.alignments.end() ? 0 : found->second;
+    return report_format(*sheet.formats, kind, fill, bold, alignment);
+}
+
+}  // namespace
+
+lxw_format* report_format(report_formats& formats, cell_kind kind, std::uint32_t fill, bool bold,
+                          std::uint8_t alignment) {
+    auto key = std::tuple(kind, fill, bold, alignment);
+    auto found = formats.made.find(key);
+    if (found != formats.made.end())
+        return found->second;
+    lxw_format* format = workbook_add_format(formats.book);
+    if (const char* code = number_format_of(kind))
+        format_set_num_format(format, code);
+    if (fill != 0) {
+        format_set_pattern(format, LXW_PATTERN_SOLID);
+        format_set_bg_color(format, fill);
+    }
+    if (bold)
+        format_set_bold(format);
+    if (alignment != 0)
+        format_set_align(format, alignment);
+    formats.made.emplace(key, format);
+    return format;
+}
+
+std::uint32_t outcome_fill(spot_outcome outcome) {
+    switch (outcome) {
+        case spot_outcome::exact:
+            return 0xC6EFCE;  // green
+        case spot_outcome::relaxed:
+            return 0xE2EFDA;  // pale green
+        case spot_outcome::moved:
+            return 0xFFD966;  // amber
+        case spot_outcome::next_month:
+            return 0xDDEBF7;  // pale blue
+        case spot_outcome::no_cell:
+            return 0xFFC7CE;  // red
+        case spot_outcome::no_profile:
+            return 0xE4DFEC;  // lilac
+        case spot_outcome::replaced:
+            return 0xFCE4D6;  // peach
+        case spot_outcome::not_reached:
+            break;
+    }
+    return 0xD9D9D9;  // grey
+}
+
+report_sheet add_report_sheet(report_formats& formats, const std::string& name) {
+    return {workbook_add_worksheet(formats.book, name.c_str()), &formats, {}};
+}
+
+void put_text(report_sheet& sheet, int row, int column, const std::string& text, std::uint32_t fill,
+              bool bold) {
+    worksheet_write_string(sheet.ws, row, column, text.c_str(),
+                           format_for(sheet, column, cell_kind::general, fill, bold));
+    note_width(sheet, column, shown_length(text));
+}
+
+void put_number(report_sheet& sheet, int row, int column, double number, std::uint32_t fill,
+                bool bold) {
+    worksheet_write_number(sheet.ws, row, column, number,
+                           format_for(sheet, column, cell_kind::general, fill, bold));
+    note_width(sheet, column, shown_length(real_text(number)));
+}
+
+void put_value(report_sheet& sheet, int row, int column, const value& v, std::uint32_t fill) {
+    switch (v.kind) {
+        case value_kind::empty:
+            put_blank(sheet, row, column, fill);
+            return;
+        case value_kind::number:
+            put_number(sheet, row, column, v.number, fill);
+            return;
+        case value_kind::date:
+            if (v.date.time_only || storable_year(v.date.year)) {
+                cell_kind kind = v.date.time_only                 ? cell_kind::time
+                                 : v.date.microsecond_of_day == 0 ? cell_kind::date
+                                                                  : cell_kind::date_time;
+                worksheet_write_number(sheet.ws, row, column, serial_from_date(v.date, false),
+                                       format_for(sheet, column, kind, fill));
+                note_width(sheet, column, kind == cell_kind::date_time ? 16 : 10);
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    put_text(sheet, row, column, v.kind == value_kind::text ? v.text : cell_text(v), fill);
+}
+
+void put_date(report_sheet& sheet, int row, int column, const calendar_date& date,
+              std::uint32_t fill) {
+    put_value(sheet, row, column, make_calendar_date(date), fill);
+}
+
+void put_time(report_sheet& sheet, int row, int column, const time_of_day& time,
+              std::uint32_t fill) {
+    if (time.current != time_of_day::state::hours) {
+        std::string text = time_text(time);
+        if (text.empty())
+            put_blank(sheet, row, column, fill);
+        else
+            put_text(sheet, row, column, text, fill);
+        return;
+    }
+    worksheet_write_number(sheet.ws, row, column, time.hours / 24.0,
+                           format_for(sheet, column, cell_kind::time, fill));
+    note_width(sheet, column, 6);
+}
+
+void put_blank(report_sheet& sheet, int row, int column, std::uint32_t fill) {
+    if (fill != 0)
+        worksheet_write_blank(sheet.ws, row, column,
+                              format_for(sheet, column, cell_kind::general, fill));
+}
+
+void fit_columns(report_sheet& sheet) {
+    for (std::size_t column = 0; column < sheet.widths.size(); ++column) {
+        std::size_t width = std::clamp(sheet.widths[column] + 2, narrowest_column, widest_column);
+        worksheet_set_column(sheet.ws, column, column, static_cast<double>(width), nullptr);
+    }
+}
+
+void print_one_page_wide(report_sheet& sheet) {
+    worksheet_set_landscape(sheet.ws);
+    worksheet_fit_to_pages(sheet.ws, 1, 0);
+}
+
+void put_header(report_sheet& sheet, int row, const std::vector<std::string>& titles) {
+    for (std::size_t column = 0; column < titles.size(); ++column)
+        put_text(sheet, row, static_cast<int>(column), titles[column], header_fill, true);
+}
+
+}  // namespace tvdispo::report

@@ -1,0 +1,82 @@
+#pragma once
+// Writing the report's sheets through libxlsxwriter: a sheet handle that
+// remembers how wide each column must be, and the formats the sheets share.
+// Used only by the report's own sources.
+
+#include <xlsxwriter.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "cells/time_of_day.h"
+#include "cells/value.h"
+#include "report/run_record.h"
+
+namespace tvdispo::report {
+
+// What a cell is, for its number format.
+enum class cell_kind { general, date, date_time, time };
+
+// The formats of one report workbook, each made once. A fill is an RGB
+// colour, 0 for none.
+struct report_formats {
+    lxw_workbook* book = nullptr;
+    std::map<std::tuple<cell_kind, std::uint32_t, bool, std::uint8_t>, lxw_format*> made;
+};
+
+// The format for a kind of cell, a fill, bold text and a horizontal
+// alignment (an lxw_format_alignments value, 0 for the default).
+lxw_format* report_format(report_formats& formats, cell_kind kind, std::uint32_t fill = 0,
+                          bool bold = false, std::uint8_t alignment = 0);
+
+// The fill colour of an outcome (each its own).
+std::uint32_t outcome_fill(spot_outcome outcome);
+
+inline constexpr std::uint32_t header_fill = 0xD9E1F2;
+inline constexpr std::uint32_t weekend_fill = 0xE7E6E6;
+
+// A sheet being written, rows and columns from 0 as libxlsxwriter counts.
+struct report_sheet {
+    lxw_worksheet* ws = nullptr;
+    report_formats* formats = nullptr;
+    std::vector<std::size_t> widths;         // the widest text of each column so far
+    std::map<int, std::uint8_t> alignments;  // by column: how its cells align, when not by default
+};
+
+report_sheet add_report_sheet(report_formats& formats, const std::string& name);
+
+void put_text(report_sheet& sheet, int row, int column, const std::string& text,
+              std::uint32_t fill = 0, bool bold = false);
+void put_number(report_sheet& sheet, int row, int column, double number, std::uint32_t fill = 0,
+                bool bold = false);
+// A cell value as it is: a text, a number, a date (as a date), else its text form.
+void put_value(report_sheet& sheet, int row, int column, const value& v, std::uint32_t fill = 0);
+void put_date(report_sheet& sheet, int row, int column, const calendar_date& date,
+              std::uint32_t fill = 0);
+// A time of day as a time ([h]:mm, so 25:15 stays 25:15); untimed as a
+// word, absent as a blank.
+void put_time(report_sheet& sheet, int row, int column, const time_of_day& time,
+              std::uint32_t fill = 0);
+// A fill without a value (a shaded empty cell).
+void put_blank(report_sheet& sheet, int row, int column, std::uint32_t fill);
+
+// Sets every column to the width of its widest text (within bounds).
+void fit_columns(report_sheet& sheet);
+
+// Printed in landscape, as many pages high as needed and one page wide, so
+// that a printed sheet keeps its rows whole.
+void print_one_page_wide(report_sheet& sheet);
+
+// The header row of a table at `row`: bold, on the header fill.
+void put_header(report_sheet& sheet, int row, const std::vector<std::string>& titles);
+
+// The sheets, each from the record.
+void write_summary_sheet(report_formats& formats, const run_record& record);
+void write_spots_sheet(report_formats& formats, const run_record& record);
+void write_calendar_sheet(report_formats& formats, const run_record& record);
+void write_attention_sheet(report_formats& formats, const run_record& record);
+
+}  // namespace tvdispo::report

@@ -1,0 +1,71 @@
+// The Spots sheet: one row per spot read from the plan, in plan order, with
+// what became of it and where it went.
+#include <string>
+#include <vector>
+
+#include "cells/calendar.h"
+#include "cells/workbook.h"
+#include "report/report_sheet.h"
+#include "report/run_summary.h"
+
+namespace tvdispo::report {
+
+namespace {
+
+const std::vector<std::string> spot_columns = {
+    "Station",     "Plan sheet", "Plan cell", "Label",        "Date",     "Weekday",
+    "Show",        "Start",      "End",       "Allowed days", "Position", "Outcome",
+    "Output file", "Form sheet", "Form cell", "Row show",     "Row start"};
+
+// The weekday of a spot's date as the planner reads it; "" for a value that
+// is no calendar date.
+std::string weekday_text(const value& date) {
+    static const char* names[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    if (date.kind != value_kind::date || date.date.time_only)
+        return "";
+    calendar_date day{date.date.year, date.date.month, date.date.day};
+    return names[calendar_weekday17(day) - 1];
+}
+
+void put_spot_row(report_sheet& sheet, int row, const spot_record& spot) {
+    std::uint32_t fill = outcome_fill(spot.outcome);
+    put_text(sheet, row, 0, spot.tv, fill);
+    put_text(sheet, row, 1, spot.plan_sheet, fill);
+    put_text(sheet, row, 2, column_letters(spot.plan_column) + std::to_string(spot.plan_row), fill);
+    put_value(sheet, row, 3, spot.lab, fill);
+    put_value(sheet, row, 4, spot.date, fill);
+    put_text(sheet, row, 5, weekday_text(spot.date), fill);
+    put_text(sheet, row, 6, spot.show_name, fill);
+    put_time(sheet, row, 7, spot.time_start, fill);
+    put_time(sheet, row, 8, spot.time_end, fill);
+    put_value(sheet, row, 9, spot.allowed_days, fill);
+    put_value(sheet, row, 10, spot.position, fill);
+    put_text(sheet, row, 11, spot_outcome_text(spot.outcome), fill);
+    put_text(sheet, row, 12, spot.output_file, fill);
+    if (spot.placement) {
+        const form_placement& placement = *spot.placement;
+        put_text(sheet, row, 13, placement.form_sheet, fill);
+        put_text(sheet, row, 14, column_letters(placement.column) + std::to_string(placement.row),
+                 fill);
+        put_text(sheet, row, 15, placement.row_show, fill);
+        put_time(sheet, row, 16, placement.row_time, fill);
+    } else {
+        for (int column = 13; column <= 16; ++column)
+            put_blank(sheet, row, column, fill);
+    }
+}
+
+}  // namespace
+
+void write_spots_sheet(report_formats& formats, const run_record& record) {
+    report_sheet sheet = add_report_sheet(formats, "Spots");
+    put_header(sheet, 0, spot_columns);
+    int row = 1;
+    for (const spot_record* spot : spots_in_plan_order(record))
+        put_spot_row(sheet, row++, *spot);
+    worksheet_freeze_panes(sheet.ws, 1, 0);
+    worksheet_autofilter(sheet.ws, 0, 0, row - 1, static_cast<lxw_col_t>(spot_columns.size() - 1));
+    fit_columns(sheet);
+}
+
+}  // namespace tvdispo::report

@@ -1,0 +1,146 @@
+// The Summary sheet: the campaign, how the run went, the files it wrote, one
+// row per station with its counts and a total, and the plan's sheets.
+#include <string>
+#include <vector>
+
+#include "report/report_sheet.h"
+#include "report/run_summary.h"
+
+namespace tvdispo::report {
+
+namespace {
+
+const std::vector<std::string> station_columns = {
+    "Station", "Plan sheet(s)", "Disposition profile", "Output file", "Spots read",
+    "Exact",   "Relaxed",       "Of those moved",      "Next month",  "Not placed"};
+
+// A caption in the first column and its value beside it.
+void put_caption(report_sheet& sheet, int row, const std::string& caption) {
+    put_text(sheet, row, 0, caption, 0, true);
+}
+
+int put_campaign(report_sheet& sheet, int row, const run_record& record) {
+    const std::optional<campaign_record>& campaign = record.campaign;
+    put_caption(sheet, row, "Client");
+    if (campaign)
+        put_text(sheet, row, 1, campaign->client);
+    put_caption(sheet, ++row, "Brand");
+    if (campaign)
+        put_text(sheet, row, 1, campaign->brand);
+    put_caption(sheet, ++row, "Campaign");
+    if (campaign)
+        put_text(sheet, row, 1, campaign->campaign);
+    put_caption(sheet, ++row, "Start");
+    if (campaign && campaign->start_date)
+        put_date(sheet, row, 1, *campaign->start_date);
+    put_caption(sheet, ++row, "End");
+    if (campaign && campaign->end_date)
+        put_date(sheet, row, 1, *campaign->end_date);
+    return row + 1;
+}
+
+int put_run(report_sheet& sheet, int row, const run_record& record) {
+    put_caption(sheet, row, "Run started");
+    put_value(sheet, row++, 1, make_date(record.started));
+    put_caption(sheet, row, "Mode");
+    put_text(sheet, row++, 1,
+             record.check ? "check (tvdispo --check): no form was written" : "run");
+    put_caption(sheet, row, "Outcome");
+    std::uint32_t fill = record.outcome == run_outcome::complete
+                             ? outcome_fill(spot_outcome::exact)
+                             : outcome_fill(spot_outcome::no_cell);
+    put_text(sheet, row++, 1, run_outcome_text(record.outcome), fill, true);
+    if (!record.message.empty()) {
+        put_caption(sheet, row, "Message");
+        put_text(sheet, row++, 1, record.message);
+    }
+    if (!record.log_file.empty()) {
+        put_caption(sheet, row, "Run log");
+        put_text(sheet, row++, 1, record.log_file);
+    }
+    return row;
+}
+
+// A list under a caption, one entry per row, or `none` when it is empty.
+int put_list(report_sheet& sheet, int row, const std::string& caption,
+             const std::vector<std::string>& entries, const std::string& none) {
+    put_caption(sheet, row++, caption);
+    if (entries.empty())
+        put_text(sheet, row++, 1, none);
+    for (const std::string& entry : entries)
+        put_text(sheet, row++, 1, entry);
+    return row;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
+void put_counts(report_sheet& sheet, int row, const station_tally& tally, bool bold) {
+    std::int64_t counts[] = {tally.read,  tally.exact,      tally.relaxed,
+                             tally.moved, tally.next_month, tally.not_placed};
+    int column = 4;
+    for (std::int64_t count : counts)
+        put_number(sheet, row, column++, static_cast<double>(count), 0, bold);
+}
+
+int put_stations(report_sheet& sheet, int row, const run_record& record) {
+    put_header(sheet, row++, station_columns);
+    std::vector<station_tally> tallies = station_tallies(record);
+    for (std::size_t index = 0; index < record.stations.size(); ++index) {
+        const station_record& station = record.stations[index];
+        put_text(sheet, row, 0, station.tv);
+        put_text(sheet, row, 1, joined(station.plan_sheets));
+        if (station.profile.empty())
+            put_text(sheet, row, 2, "none: not in tv_disp_mappings",
+                     outcome_fill(spot_outcome::no_profile));
+        else
+            put_text(sheet, row, 2, station.profile);
+        put_text(sheet, row, 3, station.output_file);
+        put_counts(sheet, row++, tallies[index], false);
+    }
+    put_text(sheet, row, 0, "Total", 0, true);
+    put_counts(sheet, row++, tallies.back(), true);
+    return row;
+}
+
+int put_plan_sheets(report_sheet& sheet, int row, const run_record& record) {
+    put_header(sheet, row++, {"Plan sheet", "Read as"});
+    for (const plan_sheet_record& plan_sheet : record.plan_sheets) {
+        put_text(sheet, row, 0, plan_sheet.name);
+        if (plan_sheet.cover)
+            put_text(sheet, row, 1, "cover page");
+        else if (plan_sheet.profile.empty())
+            put_text(sheet, row, 1, "none: not in sheet_plan_mappings",
+                     outcome_fill(spot_outcome::no_profile));
+        else
+            put_text(sheet, row, 1, "plan profile " + plan_sheet.profile);
+        ++row;
+    }
+    return row;
+}
+
+}  // namespace
+
+void write_summary_sheet(report_formats& formats, const run_record& record) {
+    report_sheet sheet = add_report_sheet(formats, "Summary");
+    sheet.alignments[1] = LXW_ALIGN_LEFT;  // the values beside the captions, dates included
+    put_text(sheet, 0, 0, record.check ? "Booking check" : "Booking report", 0, true);
+    int row = put_campaign(sheet, 2, record);
+    row = put_run(sheet, row + 1, record);
+    row = put_list(sheet, row + 1, "Files written", record.files_written, "none");
+    row = put_stations(sheet, row + 1, record);
+    row = put_plan_sheets(sheet, row + 1, record);
+    if (record.check)
+        row = put_list(sheet, row + 1, "Problems", record.problems, "none");
+    put_list(sheet, row + 1, "Warnings", record.warnings, "none");
+    // The captions of the first column are short; the lists under them run on.
+    sheet.widths.resize(std::max<std::size_t>(sheet.widths.size(), 1));
+    fit_columns(sheet);
+    print_one_page_wide(sheet);
+}
+
+}  // namespace tvdispo::report

@@ -1,0 +1,171 @@
+#pragma once
+// The plain record of what a run did, kept while it runs: the campaign, each
+// spot read from the plan and what became of it, the warnings, the files
+// written and how the run ended. The driver, the filler and the matcher's
+// caller fill it in as they go; the booking report and the check's summary
+// are made from it afterwards, and only they know how it is laid out for the
+// planner. A run without a report keeps no record at all.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "cells/time_of_day.h"
+#include "cells/value.h"
+#include "plan/spot_position.h"
+
+namespace tvdispo {
+
+// What became of a spot read from the plan. A spot stays not_reached until
+// something happens to it, so a run that stops leaves its later spots so.
+enum class spot_outcome {
+    exact,        // placed by the exact pass (same show and start time)
+    relaxed,      // placed by the relaxed pass in a row of the same show and start
+    moved,        // placed by the relaxed pass into another show or a later start
+    next_month,   // skipped as a day of the next month
+    no_cell,      // no free cell fits it
+    no_profile,   // its station has no disposition profile
+    replaced,     // its station was read again from a later plan sheet
+    not_reached,  // the run stopped before its turn
+};
+
+// Where a placed spot went: the form's sheet and cell, and the programme row
+// that received it (its show, "" when the form has no show column, and start).
+struct form_placement {
+    std::string form_sheet;
+    std::int64_t row = 0;
+    std::int64_t column = 0;
+    bool exact = false;  // the exact pass placed it
+    std::string row_show;
+    time_of_day row_time;
+};
+
+struct spot_record {
+    std::string tv;
+    std::string plan_sheet;
+    std::int64_t plan_row = 0;
+    std::int64_t plan_column = 0;
+    value lab;
+    value date;
+    std::string show_name;
+    time_of_day time_start;
+    time_of_day time_end;
+    value allowed_days;
+    value position;
+    spot_outcome outcome = spot_outcome::not_reached;
+    std::string output_file;  // the profile's output, once its turn has come
+    std::optional<form_placement> placement;
+};
+
+// A plan sheet met in the walk: the cover page, a sheet read with a plan
+// profile, or a sheet without one (profile empty, cover false).
+struct plan_sheet_record {
+    std::string name;
+    bool cover = false;
+    std::string profile;
+};
+
+// A station met in the plan: its disposition profile (empty without one), the
+// plan sheets it was read from, and its profile's output file.
+struct station_record {
+    std::string tv;
+    std::string profile;
+    std::vector<std::string> plan_sheets;
+    std::string output_file;
+};
+
+// Something the run accepted that looks like a mistake: what it is, where
+// (file, sheet, cell or key) and what the planner should check.
+struct attention_item {
+    std::string what;
+    std::string where;
+    std::string check;
+};
+
+enum class run_outcome { complete, refused, stopped };
+
+struct campaign_record {
+    std::string client;
+    std::string brand;
+    std::string campaign;
+    std::optional<calendar_date> start_date;
+    std::optional<calendar_date> end_date;
+};
+
+struct run_record {
+    bool check = false;    // made by tvdispo --check, which writes no form
+    date_value started;    // local date and time of the start
+    std::string log_file;  // empty when no log file is written
+    std::optional<campaign_record> campaign;
+    std::vector<plan_sheet_record> plan_sheets;
+    std::vector<station_record> stations;
+    std::vector<spot_record> spots;  // in the order read
+    std::vector<std::string> warnings;
+    std::vector<std::string> files_written;
+    std::vector<attention_item> attention;
+    std::vector<std::string> problems;  // what would stop a run, in the order found
+    run_outcome outcome = run_outcome::complete;
+    std::string message;         // the refusal or the error that stopped the run
+    std::string current_output;  // the output file of the profile in work
+    // Spot by its plan cell, for the events that name a spot_position.
+    std::unordered_map<std::string, std::size_t> spot_index;
+};
+
+// The local date and time now, as the report shows when the run started.
+date_value local_time_now();
+
+// Notes a plan sheet of the walk.
+void record_plan_sheet(run_record& record, const std::string& name, bool cover,
+                       const std::string& profile);
+
+// Notes the spots one plan sheet gave, station by station in its order. A
+// station met before has its earlier spots marked replaced.
+void record_spots_read(run_record& record, const std::string& plan_sheet,
+                       const station_positions& found);
+
+// Notes a station's disposition profile; without one (empty) its spots are
+// marked no_profile.
+void record_station_profile(run_record& record, const std::string& tv, const std::string& profile);
+
+// Notes that the profile's turn has come: its stations' spots go to `output_file`.
+void record_profile_output(run_record& record, const std::string& profile,
+                           const std::string& output_file);
+
+// What the filler did with a spot. A spot the record does not know (read
+// without a plan cell) is ignored.
+void record_spot_placed(run_record& record, const spot_position& spot,
+                        const form_placement& placement);
+void record_spot_next_month(run_record& record, const spot_position& spot);
+// A spot without a cell stops a run: `message` is recorded as by record_stop.
+void record_spot_without_cell(run_record& record, const spot_position& spot,
+                              const std::string& message);
+
+// Whether a placement by the relaxed pass went into another show or a later
+// start than the plan gave: the row's start is later, or the form names a
+// show for the row and it is another one.
+bool placement_moves_spot(const spot_record& spot, const form_placement& placement);
+
+// The file named by `name` was written by the run.
+void record_file_written(run_record& record, const std::string& name);
+
+// How the run ended: refused, or stopped by an error. The first message
+// stays the run's message; a check, which goes on, notes every one as a
+// problem (the same message twice in a row once).
+void record_refusal(run_record& record, const std::string& message);
+void record_stop(run_record& record, const std::string& message);
+
+// The spot read from `sheet`'s cell (row, column); nullptr when none was.
+spot_record* recorded_spot(run_record& record, const std::string& sheet, std::int64_t row,
+                           std::int64_t column);
+
+// Spots in plan order: by the plan sheets' order in the walk, then row, then
+// column. The record keeps them in the order read, which groups them by station.
+std::vector<const spot_record*> spots_in_plan_order(const run_record& record);
+
+// The station record of `tv`, added when missing.
+station_record& recorded_station(run_record& record, const std::string& tv);
+
+}  // namespace tvdispo

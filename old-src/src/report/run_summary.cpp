@@ -1,0 +1,129 @@
+#include "report/run_summary.h"
+
+#include "cells/workbook.h"
+
+namespace tvdispo {
+
+namespace {
+
+void count(station_tally& tally, const spot_record& spot) {
+    ++tally.read;
+    switch (spot.outcome) {
+        case spot_outcome::exact:
+            ++tally.exact;
+            break;
+        case spot_outcome::moved:
+            ++tally.moved;
+            ++tally.relaxed;
+            break;
+        case spot_outcome::relaxed:
+            ++tally.relaxed;
+            break;
+        case spot_outcome::next_month:
+            ++tally.next_month;
+            break;
+        case spot_outcome::no_cell:
+            ++tally.no_cell;
+            ++tally.not_placed;
+            break;
+        default:
+            ++tally.not_placed;
+    }
+}
+
+// The show and start of a spot or a row as one phrase: "Evening News at 19:00".
+std::string slot_text(const std::string& show, const time_of_day& time) {
+    std::string text = show.empty() ? "no show" : show;
+    std::string at = time_text(time);
+    return at.empty() ? text : text + " at " + at;
+}
+
+attention_item moved_item(const spot_record& spot) {
+    const form_placement& placement = *spot.placement;
+    std::string cell = column_letters(placement.column) + std::to_string(placement.row);
+    return {"Spot " + cell_text(spot.lab) + " of " + spot.tv + " on " + cell_text(spot.date) +
+                " booked in another programme row by the relaxed pass",
+            plan_place(spot) + "; " + spot.output_file + ", sheet " + placement.form_sheet +
+                ", cell " + cell,
+            "planned " + slot_text(spot.show_name, spot.time_start) + ", booked in " +
+                slot_text(placement.row_show, placement.row_time) +
+                ": check the plan's show and time against the form's programme rows"};
+}
+
+}  // namespace
+
+std::string spot_outcome_text(spot_outcome outcome) {
+    switch (outcome) {
+        case spot_outcome::exact:
+            return "exact";
+        case spot_outcome::relaxed:
+            return "relaxed";
+        case spot_outcome::moved:
+            return "moved";
+        case spot_outcome::next_month:
+            return "next month";
+        case spot_outcome::no_cell:
+            return "no cell";
+        case spot_outcome::no_profile:
+            return "station without profile";
+        case spot_outcome::replaced:
+            return "replaced by a later plan sheet";
+        case spot_outcome::not_reached:
+            break;
+    }
+    return "not reached";
+}
+
+std::string run_outcome_text(run_outcome outcome) {
+    switch (outcome) {
+        case run_outcome::complete:
+            return "complete";
+        case run_outcome::refused:
+            return "refused";
+        case run_outcome::stopped:
+            break;
+    }
+    return "stopped by an error";
+}
+
+std::string time_text(const time_of_day& time) {
+    if (time.current == time_of_day::state::untimed)
+        return "untimed";
+    if (time.current == time_of_day::state::absent)
+        return "";
+    return format_time_of_day(time);
+}
+
+std::vector<station_tally> station_tallies(const run_record& record) {
+    std::vector<station_tally> tallies;
+    std::unordered_map<std::string, std::size_t> index;
+    for (const station_record& station : record.stations) {
+        index.emplace(station.tv, tallies.size());
+        tallies.push_back({station.tv});
+    }
+    station_tally total;
+    for (const spot_record& spot : record.spots) {
+        auto found = index.find(spot.tv);
+        if (found != index.end())
+            count(tallies[found->second], spot);
+        count(total, spot);
+    }
+    tallies.push_back(total);
+    return tallies;
+}
+
+std::vector<attention_item> attention_items(const run_record& record) {
+    std::vector<attention_item> items = record.attention;
+    for (const spot_record* spot : spots_in_plan_order(record)) {
+        if (spot->outcome == spot_outcome::moved && spot->placement)
+            items.push_back(moved_item(*spot));
+    }
+    return items;
+}
+
+std::string plan_place(const spot_record& spot) {
+    return "plan sheet " + spot.plan_sheet + ", cell " + column_letters(spot.plan_column) +
+           std::to_string(spot.plan_row);
+}
+
+}  // namespace tvdispo

@@ -1,0 +1,45 @@
+#pragma once
+// What the booking report and the check's summary both tell from a run's
+// record: the words for outcomes, the counts per station, and the attention
+// items, those the run noted and those its placements make.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "report/run_record.h"
+
+namespace tvdispo {
+
+// The word for an outcome in the report's Spots sheet ("exact", "next month").
+std::string spot_outcome_text(spot_outcome outcome);
+
+// The word for how the run ended ("complete", "refused", "stopped by an error").
+std::string run_outcome_text(run_outcome outcome);
+
+// A time as the planner reads it: HH:MM, or "untimed", or "" for no time.
+std::string time_text(const time_of_day& time);
+
+// The counts of one station, or (station empty) of all stations together.
+struct station_tally {
+    std::string tv;
+    std::int64_t read = 0;
+    std::int64_t exact = 0;
+    std::int64_t relaxed = 0;  // every spot of the relaxed pass, the moved ones included
+    std::int64_t moved = 0;
+    std::int64_t next_month = 0;
+    std::int64_t no_cell = 0;
+    std::int64_t not_placed = 0;  // no cell, no profile, replaced or not reached
+};
+
+// One tally per station in the order the stations were met, then the total.
+std::vector<station_tally> station_tallies(const run_record& record);
+
+// The items the run noted, then one for each spot moved by the relaxed pass.
+std::vector<attention_item> attention_items(const run_record& record);
+
+// Where a spot was read: the plan sheet and its cell ("Plan!E7" as
+// "sheet Plan, cell E7").
+std::string plan_place(const spot_record& spot);
+
+}  // namespace tvdispo

@@ -1,0 +1,435 @@
+#include "run/driver.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cells/fatal_error.h"
+#include "cells/unicode_text.h"
+#include "cells/value.h"
+#include "cells/workbook.h"
+#include "disposition/filler.h"
+#include "plan/cover_page.h"
+#include "plan/ordered_map.h"
+#include "plan/spot_grid.h"
+#include "platform/folder_lock.h"
+#include "platform/temporary_files.h"
+#include "report/attention_config.h"
+#include "report/attention_plan.h"
+#include "report/booking_report.h"
+#include "report/check_listing.h"
+#include "report/run_record.h"
+#include "run/blank_copy.h"
+#include "run/config.h"
+#include "run/legacy_conversion.h"
+#include "run/memory_shortage.h"
+#include "run/output_name.h"
+#include "run/report_file.h"
+#include "run/run_log.h"
+#include "run/scratch_folder.h"
+
+namespace tvdispo {
+
+namespace {
+
+const std::string rule(35, '-');
+
+const std::string month_refusal = "Start and end date of campaign must belong to the same month.";
+
+// What the walk of the plan gathers: the last cover page read, if any, and
+// every station's spots.
+struct plan_reading {
+    std::optional<cover_page_info> cover;
+    station_positions target_positions;
+};
+
+// The files that one disposition profile makes, all in the working folder.
+struct output_files {
+    std::string blank;      // file_disposition_blank as configured
+    bool legacy = false;    // the blank's path does not end with ".xlsx"
+    std::string filled;     // the output path, which receives the filled workbook
+    std::string converted;  // legacy only: the converted, unfilled blank
+};
+
+// Files this run has written so far; a later profile may not take one over.
+using written_files = std::set<std::string>;
+
+// What the whole run shares: the configuration, the plan's path and, when a
+// report is made or the run is a check, the record of what it does.
+struct run_context {
+    config conf;
+    config_section g_conf;
+    std::string plan_path;
+    run_record* record = nullptr;       // nullptr: nothing is recorded
+    bool check = false;                 // tvdispo --check: no file is written
+    std::optional<std::string> report;  // general.file_report, once found sound
+};
+
+// Stores a plan sheet's stations into the run's map. A station met before is
+// warned about; its new list replaces the old one and keeps the old place.
+void merge_positions(station_positions& target_positions, station_positions found) {
+    for (auto& [tv, positions] : found) {
+        if (target_positions.contains(tv)) {
+            log_warning("You already have extracted positions for tv " + tv +
+                        ". Maybe you have multiple occurences plan for this " + tv +
+                        " which is not recommended.");
+        }
+        target_positions.store(tv, std::move(positions));
+    }
+}
+
+// One sheet of the walk: the cover page (known by `cover_key`, the lower
+// case of cover_page_sheet) first, so that no mapping can make it a plan
+// sheet; then a mapped plan sheet; else a warning.
+void read_plan_sheet(const sheet& ws, const std::string& cover_key, const run_context& run,
+                     plan_reading& reading) {
+    const config_section& g_conf = run.g_conf;
+    std::string name = sheet_title(ws);
+    std::string key = lower_unicode(name);
+    if (key == cover_key) {
+        if (run.record)
+            record_plan_sheet(*run.record, name, true, "");
+        reading.cover = extract_cover_page_info(ws, g_conf);
+        return;
+    }
+    std::optional<std::string> profile = config_mapping_entry(run.conf, "sheet_plan_mappings", key);
+    if (!profile) {
+        if (run.record)
+            record_plan_sheet(*run.record, name, false, "");
+        log_warning("There is no plan configuration for sheet " + name);
+        return;
+    }
+    if (run.record)
+        record_plan_sheet(*run.record, name, false, *profile);
+    config_section p_conf = config_section_named(run.conf, *profile, "sheet_plan_mappings");
+    station_positions found = extract_target_positions(ws, g_conf, p_conf);
+    if (run.record) {
+        record_spots_read(*run.record, name, found);
+        for (attention_item& item : plan_sheet_attention(ws, g_conf, run.plan_path))
+            run.record->attention.push_back(std::move(item));
+    }
+    merge_positions(reading.target_positions, std::move(found));
+}
+
+// Walks the plan's sheets in workbook order, by position, so that two sheets
+// of one name are each read; the plan is closed afterwards. Each sheet is
+// read once, so its parsed cells go before the next sheet's come: a large
+// plan is never held whole.
+plan_reading read_plan(const run_context& run) {
+    workbook plan = naming_memory_shortage("read " + run.plan_path,
+                                           [&] { return open_workbook_cached(run.plan_path); });
+    std::string cover_key = lower_unicode(config_text(run.g_conf, "cover_page_sheet"));
+    plan_reading reading;
+    for (int position = 0; position < sheet_count(plan); ++position) {
+        sheet ws = sheet_at(plan, position);
+        naming_memory_shortage("read " + run.plan_path + ", sheet '" + sheet_title(ws) + "'",
+                               [&] { read_plan_sheet(ws, cover_key, run, reading); });
+        release_sheet(ws);
+    }
+    close_workbook(plan);
+    return reading;
+}
+
+// The reason to refuse the run, or nullopt when the campaign can be made.
+std::optional<std::string> campaign_refusal(const std::optional<cover_page_info>& cover) {
+    if (!cover || is_empty(cover->client) || is_empty(cover->brand) || is_empty(cover->campaign) ||
+        cover->spots_info.empty()) {
+        return "Client name, brand name, campaign name, start and end campaign date, and spot "
+               "info are mandatory. They should be supplied inside cover page sheet of the plan.";
+    }
+    if (cover->start_date.month != cover->end_date.month) {
+        return month_refusal;
+    }
+    return std::nullopt;
+}
+
+// Logs the campaign's cover page: client, brand, dates and the spots' information.
+void log_summary(const cover_page_info& cover) {
+    log(rule);
+    log("Client\t" + cell_text(cover.client));
+    log("Brand\t" + cell_text(cover.brand));
+    log("Camp.\t" + cell_text(cover.campaign));
+    log("Starts\t" + calendar_date_text(cover.start_date));
+    log("Ends\t" + calendar_date_text(cover.end_date));
+    log("Year\t" + std::to_string(cover.start_date.year));
+    log("Month\t" + std::to_string(cover.start_date.month));
+    log(rule);
+    log("Spot info:");
+    for (const spot_info& spot : cover.spots_info) {
+        log(cell_text(spot.lab) + "\t" + cell_text(spot.name) + "\t" + cell_text(spot.duration));
+    }
+    log(rule);
+}
+
+// Files each station under its disposition profile; the profiles come in the
+// order of their first station. Stations without a profile are warned about.
+ordered_map<station_positions> group_by_disposition(const run_context& run,
+                                                    station_positions target_positions) {
+    ordered_map<station_positions> tvs_per_disp;
+    for (auto& [tv, positions] : target_positions) {
+        std::optional<std::string> disp = config_mapping_entry(run.conf, "tv_disp_mappings", tv);
+        if (run.record)
+            record_station_profile(*run.record, tv, disp.value_or(""));
+        if (!disp) {
+            log_warning("TV " + tv + " is not supported.");
+            continue;
+        }
+        tvs_per_disp[*disp].store(tv, std::move(positions));
+    }
+    return tvs_per_disp;
+}
+
+// The files of one profile: its blank, and the output named after the
+// campaign, which keeps the blank's kind (.xls for a legacy blank).
+output_files output_files_of(const std::string& disp, const config_section& d_conf,
+                             const cover_page_info& cover) {
+    output_files files;
+    files.blank = config_path(d_conf, "file_disposition_blank");
+    files.legacy = !files.blank.ends_with(".xlsx");
+    std::string name =
+        output_name(disp, cover.client, cover.brand, cover.start_date.year, cover.start_date.month);
+    files.filled = name + (files.legacy ? ".xls" : ".xlsx");
+    if (files.legacy)
+        files.converted = files.filled + "x";
+    return files;
+}
+
+// Everything that must hold before anything of the profile is written: plain
+// names in the working folder, not taken by an earlier profile of this run,
+// and never the plan or the blank themselves.
+void check_output_files(const std::string& disp, const output_files& files,
+                        const std::string& plan_path, const written_files& written) {
+    std::vector<std::string> paths = {files.filled};
+    if (files.legacy)
+        paths.push_back(files.converted);
+    for (const std::string& path : paths) {
+        check_output_file_name(path);
+        if (written.contains(path)) {
+            throw fatal_error("The disposition profile \"" + disp + "\" gives the output file \"" +
+                              path +
+                              "\", which an earlier profile of this run has written; "
+                              "give the profiles names that differ once \"disp\" is removed, "
+                              "\"_\" turned into blanks and letters made upper case.");
+        }
+        check_output_not_input(path, plan_path, "plan");
+        check_output_not_input(path, files.blank, "blank disposition");
+    }
+    if (files.legacy)
+        blank_format_of(files.blank);
+}
+
+// Copies the blank to the output path and opens the copy, or for a legacy
+// blank its converted copy, for editing. The blank is read once, and the
+// workbook opened from the bytes written, never again from the output path:
+// whatever else writes there meanwhile, the form filled is the blank's.
+workbook open_output_copy(const output_files& files, run_record* record) {
+    std::string blank = naming_memory_shortage(
+        "read " + files.blank, [&] { return read_input_file(files.blank, "blank disposition"); });
+    naming_memory_shortage("write " + files.filled,
+                           [&] { write_as_new_file(files.filled, blank); });
+    if (!files.legacy) {
+        return naming_memory_shortage("read " + files.blank, [&] {
+            return open_workbook_for_editing_from(files.filled, std::move(blank));
+        });
+    }
+    workbook converted = naming_memory_shortage("convert " + files.blank, [&] {
+        return convert_blank(files.blank, blank, files.converted);
+    });
+    if (record)
+        record_file_written(*record, files.converted);
+    return converted;
+}
+
+// A check writes nothing in the working folder: it fills the blank itself in
+// memory, or a legacy blank's conversion made in a private folder.
+void check_output(const output_files& files, const std::function<void(workbook&)>& fill) {
+    std::string blank = read_input_file(files.blank, "blank disposition");
+    if (!files.legacy) {
+        workbook wb = open_workbook_for_editing_from(files.blank, std::move(blank));
+        fill(wb);
+        return;
+    }
+    scratch_folder scratch("check");
+    workbook wb = convert_blank(files.blank, blank, scratch.path + "/blank.xlsx");
+    fill(wb);
+    close_workbook(wb);
+}
+
+// One profile's output: copy of the blank, filled and saved at its path.
+void make_output(const std::string& disp, const station_positions& stations, const run_context& run,
+                 const cover_page_info& cover, written_files& written) {
+    config_section d_conf = config_section_named(run.conf, disp, "tv_disp_mappings");
+    output_files files = output_files_of(disp, d_conf, cover);
+    check_output_files(disp, files, run.plan_path, written);
+    written.insert(files.filled);
+    if (files.legacy)
+        written.insert(files.converted);
+    if (run.record)
+        record_profile_output(*run.record, disp, files.filled);
+    auto fill = [&](workbook& wb) {
+        fill_disposition(wb, stations, d_conf, run.g_conf, cover.start_date.year,
+                         cover.start_date.month, cover, run.record);
+    };
+    if (run.check) {
+        naming_memory_shortage("fill a copy of " + files.blank, [&] { check_output(files, fill); });
+        return;
+    }
+    workbook wb = open_output_copy(files, run.record);
+    naming_memory_shortage("fill " + files.filled, [&] { fill(wb); });
+    naming_memory_shortage("write " + files.filled, [&] { save_workbook(wb, files.filled); });
+    close_workbook(wb);
+    if (run.record)
+        record_file_written(*run.record, files.filled);
+}
+
+// A check goes on past a profile that fails: its error is noted as a
+// problem and the next profile is made all the same.
+void make_output_checked(const std::string& disp, const station_positions& stations,
+                         const run_context& run, const cover_page_info& cover,
+                         written_files& written) {
+    if (!run.check) {
+        make_output(disp, stations, run, cover, written);
+        return;
+    }
+    try {
+        make_output(disp, stations, run, cover, written);
+    } catch (const fatal_error& error) {
+        record_stop(*run.record, error.what());
+    }
+}
+
+// The output files that the profiles will write, for the report's name to
+// be checked against before the first of them is made.
+std::vector<std::string> planned_outputs(const run_context& run,
+                                         const ordered_map<station_positions>& tvs_per_disp,
+                                         const cover_page_info& cover) {
+    std::vector<std::string> names;
+    for (const auto& [disp, stations] : tvs_per_disp) {
+        config_section d_conf = config_section_named(run.conf, disp, "tv_disp_mappings");
+        output_files files = output_files_of(disp, d_conf, cover);
+        names.push_back(files.filled);
+        if (files.legacy)
+            names.push_back(files.converted);
+    }
+    return names;
+}
+
+campaign_record campaign_of(const cover_page_info& cover) {
+    auto text_of = [](const value& v) { return is_empty(v) ? std::string() : cell_text(v); };
+    return {text_of(cover.client), text_of(cover.brand), text_of(cover.campaign), cover.start_date,
+            cover.end_date};
+}
+
+// The run from the plan to the last output. A check goes on past a
+// campaign of two months (with the start's month) and past failing profiles.
+int run_campaign(run_context& run) {
+    plan_reading reading = read_plan(run);
+    if (run.record && reading.cover)
+        run.record->campaign = campaign_of(*reading.cover);
+    if (std::optional<std::string> refusal = campaign_refusal(reading.cover)) {
+        log_error(*refusal);
+        if (run.record)
+            record_refusal(*run.record, *refusal);
+        if (!run.check || *refusal != month_refusal)
+            return 1;
+    }
+    const cover_page_info& cover = *reading.cover;
+    log_summary(cover);
+    ordered_map<station_positions> tvs_per_disp =
+        group_by_disposition(run, std::move(reading.target_positions));
+    if (run.report) {
+        // A report refused for its name is not written at all.
+        std::string report = *run.report;
+        run.report.reset();
+        check_report_not_output(report, planned_outputs(run, tvs_per_disp, cover));
+        run.report = report;
+    }
+    written_files written;
+    for (const auto& [disp, stations] : tvs_per_disp) {
+        make_output_checked(disp, stations, run, cover, written);
+    }
+    return run.record && run.record->outcome != run_outcome::complete ? 1 : 0;
+}
+
+// The items found from the whole run, once it has ended.
+void note_final_attention(const run_context& run) {
+    for (attention_item& item : campaign_attention(*run.record, run.plan_path))
+        run.record->attention.push_back(std::move(item));
+    for (attention_item& item : config_attention(run.conf))
+        run.record->attention.push_back(std::move(item));
+}
+
+// The report and, for a check, its listing: written at the very end, also
+// after a refusal or an error. The report's line goes to standard output
+// alone, not to the log.
+void finish_record(const run_context& run) {
+    note_final_attention(run);
+    if (run.check)
+        std::cout << check_listing(*run.record) << std::flush;
+    if (!run.report)
+        return;
+    write_booking_report(*run.record, *run.report);
+    std::cout << "Booking report: " << *run.report << std::endl;
+}
+
+// After an error the report is written all the same; should that fail as
+// well, both messages go on to main.
+void finish_record_after_error(const run_context& run, const std::string& error) {
+    log_listen_to_warnings({});
+    try {
+        finish_record(run);
+    } catch (const fatal_error& failure) {
+        throw fatal_error(error + "\n" + failure.what());
+    }
+}
+
+}  // namespace
+
+int run_driver(const run_options& options) {
+    // Before anything is written: a second run in this folder meanwhile
+    // could otherwise overwrite this one's outputs halfway. A check writes
+    // nothing there and takes no lock.
+    folder_lock lock;
+    if (options.check)
+        log_to_file(false);
+    else
+        folder_lock_take(".", lock);
+    run_context run{
+        naming_memory_shortage("read config.json", [] { return read_config("config.json"); })};
+    run.g_conf = config_section_named(run.conf, "general");
+    run.plan_path = config_path(run.g_conf, "file_plan");
+    run.check = options.check;
+    run.report = report_file_name(run.conf, run.g_conf, run.plan_path);
+    if (!run.report && !options.check)
+        return run_campaign(run);
+    run_record record;
+    record.check = options.check;
+    record.started = local_time_now();
+    record.log_file = options.check ? "" : log_file_name();
+    run.record = &record;
+    log_listen_to_warnings([&record](const std::string& msg) { record.warnings.push_back(msg); });
+    int status = 0;
+    try {
+        status = run_campaign(run);
+    } catch (const fatal_error& error) {
+        // Noted for the report, which is written before the error goes on to
+        // main; a check lists it among the problems and ends there.
+        record_stop(record, error.what());
+        status = 1;
+        if (!options.check) {
+            finish_record_after_error(run, error.what());
+            throw;
+        }
+    }
+    log_listen_to_warnings({});
+    finish_record(run);
+    return status;
+}
+
+}  // namespace tvdispo

@@ -1,0 +1,39 @@
+#pragma once
+// Turning a blank that is not named .xlsx into an Office Open XML workbook.
+// Legacy workbooks (BIFF8 .xls) go through LibreOffice headless; an .xlsx
+// under another name (".XLSX", no extension) is already in the modern format
+// and is copied unchanged, so its styles and their indices stay as they are.
+
+#include <string>
+
+#include "cells/workbook.h"
+
+namespace tvdispo {
+
+enum class blank_format { legacy_workbook, zipped_workbook };
+
+// What the first bytes of `path` say: the OLE2 compound file signature
+// (D0 CF 11 E0 A1 B1 1A E1) of a legacy workbook, or a zip. Fatal error naming
+// the file when it is neither, cannot be read or is not a regular file.
+blank_format blank_format_of(const std::string& path);
+
+struct conversion_settings {
+    std::string program = "soffice";  // looked up on PATH at the time of the call
+    int time_limit_seconds = 120;
+};
+
+// Writes the modern-format workbook of the blank `source`, whose content
+// `blank_bytes` the caller read, to `target` as a new file (temporary file,
+// then rename), and returns it opened for editing from the bytes written. A
+// legacy workbook is converted by `settings.program` in a private temporary
+// folder, from a neutrally named copy, with a fresh LibreOffice profile and
+// its temporary files there, and the folder is removed in every case. What
+// the converter wrote is checked in that folder first: it must open as a
+// workbook whose every sheet reads within the size and zip-bomb rules of any
+// input; otherwise nothing reaches `target`. Fatal error when the format is
+// not one of blank_format_of's, LibreOffice is not on PATH, does not finish
+// within the time limit, or writes no sound workbook.
+workbook convert_blank(const std::string& source, const std::string& blank_bytes,
+                       const std::string& target, const conversion_settings& settings = {});
+
+}  // namespace tvdispo

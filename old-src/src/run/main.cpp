@@ -1,0 +1,109 @@
+// tvdispo: fills the stations' booking forms from a campaign plan.
+#include <exception>
+#include <iostream>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "cells/fatal_error.h"
+#include "platform/console.h"
+#include "platform/stop_signals.h"
+#include "run/driver.h"
+
+namespace {
+
+constexpr std::string_view help_text =
+    "Usage: tvdispo [--check | --help | --version]\n"
+    "\n"
+    "Fills the stations' booking forms (dispositions) of a TV campaign from its plan.\n"
+    "\n"
+    "Run it without arguments in the folder that holds config.json. It reads the plan\n"
+    "workbook and the blank dispositions that config.json names, and writes into that\n"
+    "same folder one filled disposition workbook per disposition profile and the run\n"
+    "log (log_YYYY_MM_DD_HH_MM_SS.txt). The plan and the blanks are never changed.\n"
+    "Legacy .xls blanks are converted with LibreOffice (soffice), which must then be\n"
+    "installed.\n"
+    "\n"
+    "With general.file_report set in config.json (a file name such as\n"
+    "\"Booking report.xlsx\"), the run also writes a booking report: what became of\n"
+    "every spot, the month of each station at a glance, and what looks like a mistake.\n"
+    "\n"
+    "  --check    do everything a run does, in memory, and write nothing (no form, no\n"
+    "             log file; only the booking report when file_report is set). Goes on\n"
+    "             past what would stop a run and lists, per station, the spots placed\n"
+    "             and not placed, every problem and every item to check. Exit status 0\n"
+    "             when a run would complete, 1 when it would stop or be refused.\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "Exit status: 0 after a complete run, 1 after a refusal (reason in the log) or an\n"
+    "error (message on standard error), 2 for a wrong argument, 130, 143 or 129 when\n"
+    "stopped by SIGINT, SIGTERM or SIGHUP.\n";
+
+// The argument with control characters shown as "?", so the message stays one line.
+std::string controls_masked(std::string_view argument) {
+    std::string shown(argument);
+    for (char& character : shown) {
+        if (static_cast<unsigned char>(character) < 0x20 || character == 0x7f)
+            character = '?';
+    }
+    return shown;
+}
+
+// The answer to a command line with arguments; nothing is read or written.
+// `check` is set for --check, which runs; every other argument is answered here.
+int answer_arguments(int argc, char** argv, bool& check) {
+    std::string_view argument = argv[1];
+    if (argc == 2 && argument == "--help") {
+        std::cout << help_text;
+        return 0;
+    }
+    if (argc == 2 && argument == "--version") {
+        std::cout << "tvdispo " << TVDISPO_VERSION << "\n";
+        return 0;
+    }
+    if (argc == 2 && argument == "--check") {
+        check = true;
+        return 0;
+    }
+    if (argc > 2) {
+        std::cerr << "tvdispo: takes at most one argument; usage: tvdispo [--check | --help | "
+                     "--version]\n";
+    } else {
+        std::cerr << "tvdispo: unknown argument \"" << controls_masked(argument)
+                  << "\"; usage: tvdispo [--check | --help | --version]\n";
+    }
+    return 2;
+}
+
+}  // namespace
+
+// Without arguments (or with --check), runs in the working folder; every fatal error ends here,
+// as its message on standard error and exit status 1.
+int main(int argc, char** argv) {
+    tvdispo::console_start();
+    bool check = false;
+    if (argc > 1) {
+        int answered = answer_arguments(argc, argv, check);
+        if (!check)
+            return answered;
+    }
+    tvdispo::stop_signals_install();
+    try {
+        return tvdispo::run_driver({check});
+    } catch (const tvdispo::fatal_error& error) {
+        std::cout.flush();
+        std::cerr << error.what() << "\n";
+        return 1;
+    } catch (const std::bad_alloc&) {
+        // Where the driver could not tell what it was doing.
+        std::cout.flush();
+        std::cerr << "tvdispo: not enough memory\n";
+        return 1;
+    } catch (const std::exception& error) {
+        // Not a fault the code foresaw; still no crash, and the same exit status.
+        std::cout.flush();
+        std::cerr << "tvdispo: unexpected failure: " << error.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,82 @@
+#include "run/report_file.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "cells/fatal_error.h"
+#include "run/output_name.h"
+
+namespace tvdispo {
+
+namespace {
+
+const std::string report_key = "config.json: general.file_report";
+
+[[noreturn]] void refuse(const std::string& report, const std::string& why) {
+    throw fatal_error(report_key + " is \"" + report + "\", " + why +
+                      "; give the booking report a file name of its own, such as "
+                      "\"Booking report.xlsx\".");
+}
+
+// The same file: the same name as written, or (when both exist) one file.
+bool names_file(const std::string& report, const std::string& input) {
+    std::error_code ignored;
+    if (std::filesystem::path(input).lexically_normal() == std::filesystem::path(report))
+        return true;
+    return std::filesystem::exists(report, ignored) &&
+           std::filesystem::equivalent(report, input, ignored);
+}
+
+// The blanks of the profiles that tv_disp_mappings names, where they are
+// given as texts; the run itself reports missing or ill-kinded ones.
+std::vector<std::string> blank_paths(const config& conf) {
+    std::vector<std::string> sections = config_section_names(conf);
+    auto has = [&](const std::string& name) {
+        return std::find(sections.begin(), sections.end(), name) != sections.end();
+    };
+    std::vector<std::string> blanks;
+    if (!has("tv_disp_mappings"))
+        return blanks;
+    config_section mappings = config_section_named(conf, "tv_disp_mappings");
+    for (const std::string& tv : config_keys(mappings)) {
+        value profile = config_value(mappings, tv);
+        if (profile.kind != value_kind::text || !has(profile.text))
+            continue;
+        config_section d_conf = config_section_named(conf, profile.text);
+        if (!config_has(d_conf, "file_disposition_blank"))
+            continue;
+        value blank = config_value(d_conf, "file_disposition_blank");
+        if (blank.kind == value_kind::text)
+            blanks.push_back(blank.text);
+    }
+    return blanks;
+}
+
+}  // namespace
+
+std::optional<std::string> report_file_name(const config& conf, const config_section& g_conf,
+                                            const std::string& plan_path) {
+    if (!config_has(g_conf, "file_report"))
+        return std::nullopt;
+    value name = config_value(g_conf, "file_report");
+    if (name.kind != value_kind::text) {
+        throw fatal_error(report_key + " must be a file name (a text), not " +
+                          config_value_description(g_conf, "file_report") + ".");
+    }
+    if (const char* fault = file_name_fault(name.text))
+        refuse(name.text, std::string("which cannot be a file in the working folder: ") + fault);
+    if (names_file(name.text, plan_path))
+        refuse(name.text, "the name of the plan");
+    for (const std::string& blank : blank_paths(conf)) {
+        if (names_file(name.text, blank))
+            refuse(name.text, "the name of a profile's blank disposition");
+    }
+    return name.text;
+}
+
+void check_report_not_output(const std::string& report, const std::vector<std::string>& outputs) {
+    if (std::find(outputs.begin(), outputs.end(), report) != outputs.end())
+        refuse(report, "the name of an output file that the run writes");
+}
+
+}  // namespace tvdispo

@@ -1,0 +1,24 @@
+#pragma once
+// The booking report's file: general.file_report, checked before anything is
+// written so that the report can never take the place of an input or a form.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run/config.h"
+
+namespace tvdispo {
+
+// The report's file name when general.file_report is present. Fatal error
+// naming the key when it is not a text, not a plain file name in the working
+// folder (output_name.h), or names the plan or a blank of a profile that
+// tv_disp_mappings names.
+std::optional<std::string> report_file_name(const config& conf, const config_section& g_conf,
+                                            const std::string& plan_path);
+
+// Fatal error naming the key when the report's name is one of `outputs`
+// (the forms and converted copies the run is going to write).
+void check_report_not_output(const std::string& report, const std::vector<std::string>& outputs);
+
+}  // namespace tvdispo

@@ -1,0 +1,97 @@
+#include "run/run_log.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <string_view>
+
+#include "cells/fatal_error.h"
+#include "cells/file_writing.h"
+#include "platform/file_open.h"
+#include "platform/local_clock.h"
+
+namespace tvdispo {
+
+namespace {
+
+// The name from the local time now.
+std::string name_from_clock() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char stamp[64] = "";
+    if (local_clock_time(now, local))
+        std::strftime(stamp, sizeof stamp, "%Y_%m_%d_%H_%M_%S", &local);
+    return std::string("log_") + stamp + ".txt";
+}
+
+// Refuses the run when the log cannot be written, naming the log file.
+[[noreturn]] void fail_to_write(int error) {
+    throw fatal_error("cannot write the log file " + log_file_name() +
+                      " in the working folder: " + std::strerror(error));
+}
+
+// Opened, appended to and closed for every line, so that the file always
+// holds every line logged so far, whatever ends the run. The line goes in one
+// write of the system's own, with no stream buffer to set up for each line
+// (a run can log thousands of lines).
+void append_line(const std::string& line) {
+    std::string text = line + '\n';
+    int file = file_open_appending(log_file_name());
+    if (file < 0)
+        fail_to_write(errno);
+    bool written = file_write_all(file, text);
+    int error = errno;
+    if (::close(file) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written)
+        fail_to_write(error);
+}
+
+// Fixes the name while static objects are made, so before main begins; other
+// static objects that log during their making get the same name through the
+// function-local static.
+const std::string& name_at_start = log_file_name();
+
+bool writing_file = true;
+std::function<void(const std::string&)> warning_listener;
+
+}  // namespace
+
+const std::string& log_file_name() {
+    static const std::string name = name_from_clock();
+    return name;
+}
+
+// A console that cannot take the line does not stop the run: the log file
+// still gets it, and the stream is made usable again for the next line.
+void log(const std::string& msg) {
+    std::cout << msg << '\n' << std::flush;
+    std::cout.clear();
+    if (writing_file)
+        append_line(msg);
+}
+
+void log_warning(const std::string& msg) {
+    log("Warning: " + msg);
+    if (warning_listener)
+        warning_listener(msg);
+}
+
+void log_error(const std::string& msg) {
+    log("Error: " + msg);
+}
+
+void log_to_file(bool on) {
+    writing_file = on;
+}
+
+void log_listen_to_warnings(std::function<void(const std::string&)> listener) {
+    warning_listener = std::move(listener);
+}
+
+}  // namespace tvdispo

@@ -1,0 +1,174 @@
+// A broken converter, a file-size limit, too little memory: each ends in a clear message, with
+// nothing broken or temporary left in the working folder or TMPDIR, the inputs unchanged and no
+// process left running.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bad_input/bad_input_checks.h"
+#include "support/campaign_fixture.h"
+#include "support/hostile_workbook.h"
+#include "support/temp_folder.h"
+#include "support/watched_run.h"
+
+namespace tvdispo::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+namespace fs = std::filesystem;
+
+const std::string output_name = "Dispozicija ALPHA  - Acme Cola 1.2.2024-29.2.2024";
+const std::vector<std::string> campaign_inputs = {"config.json", "plan.xlsx", "blank_alpha.xlsx"};
+
+// No file of the run but its log, outputs of `output_names` and the inputs
+// stands in `folder`: nothing hidden, nothing temporary.
+void expect_only(const fs::path& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : files_in(folder)) {
+        bool log = name.starts_with("log_") && name.ends_with(".txt");
+        bool known = std::find(names.begin(), names.end(), name) != names.end();
+        EXPECT_TRUE(log || known) << "left in the working folder: " << name;
+    }
+}
+
+// The default campaign with a legacy blank (its signature is all the fake
+// converter needs) and a fake converter first on PATH, which runs `script`
+// with $out the folder LibreOffice is told to write into.
+watched_run_options with_fake_converter(const watched_folder& folder, const std::string& script) {
+    campaign_fixture campaign = default_campaign();
+    campaign.profiles[0].blank = "blank_alpha.xls";
+    campaign.profiles[0].write_blank = false;
+    write_campaign(campaign, folder.work());
+    write_file(folder.file("blank_alpha.xls"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    fs::path programs = folder.outside() / "programs";
+    fs::create_directories(programs);
+    write_file((programs / "soffice").string(),
+               "#!/bin/sh\nwhile [ $# -gt 0 ]; do [ \"$1\" = --outdir ] && out=$2; shift; done\n" +
+                   script);
+    fs::permissions(programs / "soffice", fs::perms::owner_all);
+    return {{"PATH=" + programs.string() + ":/usr/bin:/bin"}, {}};
+}
+
+// What the converter writes is checked before it reaches the working folder.
+TEST(broken_converter, output_that_is_no_sound_workbook_is_refused_and_not_kept) {
+    struct output {
+        const char* what;
+        std::string script;
+        const char* message;
+    };
+    temp_folder fixtures;
+    write_campaign(default_campaign(), fixtures.path());
+    std::string bomb = fixtures.file("blank_alpha.xlsx");
+    std::string sheet = workbook_part(bomb, "xl/worksheets/sheet1.xml");
+    std::string rows;
+    for (int i = 0; i < 200'000; ++i)
+        rows += "<row/>";
+    sheet.insert(sheet.find("<sheetData>") + 11, rows);
+    workbook_rebuild(bomb, {{"xl/worksheets/sheet1.xml", sheet}});
+    const output outputs[] = {
+        {"5 KB of garbage after the zip signature",
+         "printf 'PK\\003\\004' > \"$out/blank.xlsx\"\n"
+         "head -c 5000 /dev/urandom >> \"$out/blank.xlsx\"\n",
+         "(LibreOffice's conversion of blank_alpha.xls)\": it is not a zip archive"},
+        {"a sheet that inflates a thousandfold", "cp '" + bomb + "' \"$out/blank.xlsx\"\n",
+         "zip bomb refused"},
+        {"3 GiB starting with the zip signature",
+         "printf 'PK\\003\\004' > \"$out/blank.xlsx\"\ntruncate -s 3G \"$out/blank.xlsx\"\n",
+         "LibreOffice converted the blank disposition \"blank_alpha.xls\" into a file larger "
+         "than 2 GiB"},
+    };
+    for (const output& each : outputs) {
+        SCOPED_TRACE(each.what);
+        watched_folder folder;
+        watched_run_options options = with_fake_converter(folder, each.script);
+        watched_run_result result =
+            folder.run({"config.json", "plan.xlsx", "blank_alpha.xls"}, 60, options);
+        expect_refused(result, each.message);
+        expect_only(folder.work(),
+                    {"config.json", "plan.xlsx", "blank_alpha.xls", output_name + ".xls"});
+    }
+}
+
+// LibreOffice's own temporary files (lu*.tmp) go with the private folder.
+TEST(broken_converter, temporary_files_it_leaves_go_with_its_folder) {
+    temp_folder fixtures;
+    write_campaign(default_campaign(), fixtures.path());
+    watched_folder folder;
+    watched_run_options options = with_fake_converter(
+        folder, "touch \"$TMPDIR/lu1234.tmp\"\nmkdir \"$TMP/lu5678.tmp\"\ncp '" +
+                    fixtures.file("blank_alpha.xlsx") + "' \"$out/blank.xlsx\"\n");
+    watched_run_result result =
+        folder.run({"config.json", "plan.xlsx", "blank_alpha.xls"}, 60, options);
+    expect_contained(result);  // TMPDIR among the places that must stay as they were
+    EXPECT_EQ(result.run.exit_status, 0) << result.run.standard_error;
+    expect_only(folder.work(), {"config.json", "plan.xlsx", "blank_alpha.xls", output_name + ".xls",
+                                output_name + ".xlsx"});
+}
+
+TEST(file_size_limit, is_a_write_error_that_leaves_nothing) {
+    watched_folder folder;
+    write_campaign(default_campaign(), folder.work());
+    // The blank's copy is the first file that does not fit; the log's lines do.
+    watched_run_result result =
+        folder.run(campaign_inputs, 60, {{}, {"/usr/bin/prlimit", "--fsize=2000", "--"}});
+    expect_refused(result,
+                   "Cannot write the output file \"" + output_name + ".xlsx\": File too large");
+    expect_only(folder.work(), campaign_inputs);
+}
+
+// The plan sheet gets 60 MB of numbers below its spots: little to store
+// (numbers that vary compress about tenfold, within the zip-bomb rule), a
+// lot to parse.
+void enlarge_plan_sheet(const std::string& plan) {
+    const std::string part = "xl/worksheets/sheet2.xml";
+    std::string xml = workbook_part(plan, part);
+    std::string rows;
+    unsigned value = 12345;
+    for (int row = 1000; rows.size() < 60'000'000; ++row) {
+        std::string r = std::to_string(row);
+        rows += "<row r=\"" + r + "\">";
+        for (char column = 'A'; column <= 'J'; ++column) {
+            value = value * 1103515245u + 12345u;
+            rows += "<c r=\"" + std::string(1, column) + r + "\"><v>" +
+                    std::to_string(value % 100000) + "</v></c>";
+        }
+        rows += "</row>";
+    }
+    xml.insert(xml.find("</sheetData>"), rows);
+    workbook_rebuild(plan, {{part, xml}});
+}
+
+// Too little memory is told as such, naming the file and the sheet: never an
+// internal type name, never "malformed XML" for a sound part.
+TEST(memory_limit, is_told_naming_the_file_and_sheet) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    temp_folder source;
+    write_campaign(default_campaign(), source.path());
+    enlarge_plan_sheet(source.file("plan.xlsx"));
+    for (int mebibytes : {150, 400, 2000}) {
+        SCOPED_TRACE(std::to_string(mebibytes) + " MiB of address space");
+        watched_folder folder;
+        for (const std::string& name : campaign_inputs)
+            fs::copy_file(source.file(name), folder.file(name));
+        watched_run_result result = folder.run(
+            campaign_inputs, 60,
+            {{}, {"/usr/bin/prlimit", "--as=" + std::to_string(mebibytes * 1024L * 1024L), "--"}});
+        if (mebibytes == 2000) {
+            expect_contained(result);
+            EXPECT_EQ(result.run.exit_status, 0) << "the plan is sound and this is enough for it";
+            continue;
+        }
+        expect_refused(result, "not enough memory to read plan.xlsx, sheet 'Plan'\n");
+        EXPECT_THAT(result.run.standard_error, Not(HasSubstr("alloc")));
+        EXPECT_THAT(result.run.standard_error, Not(HasSubstr("malformed")));
+        expect_only(folder.work(), campaign_inputs);
+    }
+}
+
+}  // namespace
+}  // namespace tvdispo::testing

@@ -1,0 +1,81 @@
+#include "cells/unicode_text.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace tvdispo {
+namespace {
+
+struct text_case {
+    std::string in;
+    std::string out;
+};
+
+TEST(TrimUnicode, RemovesUnicodeWhiteSpaceFromBothEndsOnly) {
+    const std::vector<text_case> cases = {
+        {"  News  ", "News"},
+        {"\t\r\n News \n", "News"},
+        {"\u00a0News\u00a0", "News"},              // no-break space
+        {"\u2003\u3000News\u2028\u205f", "News"},  // em space, ideographic space, line separator
+        {"\u0085News\u000b\u000c", "News"},        // next line, vertical tab, form feed
+        {"Late  Night\u00a0Show", "Late  Night\u00a0Show"},
+        {"\u200bNews\u200b", "\u200bNews\u200b"},  // zero-width space is no white space
+        {"\ufeffNews", "\ufeffNews"},              // nor is the byte order mark
+        {"   ", ""},
+        {"\u00a0", ""},
+        {"", ""},
+        {"\xff News \xfe", "\xff News \xfe"},  // ill-formed bytes are kept and stop the trim
+        {" \xc3 ", "\xc3"},                    // a lone lead byte between blanks
+        {" \xe2\x80 ", "\xe2\x80"},            // a cut-off three-byte sequence
+    };
+    for (const text_case& test : cases)
+        EXPECT_EQ(trim_unicode(test.in), test.out) << test.in;
+}
+
+TEST(LowerUnicode, FullCaseMappingInTheRootLocale) {
+    const std::vector<text_case> cases = {
+        {"NEWS", "news"},
+        {"None", "none"},
+        {"ČAS ŽIVOTA", "čas života"},
+        {"ÀÉÎÕÜ", "àéîõü"},
+        {"ΟΔΟΣ", "οδος"},       // final sigma
+        {"I", "i"},             // no Turkish dotless i in the root locale
+        {"\u0130", "i\u0307"},  // capital I with dot: i and a combining dot
+        {"24", "24"},
+        {"", ""},
+        {"A\xff"
+         "B",
+         "a\ufffd"
+         "b"},  // ill-formed bytes become U+FFFD
+    };
+    for (const text_case& test : cases)
+        EXPECT_EQ(lower_unicode(test.in), test.out) << test.in;
+}
+
+TEST(UpperUnicode, FullCaseMappingInTheRootLocale) {
+    const std::vector<text_case> cases = {
+        {"alpha ", "ALPHA "}, {"straße", "STRASSE"},  {"ǆ", "Ǆ"}, {"ﬁ", "FI"}, {"čas", "ČAS"},
+        {"i", "I"},           {"\xe2\x80", "\ufffd"},
+    };
+    for (const text_case& test : cases)
+        EXPECT_EQ(upper_unicode(test.in), test.out) << test.in;
+}
+
+TEST(ValidUtf8, ReplacesOnlyIllFormedSequences) {
+    const std::vector<text_case> cases = {
+        {"plain", "plain"},
+        {"čas \u00a0 \U0001F600", "čas \u00a0 \U0001F600"},
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"\xff", "\ufffd"},
+        {"a\xc3", "a\ufffd"},
+        {"\xed\xa0\x80", "\ufffd\ufffd\ufffd"},  // an encoded surrogate
+        {"\xc0\xaf", "\ufffd\ufffd"},            // an overlong slash
+    };
+    for (const text_case& test : cases)
+        EXPECT_EQ(valid_utf8(test.in), test.out) << test.in;
+}
+
+}  // namespace
+}  // namespace tvdispo

@@ -1,0 +1,91 @@
+#include "report/attention_config.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tvdispo {
+namespace {
+
+using ::testing::HasSubstr;
+
+// A configuration whose general section, plan profile "grid" and disposition
+// profile "alpha_disp" get `general`, `plan` and `disposition` added to keys
+// that a run reads; "spare" is a section that no mapping names.
+config sample(const std::string& general, const std::string& plan, const std::string& disposition) {
+    return parse_config(R"({"general": {"file_plan": "plan.xlsx", "row_max": 20)" + general +
+                        R"(}, "sheet_plan_mappings": {"plan": "grid"},
+        "tv_disp_mappings": {"tv1": "alpha_disp", "tv2": 7},
+        "grid": {"col_tv": 1)" +
+                        plan + R"(},
+        "alpha_disp": {"col_disp_area_start": 4)" +
+                        disposition + R"(},
+        "spare": {"anything": 1}})");
+}
+
+std::string items_text(const std::vector<attention_item>& items) {
+    std::string text;
+    for (const attention_item& item : items)
+        text += item.what + " | " + item.where + " | " + item.check + "\n";
+    return text;
+}
+
+TEST(ConfigAttention, SoundConfigurationGivesNothing) {
+    EXPECT_EQ(items_text(config_attention(sample(R"(, "file_report": "r.xlsx")",
+                                                 R"(, "no_time": 1, "only_start_time": false)",
+                                                 R"(, "take_first_sheet": true, "just_copy": "yes",
+            "color_to_avoid": "FFC0C0C0", "style_ids_to_avoid": [3],
+            "row_disp_client": 2, "col_disp_client": 2)"))),
+              "");
+}
+
+TEST(ConfigAttention, LikelyMistakesAreNamedWithTheirKey) {
+    struct case_ {
+        std::string general, plan, disposition;
+        std::string where, expected;
+    };
+    std::vector<case_> cases = {
+        {"", "", R"(, "style_ids_to_aviod": [3])", "\"alpha_disp\".style_ids_to_aviod",
+         "did you mean style_ids_to_avoid?"},
+        {R"(, "col_mx": 30)", "", "", "general.col_mx", "did you mean col_max?"},
+        {"", R"(, "colour_of_the_sky": 1)", "", "\"grid\".colour_of_the_sky",
+         "remove it, or check its spelling"},
+        {"", R"(, "no_time": "yes")", "", "\"grid\".no_time", "leaves it off"},
+        {"", "", R"(, "take_first_sheet": 2)", "\"alpha_disp\".take_first_sheet", "leaves it off"},
+        {"", "", R"(, "just_copy": "false")", "\"alpha_disp\".just_copy", "switches it on"},
+        {"", "", R"(, "tv_separated_to_multiple_sheets": false)",
+         "\"alpha_disp\".tv_separated_to_multiple_sheets", "switches it on"},
+        {"", "", R"(, "color_to_avoid": 12632256)", "\"alpha_disp\".color_to_avoid",
+         "no cell's fill equals"},
+        {"", "", R"(, "color_to_avoid": "C0C0C0")", "\"alpha_disp\".color_to_avoid",
+         "no cell's fill equals"},
+        {"", "", R"(, "style_ids_to_avoid": [])", "\"alpha_disp\".style_ids_to_avoid",
+         "empty list"},
+        {"", "", R"(, "row_disp_brand": 3)", "\"alpha_disp\".row_disp_brand",
+         "the brand is not written"},
+    };
+    for (const case_& each : cases) {
+        std::vector<attention_item> items =
+            config_attention(sample(each.general, each.plan, each.disposition));
+        ASSERT_EQ(items.size(), 1u) << each.where << "\n" << items_text(items);
+        EXPECT_EQ(items[0].where, "config.json: " + each.where);
+        EXPECT_THAT(items_text(items), HasSubstr(each.expected)) << each.where;
+    }
+}
+
+TEST(ConfigAttention, ClosestKeyOnlyWhenNear) {
+    const std::vector<std::string>& known = known_keys(section_kind::disposition_profile);
+    EXPECT_EQ(closest_known_key("col_disp_area_strat", known), "col_disp_area_start");
+    EXPECT_EQ(closest_known_key("Color_To_Avoid", known), "color_to_avoid");
+    EXPECT_EQ(closest_known_key("weather", known), "");
+}
+
+TEST(ConfigAttention, MissingSectionsAreLeftToTheRun) {
+    EXPECT_TRUE(
+        config_attention(parse_config(R"({"general": 3, "tv_disp_mappings": []})")).empty());
+}
+
+}  // namespace
+}  // namespace tvdispo

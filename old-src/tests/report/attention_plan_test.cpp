@@ -1,0 +1,102 @@
+#include "report/attention_plan.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+#include "support/xlsx_builder.h"
+
+namespace tvdispo {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::temp_folder;
+using testing::xlsx_builder;
+
+// Scan area: rows 1 .. 9, columns C .. F (col_min 3, col_max 7).
+config_section general_of(const config& conf) {
+    return config_section_named(conf, "general");
+}
+
+const config plan_config = parse_config(
+    R"({"general": {"spot_labels": ["K1", "K2", 5], "row_max": 10, "col_min": 3, "col_max": 7}})");
+
+std::vector<std::string> wheres(const std::vector<attention_item>& items) {
+    std::vector<std::string> found;
+    for (const attention_item& item : items)
+        found.push_back(item.where);
+    return found;
+}
+
+TEST(PlanAttention, NearLabelsInsideAndLabelsJustOutside) {
+    temp_folder folder;
+    std::string path = folder.file("plan.xlsx");
+    {
+        xlsx_builder book(path);
+        lxw_worksheet* ws = book.add_sheet("Plan");
+        book.text(ws, 3, 3, "K1");    // a label
+        book.text(ws, 3, 4, "k1");    // another case
+        book.text(ws, 4, 5, " K2 ");  // blanks
+        book.text(ws, 4, 6, "K4");    // not near any label: no item
+        book.text(ws, 5, 7, "K1");    // column G = col_max
+        book.number(ws, 6, 8, 5);     // a number label further right
+        book.text(ws, 10, 3, "K2");   // row 10 = row_max
+        book.text(ws, 2, 1, "k1");    // outside, not a label: no item
+        lxw_worksheet* sound = book.add_sheet("Sound");
+        book.text(sound, 3, 3, "K1");
+        book.text(sound, 3, 9, "legend");
+    }
+    workbook plan = open_workbook_cached(path);
+    std::vector<attention_item> items =
+        plan_sheet_attention(sheet_by_name(plan, "Plan"), general_of(plan_config), "plan.xlsx");
+    EXPECT_THAT(
+        wheres(items),
+        ElementsAre("plan.xlsx, sheet Plan, cell D3", "plan.xlsx, sheet Plan, cell E4",
+                    "plan.xlsx, sheet Plan, cell G5 and more", "plan.xlsx, sheet Plan, cell C10"));
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_THAT(items[0].what, HasSubstr("\"k1\" is nearly the label \"K1\""));
+    EXPECT_THAT(items[2].what, HasSubstr("2 labels stand right of the scan area"));
+    EXPECT_THAT(items[2].check, HasSubstr("general.col_max"));
+    EXPECT_THAT(items[3].check, HasSubstr("general.row_max"));
+    EXPECT_TRUE(
+        plan_sheet_attention(sheet_by_name(plan, "Sound"), general_of(plan_config), "plan.xlsx")
+            .empty());
+}
+
+spot_record dated_spot(int year, int month, int day, spot_outcome outcome, std::int64_t column) {
+    spot_record spot;
+    spot.tv = "tv1";
+    spot.plan_sheet = "Plan";
+    spot.plan_row = 8;
+    spot.plan_column = column;
+    spot.date = make_calendar_date({year, month, day});
+    spot.outcome = outcome;
+    return spot;
+}
+
+TEST(PlanAttention, CampaignDatesAndSpotsOfAnotherMonth) {
+    run_record record;
+    record.campaign = campaign_record{"Acme", "Cola", "Summer", calendar_date{2025, 6, 30},
+                                      calendar_date{2025, 6, 1}};
+    record_plan_sheet(record, "Plan", false, "grid");
+    record.spots = {
+        dated_spot(2025, 6, 3, spot_outcome::exact, 5),       // the campaign month
+        dated_spot(2025, 7, 1, spot_outcome::next_month, 6),  // skipped with the warning
+        dated_spot(2025, 5, 4, spot_outcome::exact, 7),       // a date of the wrong month
+        dated_spot(2025, 5, 4, spot_outcome::exact, 7),
+        dated_spot(2025, 7, 2, spot_outcome::exact, 8),  // next month, yet placed
+    };
+    std::vector<attention_item> items = campaign_attention(record, "plan.xlsx");
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_THAT(items[0].what, HasSubstr("starts on 2025-06-30, after its end on 2025-06-01"));
+    EXPECT_THAT(items[1].what, HasSubstr("2 spots stand under the date 2025-05-04"));
+    EXPECT_EQ(items[1].where, "plan sheet Plan, cell G8 and below");
+    EXPECT_THAT(items[2].what, HasSubstr("1 spot stands under the date 2025-07-02"));
+}
+
+}  // namespace
+}  // namespace tvdispo

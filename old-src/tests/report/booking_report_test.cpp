@@ -1,0 +1,202 @@
+#include "report/booking_report.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cells/workbook.h"
+#include "support/fatal_message.h"
+#include "support/soffice.h"
+#include "support/temp_folder.h"
+
+namespace tvdispo {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::fatal_message;
+using testing::files_in;
+using ::testing::HasSubstr;
+using testing::temp_folder;
+
+value date_of(int year, int month, int day) {
+    return make_calendar_date({year, month, day});
+}
+
+spot_position plan_spot(const std::string& sheet, int row, int column, const std::string& lab,
+                        int day, const std::string& show, double hours) {
+    spot_position spot;
+    spot.date = date_of(2025, 6, day);
+    spot.time_start = time_in_hours(hours);
+    spot.time_end = time_in_hours(hours + 0.5);
+    spot.lab = make_text(lab);
+    spot.show_name = show;
+    spot.plan_sheet = sheet;
+    spot.plan_row = row;
+    spot.plan_column = column;
+    return spot;
+}
+
+form_placement form_cell(std::int64_t row, std::int64_t column, bool exact, const std::string& show,
+                         double hours) {
+    return {"TV1", row, column, exact, show, time_in_hours(hours)};
+}
+
+// A run over two plan sheets: tv1 (profile alpha_disp) gets an exact spot, a
+// spot moved to a later show, a next-month spot and one the run never reached;
+// tv2 has no profile. tv1's spots are read in an order that is not the plan's.
+run_record sample_record() {
+    run_record record;
+    record.started = {false, 2025, 6, 2, (9 * 3600 + 30 * 60) * 1'000'000LL};
+    record.campaign = campaign_record{"Acme", "Cola", "Summer", calendar_date{2025, 6, 1},
+                                      calendar_date{2025, 6, 30}};
+    record_plan_sheet(record, "Cover", true, "");
+    record_plan_sheet(record, "Plan", false, "plan_profile");
+    record_plan_sheet(record, "Notes", false, "");
+    spot_position exact = plan_spot("Plan", 7, 5, "A", 2, "news", 19.0);
+    spot_position moved = plan_spot("Plan", 5, 6, "B", 3, "news", 19.0);
+    spot_position next = plan_spot("Plan", 7, 9, "A", 1, "news", 19.0);
+    spot_position unreached = plan_spot("Plan", 8, 5, "C", 4, "news", 19.0);
+    station_positions found;
+    found["tv1"] = {exact, moved, next, unreached};
+    found["tv2"] = {plan_spot("Plan", 9, 5, "A", 2, "film", 21.0)};
+    record_spots_read(record, "Plan", found);
+    record_station_profile(record, "tv1", "alpha_disp");
+    record_station_profile(record, "tv2", "");
+    record_profile_output(record, "alpha_disp", "Dispozicija ALPHA.xlsx");
+    record_spot_placed(record, exact, form_cell(10, 4, true, "news", 19.0));
+    record_spot_placed(record, moved, form_cell(12, 5, false, "prime movie", 21.0));
+    record_spot_next_month(record, next);
+    record_file_written(record, "Dispozicija ALPHA.xlsx");
+    record.attention.push_back(
+        {"Unknown key", "config.json: general.file_pln", "did you mean file_plan?"});
+    record_stop(record, "There is no appropriate cell");
+    return record;
+}
+
+std::string text_at(const sheet& ws, int row, int column) {
+    return cell_text(cell_value(cell_at(ws, row, column)));
+}
+
+// The texts of a row from column 1 to `columns`.
+std::vector<std::string> row_texts(const sheet& ws, int row, int columns) {
+    std::vector<std::string> texts;
+    for (int column = 1; column <= columns; ++column)
+        texts.push_back(text_at(ws, row, column));
+    return texts;
+}
+
+TEST(BookingReport, SheetsReadBackAsLaidOut) {
+    temp_folder folder;
+    std::string path = folder.file("report.xlsx");
+    write_booking_report(sample_record(), path);
+    EXPECT_THAT(files_in(folder.path()), ElementsAre("report.xlsx"));
+
+    workbook report = open_workbook_cached(path);
+    EXPECT_THAT(sheet_names(report), ElementsAre("Summary", "Spots", "Calendar", "Attention"));
+
+    // Spots: plan order (sheet, row, column), dates and times as such.
+    sheet spots = sheet_by_name(report, "Spots");
+    EXPECT_EQ(text_at(spots, 1, 3), "Plan cell");
+    EXPECT_THAT(row_texts(spots, 2, 17),
+                ElementsAre("tv1", "Plan", "F5", "B", "2025-06-03 00:00:00", "Tue", "news",
+                            "19:00:00", "19:30:00", "None", "None", "moved",
+                            "Dispozicija ALPHA.xlsx", "TV1", "E12", "prime movie", "21:00:00"));
+    EXPECT_EQ(text_at(spots, 3, 3), "E7");
+    EXPECT_EQ(text_at(spots, 3, 12), "exact");
+    EXPECT_EQ(text_at(spots, 4, 3), "I7");
+    EXPECT_EQ(text_at(spots, 4, 12), "next month");
+    EXPECT_EQ(text_at(spots, 5, 12), "not reached");
+    EXPECT_EQ(text_at(spots, 5, 13), "Dispozicija ALPHA.xlsx");
+    EXPECT_EQ(text_at(spots, 6, 12), "station without profile");
+    EXPECT_TRUE(holds_date(cell_at(spots, 2, 5)));
+    EXPECT_TRUE(holds_date(cell_at(spots, 2, 8)));
+    std::set<std::string> fills;
+    for (int row = 2; row <= 6; ++row)
+        fills.insert(fill_color_text(cell_at(spots, row, 12)));
+    EXPECT_EQ(fills.size(), 5u) << "one fill colour per outcome";
+
+    // Summary: the station rows and the total.
+    sheet summary = sheet_by_name(report, "Summary");
+    int station_row = 0;
+    for (int row = 1; row < 60 && station_row == 0; ++row) {
+        if (text_at(summary, row, 1) == "tv1")
+            station_row = row;
+    }
+    ASSERT_NE(station_row, 0);
+    EXPECT_EQ(text_at(summary, station_row - 1, 5), "Spots read");
+    EXPECT_THAT(row_texts(summary, station_row, 10),
+                ElementsAre("tv1", "Plan", "alpha_disp", "Dispozicija ALPHA.xlsx", "4", "1", "1",
+                            "1", "1", "1"));
+    EXPECT_THAT(row_texts(summary, station_row + 2, 10),
+                ElementsAre("Total", "None", "None", "None", "5", "1", "1", "1", "1", "2"));
+    EXPECT_EQ(text_at(summary, station_row + 1, 3), "none: not in tv_disp_mappings");
+    EXPECT_EQ(text_at(summary, 3, 2), "Acme");
+    EXPECT_EQ(text_at(summary, 6, 2), "2025-06-01 00:00:00");
+
+    // Calendar: tv1's two programme rows, the labels on their days.
+    sheet calendar = sheet_by_name(report, "Calendar");
+    EXPECT_THAT(text_at(calendar, 1, 1), HasSubstr("tv1"));
+    EXPECT_EQ(text_at(calendar, 2, 3), "Sun");  // 1 June 2025
+    EXPECT_EQ(text_at(calendar, 3, 4), "2");
+    EXPECT_THAT(row_texts(calendar, 4, 5), ElementsAre("news", "19:00:00", "None", "A", "None"));
+    EXPECT_THAT(row_texts(calendar, 5, 5),
+                ElementsAre("prime movie", "21:00:00", "None", "None", "B"));
+    EXPECT_NE(fill_color_text(cell_at(calendar, 4, 4)), fill_color_text(cell_at(calendar, 5, 5)));
+    EXPECT_EQ(text_at(calendar, 4, 32), "None") << "June has 30 days";
+    EXPECT_EQ(text_at(calendar, 2, 32), "Mon");
+
+    // Attention: the noted item, then the moved spot.
+    sheet attention = sheet_by_name(report, "Attention");
+    EXPECT_EQ(text_at(attention, 2, 2), "config.json: general.file_pln");
+    EXPECT_THAT(text_at(attention, 3, 1), HasSubstr("Spot B of tv1"));
+    EXPECT_THAT(text_at(attention, 3, 3),
+                HasSubstr("planned news at 19:00, booked in prime movie at 21:00"));
+}
+
+TEST(BookingReport, ReplacesAnOldReportAndRefusesAFolder) {
+    temp_folder folder;
+    std::string path = folder.file("report.xlsx");
+    testing::write_file(path, "old");
+    write_booking_report(sample_record(), path);
+    EXPECT_NE(testing::read_file(path), "old");
+
+    std::filesystem::create_directory(folder.file("taken.xlsx"));
+    std::string message =
+        fatal_message([&] { write_booking_report(sample_record(), folder.file("taken.xlsx")); });
+    EXPECT_THAT(message, HasSubstr("taken.xlsx"));
+    EXPECT_THAT(files_in(folder.path()), ElementsAre("report.xlsx", "taken.xlsx"))
+        << "no temporary file stays behind";
+}
+
+TEST(BookingReport, EmptyRecordStillWrites) {
+    // A run refused before the cover page was read.
+    temp_folder folder;
+    run_record record;
+    record_refusal(record, "Client name ... are mandatory.");
+    write_booking_report(record, folder.file("report.xlsx"));
+    workbook report = open_workbook_cached(folder.file("report.xlsx"));
+    sheet summary = sheet_by_name(report, "Summary");
+    bool refused = false;
+    for (int row = 1; row < 20; ++row)
+        refused = refused || text_at(summary, row, 2) == "refused";
+    EXPECT_TRUE(refused);
+}
+
+TEST(BookingReport, OpensInLibreOffice) {
+    TVDISPO_SKIP_WITHOUT_SOFFICE();
+    temp_folder folder;
+    std::filesystem::create_directory(folder.file("out"));
+    write_booking_report(sample_record(), folder.file("report.xlsx"));
+    std::string converted =
+        testing::soffice_convert(folder.file("report.xlsx"), "xlsx", folder.file("out"));
+    workbook again = open_workbook_cached(converted);
+    EXPECT_THAT(sheet_names(again), ElementsAre("Summary", "Spots", "Calendar", "Attention"));
+    EXPECT_EQ(text_at(sheet_by_name(again, "Spots"), 2, 12), "moved");
+}
+
+}  // namespace
+}  // namespace tvdispo

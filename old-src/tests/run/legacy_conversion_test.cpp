@@ -1,0 +1,265 @@
+#include "run/legacy_conversion.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "cells/fatal_error.h"
+#include "cells/workbook.h"
+#include "support/fatal_message.h"
+#include "support/soffice.h"
+#include "support/temp_folder.h"
+#include "support/xlsx_builder.h"
+
+namespace tvdispo {
+namespace {
+
+using testing::fatal_message;
+using ::testing::HasSubstr;
+using testing::read_file;
+using testing::temp_folder;
+using testing::write_file;
+namespace fs = std::filesystem;
+
+// Sets an environment variable for the life of the object, then restores it.
+class environment_setting {
+  public:
+    environment_setting(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = getenv(name))
+            old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~environment_setting() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A workbook with two sheets, text, numbers and a filled cell; the legacy
+// fixture is made from it by LibreOffice.
+void write_source_workbook(const std::string& path) {
+    testing::xlsx_builder book(path);
+    lxw_worksheet* first = book.add_sheet("TV One");
+    book.text(first, 1, 1, "Show");
+    book.text(first, 2, 1, "News");
+    book.number(first, 2, 2, 20.5);
+    book.blank(first, 3, 3, book.format("", 0xFFFF00));
+    lxw_worksheet* second = book.add_sheet("Druga");
+    book.text(second, 4, 2, "čšž");
+    book.close();
+}
+
+bool is_empty_folder(const fs::path& folder) {
+    return fs::is_empty(folder);
+}
+
+// True once the process `pid` has gone or is a zombie, polling up to 20 s:
+// the killed process of another parent is reaped by that parent, not by us.
+bool process_gone(pid_t pid) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
+        std::string content((std::istreambuf_iterator<char>(stat_file)), {});
+        std::size_t close = content.rfind(')');
+        if (!stat_file || close == std::string::npos || content.substr(close + 2, 1) == "Z") {
+            return true;
+        }
+        const timespec pause{0, 20'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
+TEST(LegacyConversion, ConvertsLegacyWorkbookWithRealLibreOffice) {
+    TVDISPO_SKIP_WITHOUT_SOFFICE();
+    temp_folder folder, system_temp;
+    write_source_workbook(folder.file("source.xlsx"));
+    std::string legacy = testing::soffice_convert(folder.file("source.xlsx"), "xls", folder.path());
+    std::string legacy_before = read_file(legacy);
+    ASSERT_EQ(blank_format_of(legacy), blank_format::legacy_workbook);
+
+    environment_setting temp_dir("TMPDIR", system_temp.path().string());
+    convert_blank(legacy, read_file(legacy), folder.file("out.xlsx"));
+
+    EXPECT_EQ(read_file(legacy), legacy_before) << "the blank is never changed";
+    EXPECT_TRUE(is_empty_folder(system_temp.path())) << "the private temporary folder is removed";
+    workbook converted = open_workbook_cached(folder.file("out.xlsx"));
+    EXPECT_EQ(sheet_names(converted), (std::vector<std::string>{"TV One", "Druga"}));
+    sheet first = sheet_by_name(converted, "TV One");
+    EXPECT_EQ(cell_value(cell_at(first, 2, 1)), make_text("News"));
+    EXPECT_EQ(cell_value(cell_at(first, 2, 2)), make_number(20.5));
+    EXPECT_EQ(fill_color_text(cell_at(first, 3, 3)), "FFFFFF00");
+    EXPECT_EQ(cell_value(cell_at(sheet_by_name(converted, "Druga"), 4, 2)), make_text("čšž"));
+    close_workbook(converted);
+}
+
+TEST(LegacyConversion, RefusesFilesThatAreNoWorkbook) {
+    temp_folder folder;
+    write_file(folder.file("notes.xls"), "Client;Brand\nAcme;Cola\n");
+    write_file(folder.file("short.xls"), std::string("\xD0\xCF\x11", 3));
+    write_file(folder.file("empty.xls"), "");
+    for (const char* name : {"notes.xls", "short.xls", "empty.xls"}) {
+        std::string message = fatal_message([&] {
+            convert_blank(folder.file(name), read_file(folder.file(name)), folder.file("out.xlsx"));
+        });
+        EXPECT_THAT(message, HasSubstr("The blank disposition \"" + folder.file(name) +
+                                       "\" is neither a legacy Excel workbook (.xls) nor an .xlsx "
+                                       "workbook"));
+        EXPECT_FALSE(fs::exists(folder.file("out.xlsx")));
+    }
+    EXPECT_THAT(fatal_message([] { blank_format_of("/dev/zero"); }),
+                HasSubstr("is not a regular file"));
+    EXPECT_THAT(fatal_message([&] { blank_format_of(folder.file("none.xls")); }),
+                HasSubstr("cannot be read"));
+}
+
+TEST(LegacyConversion, CopiesAnXlsxUnderAnotherNameUnchanged) {
+    temp_folder folder;
+    write_source_workbook(folder.file("blank.XLSX"));
+    ASSERT_EQ(blank_format_of(folder.file("blank.XLSX")), blank_format::zipped_workbook);
+    environment_setting no_programs("PATH", folder.path().string());
+    convert_blank(folder.file("blank.XLSX"), read_file(folder.file("blank.XLSX")),
+                  folder.file("out.xlsx"));
+    EXPECT_EQ(read_file(folder.file("out.xlsx")), read_file(folder.file("blank.XLSX")));
+}
+
+TEST(LegacyConversion, NeedsLibreOfficeOnPath) {
+    temp_folder folder, system_temp;
+    write_file(folder.file("blank.xls"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest", 13));
+    environment_setting no_programs("PATH", folder.path().string());
+    environment_setting temp_dir("TMPDIR", system_temp.path().string());
+    std::string message = fatal_message([&] {
+        convert_blank(folder.file("blank.xls"), read_file(folder.file("blank.xls")),
+                      folder.file("out.xlsx"));
+    });
+    EXPECT_THAT(message, HasSubstr("Legacy .xls blanks need LibreOffice (calc)"));
+    EXPECT_THAT(message, HasSubstr(folder.file("blank.xls")));
+    EXPECT_FALSE(fs::exists(folder.file("out.xlsx")));
+    EXPECT_TRUE(is_empty_folder(system_temp.path()));
+}
+
+// LibreOffice exits 0 when it could not load a file; what it said is the
+// only clue, and the missing file the only sign.
+TEST(LegacyConversion, ReportsWhatLibreOfficeSaidWhenItWroteNothing) {
+    temp_folder folder, system_temp;
+    write_file(folder.file("blank.xls"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    write_file(folder.file("soffice"),
+               "#!/bin/sh\necho 'Error: source file could not be loaded' >&2\nexit 0\n");
+    fs::permissions(folder.file("soffice"), fs::perms::owner_all);
+    environment_setting programs("PATH", folder.path().string() + ":/usr/bin:/bin");
+    environment_setting temp_dir("TMPDIR", system_temp.path().string());
+    std::string message = fatal_message([&] {
+        convert_blank(folder.file("blank.xls"), read_file(folder.file("blank.xls")),
+                      folder.file("out.xlsx"));
+    });
+    EXPECT_EQ(message, "LibreOffice could not convert the blank disposition \"" +
+                           folder.file("blank.xls") +
+                           "\" to .xlsx. LibreOffice said: Error: source file could not be loaded");
+    EXPECT_FALSE(fs::exists(folder.file("out.xlsx")));
+    EXPECT_TRUE(is_empty_folder(system_temp.path()));
+}
+
+TEST(LegacyConversion, StopsConverterAtTimeLimitWithAllItsChildren) {
+    temp_folder folder, system_temp;
+    write_file(folder.file("blank.xls"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    // A converter that never finishes and leaves a child of its own behind.
+    std::string pids = folder.file("pids");
+    write_file(folder.file("soffice"),
+               "#!/bin/sh\nsleep 600 &\necho $$ $! > '" + pids + "'\nwait\n");
+    fs::permissions(folder.file("soffice"), fs::perms::owner_all);
+    environment_setting programs("PATH", folder.path().string() + ":/usr/bin:/bin");
+    environment_setting temp_dir("TMPDIR", system_temp.path().string());
+    conversion_settings settings;
+    settings.time_limit_seconds = 1;
+    std::string message = fatal_message([&] {
+        convert_blank(folder.file("blank.xls"), read_file(folder.file("blank.xls")),
+                      folder.file("out.xlsx"), settings);
+    });
+    EXPECT_THAT(message,
+                HasSubstr("LibreOffice did not convert the blank disposition \"" +
+                          folder.file("blank.xls") + "\" within 1 seconds and was stopped."));
+    std::ifstream pid_file(pids);
+    pid_t shell = 0, child = 0;
+    ASSERT_TRUE(pid_file >> shell >> child) << "the fake converter ran";
+    EXPECT_TRUE(process_gone(shell));
+    EXPECT_TRUE(process_gone(child));
+    EXPECT_FALSE(fs::exists(folder.file("out.xlsx")));
+    EXPECT_TRUE(is_empty_folder(system_temp.path()));
+}
+
+// A fake converter first on PATH: `body` runs with $out set to the folder
+// that --outdir names, and $TMPDIR as the converter gets it.
+void write_fake_converter(const temp_folder& folder, const std::string& body) {
+    write_file(folder.file("soffice"),
+               "#!/bin/sh\nwhile [ $# -gt 0 ]; do [ \"$1\" = --outdir ] && out=$2; shift; "
+               "done\n" +
+                   body);
+    fs::permissions(folder.file("soffice"), fs::perms::owner_all);
+}
+
+const std::string legacy_signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+
+// The converter's temporary files go with the private folder: it gets
+// TMPDIR, TMP and TEMP inside it, and what it leaves there (LibreOffice's
+// lu*.tmp files and folders) goes when the conversion ends.
+TEST(LegacyConversion, ConverterTemporaryFilesStayInThePrivateFolder) {
+    temp_folder folder, system_temp;
+    write_file(folder.file("blank.xls"), legacy_signature);
+    write_source_workbook(folder.file("converted.xlsx"));
+    std::string seen = folder.file("environment");
+    write_fake_converter(folder, "echo \"$TMPDIR\n$TMP\n$TEMP\" > '" + seen +
+                                     "'\ntouch \"$TMPDIR/lu1234.tmp\"\nmkdir \"$TMP/lu5678.tmp\"\n"
+                                     "cp '" +
+                                     folder.file("converted.xlsx") + "' \"$out/blank.xlsx\"\n");
+    environment_setting programs("PATH", folder.path().string() + ":/usr/bin:/bin");
+    environment_setting temp_dir("TMPDIR", system_temp.path().string());
+    workbook converted = convert_blank(
+        folder.file("blank.xls"), read_file(folder.file("blank.xls")), folder.file("out.xlsx"));
+
+    EXPECT_EQ(sheet_names(converted), (std::vector<std::string>{"TV One", "Druga"}));
+    EXPECT_EQ(read_file(folder.file("out.xlsx")), read_file(folder.file("converted.xlsx")));
+    std::string given = read_file(seen);
+    std::string private_prefix = (system_temp.path() / "tvdispo-convert-").string();
+    EXPECT_THAT(given, ::testing::MatchesRegex(private_prefix + "[^\n]*/tmp\n" + private_prefix +
+                                               "[^\n]*/tmp\n" + private_prefix + "[^\n]*/tmp\n"));
+    EXPECT_TRUE(is_empty_folder(system_temp.path())) << "lu*.tmp left behind";
+}
+
+TEST(LegacyConversion, PassesNoPlanTextToTheConverterCommandLine) {
+    temp_folder folder, system_temp;
+    std::string hostile = folder.file("Dispozicija $(touch pwned) ; A - B.xls");
+    write_file(hostile, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    std::string arguments = folder.file("arguments");
+    write_file(folder.file("soffice"),
+               "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" + arguments + "'; done\n");
+    fs::permissions(folder.file("soffice"), fs::perms::owner_all);
+    environment_setting programs("PATH", folder.path().string() + ":/usr/bin:/bin");
+    environment_setting temp_dir("TMPDIR", system_temp.path().string());
+    std::string message =
+        fatal_message([&] { convert_blank(hostile, read_file(hostile), folder.file("out.xlsx")); });
+    EXPECT_THAT(message, HasSubstr("could not convert"));
+    std::string given = read_file(arguments);
+    EXPECT_THAT(given, HasSubstr("--headless\n--norestore\n-env:UserInstallation=file://"));
+    EXPECT_THAT(given, HasSubstr("/profile\n--convert-to\nxlsx\n--outdir\n"));
+    EXPECT_THAT(given, HasSubstr("/blank.xls\n"));
+    EXPECT_EQ(given.find("Dispozicija"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder.file("pwned")));
+    EXPECT_TRUE(is_empty_folder(system_temp.path()));
+}
+
+}  // namespace
+}  // namespace tvdispo

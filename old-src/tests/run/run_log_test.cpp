@@ -1,0 +1,125 @@
+#include "run/run_log.h"
+
+#include <filesystem>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "cells/fatal_error.h"
+#include "support/temp_folder.h"
+
+namespace tvdispo {
+namespace {
+
+using ::testing::HasSubstr;
+
+// Whether this process holds a descriptor open on `path`.
+bool is_open_here(const std::filesystem::path& path) {
+    std::filesystem::path target = std::filesystem::absolute(path);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        std::filesystem::path open = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && open == target)
+            return true;
+    }
+    return false;
+}
+
+// Whether `text` fits `pattern`, in which each # stands for a decimal digit.
+bool fits(const std::string& text, const std::string& pattern) {
+    if (text.size() != pattern.size())
+        return false;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        bool digit = text[index] >= '0' && text[index] <= '9';
+        if (pattern[index] == '#' ? !digit : text[index] != pattern[index])
+            return false;
+    }
+    return true;
+}
+
+TEST(LogFileName, FollowsThePatternAndStaysTheSame) {
+    const std::string& name = log_file_name();
+    EXPECT_TRUE(fits(name, "log_####_##_##_##_##_##.txt")) << name;
+    EXPECT_EQ(&log_file_name(), &name);
+    EXPECT_EQ(log_file_name(), name);
+
+    // The stamp is a local time that has already come.
+    std::tm stamp{};
+    ASSERT_NE(strptime(name.c_str(), "log_%Y_%m_%d_%H_%M_%S.txt", &stamp), nullptr);
+    stamp.tm_isdst = -1;
+    EXPECT_LE(std::mktime(&stamp), std::time(nullptr));
+}
+
+TEST(Log, WritesStandardOutputThenAppendsOneLinePerMessage) {
+    testing::temp_folder folder;
+    testing::working_folder inside(folder.path());
+    testing::write_file(log_file_name(), "an earlier run in the same second\n");
+
+    ::testing::internal::CaptureStdout();
+    log("-----------------------------------");
+    log_warning("There is no plan configuration for sheet Übersicht");
+    log_error("Start and end date of campaign must belong to the same month.");
+    log("Client\tAcme");
+    std::string console = ::testing::internal::GetCapturedStdout();
+
+    std::string lines =
+        "-----------------------------------\n"
+        "Warning: There is no plan configuration for sheet Übersicht\n"
+        "Error: Start and end date of campaign must belong to the same month.\n"
+        "Client\tAcme\n";
+    EXPECT_EQ(console, lines);
+    EXPECT_EQ(testing::read_file(folder.file(log_file_name())),
+              "an earlier run in the same second\n" + lines);
+    EXPECT_FALSE(is_open_here(folder.path() / log_file_name()));
+}
+
+TEST(Log, CreatesTheFileInTheWorkingFolder) {
+    testing::temp_folder folder;
+    testing::working_folder inside(folder.path());
+    ::testing::internal::CaptureStdout();
+    log("first line");
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::read_file(folder.file(log_file_name())), "first line\n");
+}
+
+// A folder standing at the log file's path cannot be opened for appending,
+// even by root (for whom a read-only folder would not stop the write).
+TEST(Log, ALogThatCannotBeWrittenIsAFatalErrorAfterTheConsoleLine) {
+    testing::temp_folder folder;
+    testing::working_folder inside(folder.path());
+    std::filesystem::create_directory(folder.path() / log_file_name());
+
+    ::testing::internal::CaptureStdout();
+    std::string message;
+    try {
+        log_warning("TV tv one is not supported.");
+        ADD_FAILURE() << "no fatal_error was thrown";
+    } catch (const fatal_error& error) {
+        message = error.what();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Warning: TV tv one is not supported.\n");
+    EXPECT_THAT(message, HasSubstr("cannot write the log file " + log_file_name()));
+    EXPECT_THAT(message, HasSubstr("Is a directory"));
+}
+
+// /dev/full takes the open but refuses every write, which a plain fopen and
+// fputs would only notice at the close.
+TEST(Log, AFullDeviceIsAFatalError) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    testing::temp_folder folder;
+    testing::working_folder inside(folder.path());
+    std::filesystem::create_symlink("/dev/full", folder.path() / log_file_name());
+    ::testing::internal::CaptureStdout();
+    try {
+        log("a line that finds no room");
+        ADD_FAILURE() << "no fatal_error was thrown";
+    } catch (const fatal_error& error) {
+        EXPECT_THAT(std::string(error.what()), HasSubstr("No space left on device"));
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "a line that finds no room\n");
+}
+
+}  // namespace
+}  // namespace tvdispo
