@@ -134,7 +134,7 @@ TEST_F(DemoRun, GreyCellsStayFree) {
     ASSERT_EQ(result_->exit_status, 0) << result_->standard_error;
     EXPECT_EQ(text_at({alpha, "Channel Nova", 9, 3 + 9, ""}), "None");
     EXPECT_EQ(text_at({alpha, "Channel Nova", 10, 3 + 9, ""}), "A");
-    for (const std::string& sheet : {"TV Aurora", "Channel Nova"}) {
+    for (std::string sheet : {"TV Aurora", "Channel Nova"}) {
         for (int sunday : {2, 9, 16, 23, 30})
             EXPECT_EQ(text_at({alpha, sheet, 9, 3 + sunday, ""}), "None") << sheet << " " << sunday;
     }
