@@ -76,6 +76,18 @@ int put_list(report_sheet& sheet, int row, const std::string& caption,
     return row;
 }
 
+// The files written, each as the planner finds it in the folder: an output
+// that the run stopped before filling holds the blank's copy only.
+std::vector<std::string> written_file_texts(const run_record& record) {
+    std::vector<std::string> texts;
+    for (const written_file& file : record.files_written) {
+        texts.push_back(file.name + (file.unfilled_copy
+                                         ? " (unfilled copy of the blank: the run stopped)"
+                                         : ""));
+    }
+    return texts;
+}
+
 // A station read from several plan sheets names them all in one cell.
 std::string joined(const std::vector<std::string>& parts) {
     std::string text;
@@ -140,7 +152,7 @@ void write_summary_sheet(report_formats& formats, const run_record& record) {
     put_text(sheet, 0, 0, record.check ? "Booking check" : "Booking report", 0, true);
     int row = put_campaign(sheet, 2, record);
     row = put_run(sheet, row + 1, record);
-    row = put_list(sheet, row + 1, "Files written", record.files_written, "none");
+    row = put_list(sheet, row + 1, "Files written", written_file_texts(record), "none");
     row = put_stations(sheet, row + 1, record);
     row = put_plan_sheets(sheet, row + 1, record);
     if (record.check)

@@ -48,6 +48,16 @@ void mark_waiting_spots(run_record& record, const std::string& tv, spot_outcome 
     }
 }
 
+// The entry of the file `name`, added (in the order written) when missing.
+written_file& written_entry(run_record& record, const std::string& name) {
+    for (written_file& file : record.files_written) {
+        if (file.name == name)
+            return file;
+    }
+    record.files_written.push_back({name, false});
+    return record.files_written.back();
+}
+
 }  // namespace
 
 date_value local_time_now() {
@@ -136,9 +146,11 @@ void record_spot_without_cell(run_record& record, const spot_position& spot,
 }
 
 void record_file_written(run_record& record, const std::string& name) {
-    if (std::find(record.files_written.begin(), record.files_written.end(), name) ==
-        record.files_written.end())
-        record.files_written.push_back(name);
+    written_entry(record, name).unfilled_copy = false;
+}
+
+void record_blank_copied(run_record& record, const std::string& name) {
+    written_entry(record, name).unfilled_copy = true;
 }
 
 void record_refusal(run_record& record, const std::string& message) {

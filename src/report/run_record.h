@@ -87,6 +87,14 @@ struct attention_item {
 
 enum class run_outcome { complete, refused, stopped };
 
+// A file the run wrote in the working folder. An output starts as a copy of
+// its blank and is filled afterwards, so a run that stops between the two
+// leaves the unfilled copy at the output's name.
+struct written_file {
+    std::string name;
+    bool unfilled_copy = false;  // still the blank's copy, never filled
+};
+
 struct campaign_record {
     std::string client;
     std::string brand;
@@ -104,7 +112,7 @@ struct run_record {
     std::vector<station_record> stations;
     std::vector<spot_record> spots;  // in the order read
     std::vector<std::string> warnings;
-    std::vector<std::string> files_written;
+    std::vector<written_file> files_written;
     std::vector<attention_item> attention;
     std::vector<std::string> problems;  // what would stop a run, in the order found
     run_outcome outcome = run_outcome::complete;
@@ -148,8 +156,12 @@ void record_spot_without_cell(run_record& record, const spot_position& spot,
 // show for the row and it is another one.
 bool placement_moves_spot(const spot_record& spot, const form_placement& placement);
 
-// The file named by `name` was written by the run.
+// The file named by `name` was written by the run, complete; an unfilled
+// copy noted at that name before is now filled.
 void record_file_written(run_record& record, const std::string& name);
+
+// A copy of the blank was written at the output `name`, to be filled.
+void record_blank_copied(run_record& record, const std::string& name);
 
 // How the run ended: refused, or stopped by an error. The first message
 // stays the run's message; a check, which goes on, notes every one as a

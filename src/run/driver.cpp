@@ -246,6 +246,8 @@ workbook open_output_copy(const output_files& files, const run_context& run) {
     std::string blank = blank_bytes(files, converted);
     naming_memory_shortage("write " + files.filled,
                            [&] { write_as_new_file(files.filled, blank); });
+    if (run.record)
+        record_blank_copied(*run.record, files.filled);
     if (!files.legacy) {
         return naming_memory_shortage("read " + files.blank, [&] {
             return open_workbook_for_editing_from(files.filled, std::move(blank));

@@ -97,6 +97,20 @@ std::string summary_value(const std::string& report, const std::string& caption)
     return "(no " + caption + ")";
 }
 
+// The entries listed under the Summary's caption (column A), from column B
+// of the rows below it down to the first empty one.
+std::vector<std::string> summary_list(const std::string& report, const std::string& caption) {
+    workbook book = open_workbook_cached(report);
+    sheet ws = sheet_by_name(book, "Summary");
+    int row = 1;
+    while (row < 200 && cell_text(cell_value(cell_at(ws, row, 1))) != caption)
+        ++row;
+    std::vector<std::string> entries;
+    while (++row < 200 && !is_empty(cell_value(cell_at(ws, row, 2))))
+        entries.push_back(cell_text(cell_value(cell_at(ws, row, 2))));
+    return entries;
+}
+
 std::string attention_text(const std::string& report) {
     std::string text;
     for (const std::vector<std::string>& row : sheet_rows(report, "Attention", 3))
@@ -204,6 +218,11 @@ TEST(BookingReportRun, ErrorInTheSecondProfileLeavesAReportOfWhatWasDone) {
         outcomes.push_back(row[0] + " " + row[11]);
     EXPECT_EQ(outcomes, (std::vector<std::string>{"tv one exact", "tv two exact",
                                                   "tv two not reached", "tv two no cell"}));
+    // The stopped profile's output holds the blank's copy, and the report says so.
+    EXPECT_THAT(
+        summary_list(report, "Files written"),
+        ::testing::ElementsAre(alpha, beta + " (unfilled copy of the blank: the run stopped)"));
+    EXPECT_EQ(changed_cells(folder.file("blank_beta.xlsx"), folder.file(beta)), cell_changes{});
 }
 
 // The names and contents of every file in `folder`.
