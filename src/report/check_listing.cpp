@@ -15,7 +15,8 @@ const std::vector<std::string> count_titles = {"spots", "exact",      "relaxed",
 // Columns of a plain-text table line up when each cell is padded to its
 // column's width.
 std::string padded(const std::string& text, std::size_t width) {
-    return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
+    std::size_t length = shown_length(text);
+    return text + std::string(width > length ? width - length : 0, ' ');
 }
 
 // One line of the station table: the first cell, then each count under its
@@ -43,15 +44,15 @@ std::vector<std::string> counts_of(const station_tally& tally) {
 // The station table, as wide as its longest station name.
 std::string station_table(const run_record& record) {
     std::vector<station_tally> tallies = station_tallies(record);
-    std::size_t width = std::string("station").size();
-    for (const station_record& station : record.stations)
-        width = std::max(width, station.tv.size() + (station.profile.empty() ? 13 : 0));
-    std::string text = table_row("station", width, count_titles);
-    for (std::size_t index = 0; index < record.stations.size(); ++index) {
-        const station_record& station = record.stations[index];
-        std::string name = station.tv + (station.profile.empty() ? " (no profile)" : "");
-        text += table_row(name, width, counts_of(tallies[index]));
+    std::vector<std::string> names;
+    std::size_t width = shown_length("station");
+    for (const station_record& station : record.stations) {
+        names.push_back(station.tv + (station.profile.empty() ? " (no profile)" : ""));
+        width = std::max(width, shown_length(names.back()));
     }
+    std::string text = table_row("station", width, count_titles);
+    for (std::size_t index = 0; index < names.size(); ++index)
+        text += table_row(names[index], width, counts_of(tallies[index]));
     return text + table_row("total", width, counts_of(tallies.back()));
 }
 

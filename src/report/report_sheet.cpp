@@ -27,16 +27,6 @@ const char* number_format_of(cell_kind kind) {
     return nullptr;
 }
 
-// Characters, not bytes, decide how wide a text shows.
-std::size_t shown_length(const std::string& text) {
-    std::size_t length = 0;
-    for (char byte : text) {
-        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80)
-            ++length;
-    }
-    return length;
-}
-
 // Keeps the widest text of each column, for fit_columns at the end.
 void note_width(report_sheet& sheet, int column, std::size_t width) {
     if (sheet.widths.size() <= static_cast<std::size_t>(column))

@@ -98,6 +98,15 @@ std::string time_text(const time_of_day& time) {
     return format_time_of_day(time);
 }
 
+std::size_t shown_length(const std::string& text) {
+    std::size_t length = 0;
+    for (char byte : text) {
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80)
+            ++length;
+    }
+    return length;
+}
+
 std::string cell_name(std::int64_t row, std::int64_t column) {
     return column_letters(column) + std::to_string(row);
 }

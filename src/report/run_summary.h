@@ -3,6 +3,7 @@
 // record: the words for outcomes, the counts per station, and the attention
 // items, those the run noted and those its placements make.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ std::string run_outcome_text(run_outcome outcome);
 
 // A time as the planner reads it: HH:MM, or "untimed", or "" for no time.
 std::string time_text(const time_of_day& time);
+
+// How many characters a UTF-8 text shows: bytes that continue a character do
+// not count, so "Šport" is 5 wide, as a column of text lines it up.
+std::size_t shown_length(const std::string& text);
 
 // The A1 name of a cell by its row and column, both from 1 ("E7").
 std::string cell_name(std::int64_t row, std::int64_t column);

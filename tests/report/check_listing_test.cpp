@@ -1,0 +1,68 @@
+#include "report/check_listing.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "report/run_summary.h"
+
+namespace tvdispo {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// A spot of `tv` read from the plan's cell (row, 5).
+spot_position plan_spot(int row) {
+    spot_position spot;
+    spot.plan_sheet = "Plan";
+    spot.plan_row = row;
+    spot.plan_column = 5;
+    spot.lab = make_text("A");
+    return spot;
+}
+
+// The lines of the station table: those after the rule, up to "Problems".
+std::vector<std::string> table_lines(const std::string& listing) {
+    std::vector<std::string> lines;
+    std::istringstream stream(listing);
+    std::string line;
+    std::getline(stream, line);  // the rule
+    while (std::getline(stream, line) && !line.starts_with("Problems"))
+        lines.push_back(line);
+    return lines;
+}
+
+// The column, in characters, at which the first count (or title) after the
+// station's name begins: past the first two blanks in a row.
+std::size_t counts_column(const std::string& line) {
+    return shown_length(line.substr(0, line.find_first_not_of(' ', line.find("  "))));
+}
+
+TEST(CheckListing, CountsLineUpUnderTheirTitlesWhateverTheStationNames) {
+    run_record record;
+    station_positions found;
+    found["Šport TV"] = {plan_spot(7), plan_spot(8)};
+    found["tv1"] = {plan_spot(9)};
+    record_spots_read(record, "Plan", found);
+    record_station_profile(record, "Šport TV", "alpha_disp");
+    record_station_profile(record, "tv1", "");
+    record_refusal(record, "The campaign month is missing.");
+
+    std::string listing = check_listing(record);
+    std::vector<std::string> lines = table_lines(listing);
+    ASSERT_THAT(lines, ElementsAre(HasSubstr("station"), HasSubstr("Šport TV"),
+                                   HasSubstr("tv1 (no profile)"), HasSubstr("total")));
+    EXPECT_THAT(lines[1], HasSubstr("  2  ")) << "the station's spots";
+    std::size_t counts = counts_column(lines[0]);
+    for (const std::string& line : lines)
+        EXPECT_EQ(counts_column(line), counts) << line;
+    EXPECT_THAT(listing, HasSubstr("Problems: 1\n  The campaign month is missing.\n"));
+    EXPECT_THAT(listing, testing::EndsWith("Check: a run would be refused.\n"));
+}
+
+}  // namespace
+}  // namespace tvdispo
