@@ -39,6 +39,9 @@ inline constexpr std::uint32_t header_fill = 0xD9E1F2;
 inline constexpr std::uint32_t weekend_fill = 0xE7E6E6;
 
 // A sheet being written, rows and columns from 0 as libxlsxwriter counts.
+// The workbook is written in constant memory, so rows go in order: a cell
+// put into a row above one already written is lost. The put_ functions note
+// each column's width for fit_columns; a fill of 0 is none.
 struct report_sheet {
     lxw_worksheet* ws = nullptr;
     report_formats* formats = nullptr;
@@ -46,8 +49,10 @@ struct report_sheet {
     std::map<int, std::uint8_t> alignments;  // by column: how its cells align, when not by default
 };
 
+// A new sheet named `name` (unique in the workbook, 31 characters at most).
 report_sheet add_report_sheet(report_formats& formats, const std::string& name);
 
+// A text, or a number, in the cell; bold on request.
 void put_text(report_sheet& sheet, int row, int column, const std::string& text,
               std::uint32_t fill = 0, bool bold = false);
 void put_number(report_sheet& sheet, int row, int column, double number, std::uint32_t fill = 0,
