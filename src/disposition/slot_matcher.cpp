@@ -441,7 +441,7 @@ int spot_day(const value& date, const std::string& what) {
 std::optional<std::int64_t> spot_day_column(const programme_area& area, const value& date,
                                             programme_memo& memo) {
     std::int64_t area_start = on_first_use(
-        memo.col_area_start, [&] { return config_whole(area.d_conf, "col_disp_area_start"); });
+        memo.col_area_start, [&] { return config_column(area.d_conf, "col_disp_area_start"); });
     int day = spot_day(date, "the spot's date");
     std::int64_t offset = saturating_sum(day, area.first_day, -1);
     const std::optional<std::int64_t>& days_per_sheet = on_first_use(

@@ -130,9 +130,10 @@ struct programme_memo {
 };
 
 // The column of the spot's day on area.ws: col_disp_area_start + day -
-// first_day (a missing key is a fatal error). With days_per_sheet the sheet
-// holds only the days first_day .. first_day + days_per_sheet - 1, and a day
-// outside them has no column there (nullopt). The column is not bounded here.
+// first_day (a missing key, or one that is not a column of a sheet, is a
+// fatal error naming it). With days_per_sheet the sheet holds only the days
+// first_day .. first_day + days_per_sheet - 1, and a day outside them has no
+// column there (nullopt). The sum is not bounded here.
 std::optional<std::int64_t> spot_day_column(const programme_area& area, const value& date,
                                             programme_memo& memo);
 

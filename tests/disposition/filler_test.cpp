@@ -482,6 +482,11 @@ TEST(Filler, RowOrColumnKeyOutsideTheSheetNamesTheKey) {
         {"col_disp_show", {{"\"col_disp_show\": 2", "\"col_disp_show\": 0"}}, "\"just_copy\": 1"},
         {"col_disp_tv", {}, "\"just_copy\": 1, \"col_disp_tv\": 0"},
         {"col_disp_position", {}, "\"just_copy\": 1, \"col_disp_position\": 20000"},
+        // Day 3 would fall into the show or the weekday column, whose cells are taken.
+        {"col_disp_area_start", {{"\"col_disp_area_start\": 4", "\"col_disp_area_start\": 0"}}, ""},
+        {"col_disp_area_start",
+         {{"\"col_disp_area_start\": 4", "\"col_disp_area_start\": -1"}},
+         ""},
     };
     for (const bad_key& each : cases) {
         std::string disp = profile(each.more_keys);
