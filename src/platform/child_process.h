@@ -16,7 +16,14 @@ namespace tvdispo {
 // (%ProgramFiles%\LibreOffice\program) are searched after PATH.
 std::optional<std::string> find_program(const std::string& program);
 
-enum class run_outcome { ended, timed_out };
+enum class child_outcome { ended, timed_out };
+
+// How a program run by run_with_time_limit ended.
+struct child_end {
+    child_outcome outcome = child_outcome::ended;
+    int exit_status = 0;  // when it ended by itself: its exit status
+    int signal = 0;       // when a signal ended it: its number (POSIX only), else 0
+};
 
 struct child_settings {
     std::vector<std::string> arguments;            // argv[1] on
@@ -30,8 +37,15 @@ struct child_settings {
 // process's environment changed as `settings` says. The system ends the
 // program should this process die, however it dies, and a stop signal
 // (stop_signals.h) kills its group. Waits until it ends or the time limit
-// passes; then kills whatever is left of its process group and reaps it. The
-// exit status is not reported. Fatal error when it cannot be started at all.
-run_outcome run_with_time_limit(const std::string& program_path, const child_settings& settings);
+// passes; then kills whatever is left of its process group and reaps it, and
+// says how the program ended (after a time limit: timed_out alone). Fatal
+// error when it cannot be started at all.
+child_end run_with_time_limit(const std::string& program_path, const child_settings& settings);
+
+// How `end` ended, in words for a message that names the program first:
+// "ended with exit status 3", "crashed (signal 11: Segmentation fault)",
+// "was stopped (signal 9: Killed)"; on Windows an exit status that is a
+// system error code reads "crashed (status 0xC0000005)".
+std::string child_end_text(const child_end& end);
 
 }  // namespace tvdispo

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "cells/fatal_error.h"
@@ -96,17 +97,17 @@ struct child_start {
 
 // Waits until the child `pid` has ended, without reaping it (so its process
 // group cannot be taken over by a new process meanwhile), or until `deadline`.
-run_outcome wait_for_end(pid_t pid, double deadline) {
+child_outcome wait_for_end(pid_t pid, double deadline) {
     const timespec pause{0, 20'000'000};
     for (;;) {
         siginfo_t info{};
         int result = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
         if (result == 0 && info.si_pid == pid)
-            return run_outcome::ended;
+            return child_outcome::ended;
         if (result != 0 && errno != EINTR)
-            return run_outcome::ended;  // nothing left to wait for
+            return child_outcome::ended;  // nothing left to wait for
         if (seconds_now() >= deadline)
-            return run_outcome::timed_out;
+            return child_outcome::timed_out;
         nanosleep(&pause, nullptr);
     }
 }
@@ -156,17 +157,31 @@ std::optional<std::string> find_program(const std::string& program) {
     return std::nullopt;
 }
 
-run_outcome run_with_time_limit(const std::string& program_path, const child_settings& settings) {
+child_end run_with_time_limit(const std::string& program_path, const child_settings& settings) {
     double deadline = seconds_now() + settings.time_limit_seconds;
     pid_t pid = start_child(program_path, settings);
-    run_outcome outcome = wait_for_end(pid, deadline);
+    child_end end;
+    end.outcome = wait_for_end(pid, deadline);
     stop_signals_held held;
     kill(-pid, SIGKILL);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     stop_cleanup_set_child(0);
-    return outcome;
+    if (end.outcome == child_outcome::ended && WIFEXITED(status))
+        end.exit_status = WEXITSTATUS(status);
+    if (end.outcome == child_outcome::ended && WIFSIGNALED(status))
+        end.signal = WTERMSIG(status);
+    return end;
+}
+
+std::string child_end_text(const child_end& end) {
+    if (end.signal == 0)
+        return "ended with exit status " + std::to_string(end.exit_status);
+    bool stopped = end.signal == SIGKILL || end.signal == SIGTERM || end.signal == SIGINT ||
+                   end.signal == SIGHUP;
+    return std::string(stopped ? "was stopped" : "crashed") + " (signal " +
+           std::to_string(end.signal) + ": " + strsignal(end.signal) + ")";
 }
 
 }  // namespace tvdispo

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cwctype>
 #include <string_view>
 
@@ -270,22 +271,37 @@ std::optional<std::string> find_program(const std::string& program) {
     return std::nullopt;
 }
 
-run_outcome run_with_time_limit(const std::string& program_path, const child_settings& settings) {
+child_end run_with_time_limit(const std::string& program_path, const child_settings& settings) {
     ULONGLONG deadline =
         GetTickCount64() + static_cast<ULONGLONG>(settings.time_limit_seconds) * 1000;
     started_child child = start_child(program_path, settings);
     ULONGLONG now = GetTickCount64();
     DWORD wait = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
-    run_outcome outcome = WaitForSingleObject(child.process, wait) == WAIT_TIMEOUT
-                              ? run_outcome::timed_out
-                              : run_outcome::ended;
+    child_end end;
+    end.outcome = WaitForSingleObject(child.process, wait) == WAIT_TIMEOUT
+                      ? child_outcome::timed_out
+                      : child_outcome::ended;
+    DWORD code = 0;
+    if (end.outcome == child_outcome::ended && GetExitCodeProcess(child.process, &code))
+        end.exit_status = static_cast<int>(code);
     stop_signals_held held;
     TerminateJobObject(child.job, 1);
     WaitForSingleObject(child.process, 5000);
     CloseHandle(child.process);
     CloseHandle(child.job);
     stop_cleanup_set_child(0);
-    return outcome;
+    return end;
+}
+
+// Exit statuses from 0xC0000000 on are the system's error codes (an access
+// violation, a stack overflow), with which Windows ends a program that crashed.
+std::string child_end_text(const child_end& end) {
+    auto code = static_cast<unsigned int>(end.exit_status);
+    if (code < 0xC0000000u)
+        return "ended with exit status " + std::to_string(code);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08X", code);
+    return std::string("crashed (status ") + hex + ")";
 }
 
 }  // namespace tvdispo

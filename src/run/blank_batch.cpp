@@ -91,8 +91,9 @@ void convert_copies(blank_batch& batch, const conversion_settings& settings) {
     std::vector<std::filesystem::path> inputs;
     for (const batch_blank& blank : batch.blanks)
         inputs.push_back(blank.copy);
-    if (!converter_run(*program, *batch.folder, inputs, "xlsx", out, batch.blanks[0].said,
-                       conversion_time_limit(settings, inputs.size())))
+    if (converter_run(*program, *batch.folder, inputs, "xlsx", out, batch.blanks[0].said,
+                      conversion_time_limit(settings, inputs.size()))
+            .outcome == child_outcome::timed_out)
         return;
     for (batch_blank& blank : batch.blanks) {
         std::filesystem::path converted = out / blank.copy.stem();

@@ -31,10 +31,10 @@ std::optional<std::string> converter_program(const conversion_settings& settings
     return find_program(settings.program);
 }
 
-bool converter_run(const std::string& program, const conversion_folder& folder,
-                   const std::vector<std::filesystem::path>& inputs, const std::string& format,
-                   const std::filesystem::path& out, const std::filesystem::path& said,
-                   int time_limit_seconds) {
+child_end converter_run(const std::string& program, const conversion_folder& folder,
+                        const std::vector<std::filesystem::path>& inputs, const std::string& format,
+                        const std::filesystem::path& out, const std::filesystem::path& said,
+                        int time_limit_seconds) {
     child_settings child;
     child.arguments = {"--headless",
                        "--norestore",
@@ -50,17 +50,74 @@ bool converter_run(const std::string& program, const conversion_folder& folder,
                                             utf8_text(folder.path / "tmp"));
     child.output_path = utf8_text(said);
     child.time_limit_seconds = time_limit_seconds;
-    return run_with_time_limit(program, child) == run_outcome::ended;
+    return run_with_time_limit(program, child);
 }
 
-std::string converter_said(const std::filesystem::path& said) {
+namespace {
+
+// The signal that LibreOffice's own crash report names ("Fatal exception:
+// Signal 25", then a backtrace), or 0 when `output` holds none: it catches a
+// fatal signal, prints the report and ends with an exit status.
+int reported_crash_signal(const std::string& output) {
+    const std::string mark = "Fatal exception: Signal ";
+    std::size_t at = output.find(mark);
+    if (at == std::string::npos)
+        return 0;
+    int number = 0;
+    for (at += mark.size();
+         at < output.size() && std::isdigit(static_cast<unsigned char>(output[at])); ++at) {
+        number = number * 10 + (output[at] - '0');
+        if (number > 1000)
+            return 0;
+    }
+    return number;
+}
+
+// The last line of `output` that says something (LibreOffice's warnings
+// about its Java runtime do not), on one line and at most 200 bytes.
+std::string last_line(const std::string& output) {
+    std::string line;
+    std::size_t end = output.size();
+    while (end > 0) {
+        std::size_t start = output.rfind('\n', end - 1);
+        start = start == std::string::npos ? 0 : start + 1;
+        std::string candidate = output.substr(start, end - start);
+        end = start > 0 ? start - 1 : 0;
+        for (char& character : candidate) {
+            if (static_cast<unsigned char>(character) < 0x20)
+                character = ' ';
+        }
+        while (!candidate.empty() && candidate.back() == ' ')
+            candidate.pop_back();
+        if (!candidate.empty() && !candidate.starts_with("Warning: failed to launch javaldx")) {
+            line = candidate;
+            break;
+        }
+    }
+    if (line.size() > 200)
+        line = line.substr(0, 200) + "...";
+    return line;
+}
+
+}  // namespace
+
+std::string converter_said(const child_end& end, const std::filesystem::path& said) {
     std::ifstream in(said, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.pop_back();
-    if (text.size() > 500)
-        text = "..." + text.substr(text.size() - 500);
-    return text.empty() ? "" : " LibreOffice said: " + text;
+    std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    child_end crash = end;
+    if (int reported = reported_crash_signal(output); reported != 0 && end.signal == 0)
+        crash = {end.outcome, 0, reported};
+    if (crash.signal != 0) {
+        return " LibreOffice " + child_end_text(crash) +
+               "; a file-size or memory limit set for the run (ulimit) can cause this.";
+    }
+    std::string text;
+    if (end.exit_status != 0)
+        text = " LibreOffice " + child_end_text(end) + ".";
+    std::string line = last_line(output);
+    if (!line.empty())
+        text += " LibreOffice said: \"" + line + "\".";
+    return text;
 }
 
 }  // namespace tvdispo

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/child_process.h"
 #include "run/scratch_folder.h"
 
 namespace tvdispo {
@@ -50,15 +51,20 @@ std::optional<std::string> converter_program(const conversion_settings& settings
 // `format` ("xlsx", "xls"), each written into the existing folder `out`
 // under its own stem; what the converter prints goes into `said`. Waits at
 // most `time_limit_seconds`. LibreOffice ends normally also when it could
-// not load a file: only the file it did not write tells. False when the time
-// limit passed and the converter was stopped.
-bool converter_run(const std::string& program, const conversion_folder& folder,
-                   const std::vector<std::filesystem::path>& inputs, const std::string& format,
-                   const std::filesystem::path& out, const std::filesystem::path& said,
-                   int time_limit_seconds);
+// not load a file: only the file it did not write tells. Says how the
+// converter ended; timed_out when the time limit passed and it was stopped.
+child_end converter_run(const std::string& program, const conversion_folder& folder,
+                        const std::vector<std::filesystem::path>& inputs, const std::string& format,
+                        const std::filesystem::path& out, const std::filesystem::path& said,
+                        int time_limit_seconds);
 
-// " LibreOffice said: " and the last 500 bytes that the converter printed
-// into `said`, for a message; empty when it printed nothing.
-std::string converter_said(const std::filesystem::path& said);
+// What a converter call that ended as `end` and printed `said` tells a
+// planner, for a message about a file it did not convert: that it crashed or
+// was stopped by a signal (its own crash report, which LibreOffice prints
+// instead of dying of the signal, counts as that), with a word on the limits
+// that cause it; that it ended with a failing exit status; and one short
+// line of what it printed (LibreOffice said: "..."), never a crash report.
+// Each part starts with a space; empty when there is nothing to tell.
+std::string converter_said(const child_end& end, const std::filesystem::path& said);
 
 }  // namespace tvdispo

@@ -55,9 +55,10 @@ std::string locate_converter(const conversion_settings& settings, const std::str
 
 // What LibreOffice wrote, read once: a regular file that starts like a zip,
 // of at most the size of a workbook file. Fatal error naming the blank
-// otherwise, with what LibreOffice said.
+// otherwise, with how LibreOffice ended (`end`), what it said, and what the
+// planner can do.
 std::string converted_bytes(const std::filesystem::path& converted, const std::string& source,
-                            const std::filesystem::path& said) {
+                            const std::filesystem::path& said, const child_end& end = {}) {
     std::error_code fault;
     bool written = std::filesystem::is_regular_file(converted, fault);
     std::uintmax_t size = written ? std::filesystem::file_size(converted, fault) : 0;
@@ -71,7 +72,9 @@ std::string converted_bytes(const std::filesystem::path& converted, const std::s
         bytes = read_input_file(utf8_text(converted), "converted blank disposition");
     if (!bytes.starts_with(zip_signature)) {
         throw fatal_error("LibreOffice could not convert the blank disposition \"" + source +
-                          "\" to .xlsx." + converter_said(said));
+                          "\" to .xlsx." + converter_said(end, said) +
+                          " Check that the blank opens in LibreOffice Calc, or save it as .xlsx "
+                          "and name that file in config.json.");
     }
     return bytes;
 }
@@ -87,11 +90,12 @@ std::string convert_in_folder(const std::string& source, const std::string& blan
     write_as_new_file(utf8_text(copy), blank_bytes);
     make_folder(out);
     int time_limit = conversion_time_limit(settings, 1);
-    if (!converter_run(converter, work, {copy}, "xlsx", out, said, time_limit)) {
+    child_end end = converter_run(converter, work, {copy}, "xlsx", out, said, time_limit);
+    if (end.outcome == child_outcome::timed_out) {
         throw fatal_error("LibreOffice did not convert the blank disposition \"" + source +
                           "\" within " + std::to_string(time_limit) + " seconds and was stopped.");
     }
-    return converted_bytes(out / "blank.xlsx", source, said);
+    return converted_bytes(out / "blank.xlsx", source, said, end);
 }
 
 [[noreturn]] void refuse_format(const std::string& path) {

@@ -34,7 +34,8 @@ void convert_some(const std::string& program, const conversion_folder& folder,
                   const std::string& format, const fs::path& out, const fs::path& said,
                   const conversion_settings& settings, std::vector<converted_file>& results) {
     int time_limit = conversion_time_limit(settings, inputs.size());
-    bool ended = converter_run(program, folder, inputs, format, out, said, time_limit);
+    child_end end = converter_run(program, folder, inputs, format, out, said, time_limit);
+    bool ended = end.outcome == child_outcome::ended;
     for (std::size_t index = 0; index < inputs.size(); ++index) {
         converted_file& result = results[places[index]];
         fs::path output = output_of(inputs[index], out, format);
@@ -45,7 +46,7 @@ void convert_some(const std::string& program, const conversion_folder& folder,
         }
         // A stopped call may have left a file halfway written.
         fs::remove(output, fault);
-        result.reason = ended ? "LibreOffice did not convert it." + converter_said(said)
+        result.reason = ended ? "LibreOffice did not convert it." + converter_said(end, said)
                               : "LibreOffice did not convert it within " +
                                     std::to_string(time_limit) + " seconds and was stopped.";
     }

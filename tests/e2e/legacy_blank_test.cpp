@@ -243,7 +243,10 @@ TEST(LegacyBlank, UnconvertibleBlankEndsTheRunAtItsTurn) {
         EXPECT_EQ(result.run.exit_status, 1) << each.rule;
         EXPECT_EQ(result.run.standard_error,
                   "LibreOffice could not convert the blank disposition \"blank_beta.xls\" to "
-                  ".xlsx. LibreOffice said: Error: source file could not be loaded\n")
+                  ".xlsx. LibreOffice said: \"Error: source file could not be loaded\". Check that "
+                  "the "
+                  "blank opens in LibreOffice Calc, or save it as .xlsx and name that file in "
+                  "config.json.\n")
             << each.rule;
         EXPECT_EQ(read_file(starts), each.starts) << each.rule;
         std::vector<std::string> files = files_in(folder.work());

@@ -100,7 +100,7 @@ TEST(LegacySave, FailedBackConversionLeavesTheModernForm) {
     };
     const failure failures[] = {
         {"no .xls written", to_legacy + " && { echo 'Error: no export filter'; exit 0; }",
-         "LibreOffice did not convert it. LibreOffice said: Error: no export filter"},
+         "LibreOffice did not convert it. LibreOffice said: \"Error: no export filter\"."},
         {"an .xlsx under the .xls name",
          to_legacy + " && { cp \"${inputs[0]}\" \"$out/form-1.xls\"; exit 0; }",
          "what LibreOffice wrote is not a legacy workbook."},

@@ -34,7 +34,8 @@ TEST(ChildProcessWindows, EveryArgumentArrivesAsGiven) {
         settings.arguments = {argument};
         settings.output_path = folder.file("said.txt");
         settings.time_limit_seconds = 60;
-        EXPECT_EQ(run_with_time_limit(tvdispo_cells_binary(), settings), run_outcome::ended);
+        EXPECT_EQ(run_with_time_limit(tvdispo_cells_binary(), settings).outcome,
+                  child_outcome::ended);
         EXPECT_NE(read_file(settings.output_path)
                       .find("Cannot open the workbook \"" + std::string(argument) + "\""),
                   std::string::npos)

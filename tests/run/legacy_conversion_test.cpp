@@ -152,25 +152,56 @@ TEST(LegacyConversion, NeedsLibreOfficeOnPath) {
     EXPECT_TRUE(is_empty_folder(system_temp.path()));
 }
 
-// LibreOffice exits 0 when it could not load a file; what it said is the
-// only clue, and the missing file the only sign.
-TEST(LegacyConversion, ReportsWhatLibreOfficeSaidWhenItWroteNothing) {
-    temp_folder folder, system_temp;
-    write_file(folder.file("blank.xls"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
-    write_file(folder.file("soffice"),
-               "#!/bin/sh\necho 'Error: source file could not be loaded' >&2\nexit 0\n");
-    fs::permissions(folder.file("soffice"), fs::perms::owner_all);
-    environment_setting programs("PATH", folder.path().string() + ":/usr/bin:/bin");
-    environment_setting temp_dir("TMPDIR", system_temp.path().string());
-    std::string message = fatal_message([&] {
-        convert_blank(folder.file("blank.xls"), read_file(folder.file("blank.xls")),
-                      folder.file("out.xlsx"));
-    });
-    EXPECT_EQ(message, "LibreOffice could not convert the blank disposition \"" +
-                           folder.file("blank.xls") +
-                           "\" to .xlsx. LibreOffice said: Error: source file could not be loaded");
-    EXPECT_FALSE(fs::exists(folder.file("out.xlsx")));
-    EXPECT_TRUE(is_empty_folder(system_temp.path()));
+// How the converter failed, told in a planner's words: LibreOffice exits 0
+// when it could not load a file (what it said is the only clue, the missing
+// file the only sign); a crash, whether it dies of the signal or prints its
+// own crash report and exits, is told as such without the report; a failing
+// exit status is named; what it said comes as one short line.
+TEST(LegacyConversion, TellsHowLibreOfficeFailed) {
+    const std::string crash_report =
+        "Warning: failed to launch javaldx - java may not function correctly\n\n\n"
+        "Fatal exception: Signal 25\nStack:\n"
+        "/usr/lib/libreoffice/program/libuno_sal.so.3(+0x37722)[0x7f833bd6b722]\n"
+        "/lib/x86_64-linux-gnu/libc.so.6(__write+0x4f)[0x7f833791638f]\n";
+    struct failure {
+        std::string script;  // the converter's body, printing to standard error
+        std::string told;    // what the message says between "to .xlsx." and the advice
+    };
+    const failure failures[] = {
+        {"echo 'Warning: failed to launch javaldx - java may not function correctly' >&2\n"
+         "echo 'Error: source file could not be loaded' >&2\nexit 0",
+         " LibreOffice said: \"Error: source file could not be loaded\"."},
+        {"printf '" + crash_report + "' >&2\nexit 134",
+         " LibreOffice crashed (signal 25: File size limit exceeded); a file-size or memory limit "
+         "set for the run (ulimit) can cause this."},
+        {"echo 'half a line' >&2\nkill -SEGV $$",
+         " LibreOffice crashed (signal 11: Segmentation fault); a file-size or memory limit set "
+         "for the run (ulimit) can cause this."},
+        {"printf 'first\\nError: no filter\\r\\n\\n' >&2\nexit 3",
+         " LibreOffice ended with exit status 3. LibreOffice said: \"Error: no filter\"."},
+        {"head -c 5000 /dev/zero | tr '\\0' x >&2\nexit 0",
+         " LibreOffice said: \"" + std::string(200, 'x') + "...\"."},
+        {"exit 0", ""},
+    };
+    for (const failure& each : failures) {
+        temp_folder folder, system_temp;
+        write_file(folder.file("blank.xls"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+        write_file(folder.file("soffice"), "#!/bin/sh\n" + each.script + "\n");
+        fs::permissions(folder.file("soffice"), fs::perms::owner_all);
+        environment_setting programs("PATH", folder.path().string() + ":/usr/bin:/bin");
+        environment_setting temp_dir("TMPDIR", system_temp.path().string());
+        std::string message = fatal_message([&] {
+            convert_blank(folder.file("blank.xls"), read_file(folder.file("blank.xls")),
+                          folder.file("out.xlsx"));
+        });
+        EXPECT_EQ(message, "LibreOffice could not convert the blank disposition \"" +
+                               folder.file("blank.xls") + "\" to .xlsx." + each.told +
+                               " Check that the blank opens in LibreOffice Calc, or save it as "
+                               ".xlsx and name that file in config.json.")
+            << each.script;
+        EXPECT_FALSE(fs::exists(folder.file("out.xlsx")));
+        EXPECT_TRUE(is_empty_folder(system_temp.path()));
+    }
 }
 
 TEST(LegacyConversion, StopsConverterAtTimeLimitWithAllItsChildren) {
