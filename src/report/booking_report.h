@@ -9,10 +9,12 @@
 namespace tvdispo {
 
 // Writes the report of `record` as a new workbook at `path`. libxlsxwriter
-// writes straight to `path`, so it belongs in a private folder; the run puts
-// the file in its place afterwards (run/report_file.h). Fatal error naming
-// `report_name`, the report's file as the planner knows it, when the
-// workbook cannot be written (no space or no permission).
+// writes straight to `path` and keeps its work files beside it, so it belongs
+// in a private folder; the run puts the file in its place afterwards
+// (run/report_file.h). Fatal error naming `report_name`, the report's file
+// as the planner knows it, and the system's reason (no space, a file-size
+// limit) when the workbook cannot be written; the library's own messages
+// never reach standard error.
 void write_report_workbook(const run_record& record, const std::string& path,
                            const std::string& report_name);
 

@@ -1,8 +1,11 @@
 #include "report/report_sheet.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "cells/calendar.h"
+#include "cells/fatal_error.h"
 #include "report/run_summary.h"
 
 namespace tvdispo::report {
@@ -92,8 +95,13 @@ std::uint32_t outcome_fill(spot_outcome outcome) {
     return 0xD9D9D9;  // grey
 }
 
+// libxlsxwriter gives no sheet when it cannot make the sheet's temporary
+// file; writing into none would crash.
 report_sheet add_report_sheet(report_formats& formats, const std::string& name) {
-    return {workbook_add_worksheet(formats.book, name.c_str()), &formats, {}, {}};
+    lxw_worksheet* ws = workbook_add_worksheet(formats.book, name.c_str());
+    if (ws == nullptr)
+        throw fatal_error("its sheet " + name + " could not be made: " + std::strerror(errno));
+    return {ws, &formats, {}, {}};
 }
 
 void put_text(report_sheet& sheet, int row, int column, const std::string& text, std::uint32_t fill,

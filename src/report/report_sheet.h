@@ -50,6 +50,8 @@ struct report_sheet {
 };
 
 // A new sheet named `name` (unique in the workbook, 31 characters at most).
+// Fatal error saying why (the system's reason) when libxlsxwriter cannot
+// make it; the message names no file, for the report's writer to name its own.
 report_sheet add_report_sheet(report_formats& formats, const std::string& name);
 
 // A text, or a number, in the cell; bold on request.

@@ -406,6 +406,22 @@ TEST(BookingReportRun, AReportThatCannotBeWrittenEndsTheRunAfterTheForms) {
         EXPECT_FALSE(name.starts_with(".")) << "temporary file left: " << name;
 }
 
+// libxlsxwriter's own lines, which name its private file, stay off the
+// terminal; the message names the report and the system's reason. A check
+// writes nothing else, so the size limit meets the report alone.
+TEST(BookingReportRun, AReportOverAFileSizeLimitIsToldWithTheReason) {
+    temp_folder folder;
+    campaign_fixture campaign = default_campaign();
+    campaign.general_extra_json = report_key;
+    write_campaign(campaign, folder.path());
+    program_result result = run_program(
+        "/usr/bin/prlimit", {"--fsize=2000", "--", TVDISPO_BINARY, "--check"}, folder.path());
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_error,
+              "Cannot write the booking report \"report.xlsx\": File too large\n");
+    EXPECT_FALSE(fs::exists(folder.file("report.xlsx")));
+}
+
 // The demo as it ran before the report existed: the same console output,
 // log lines and form cells, kept in tests/e2e/expected.
 TEST(BookingReportRun, RunWithoutReportIsAsBefore) {
