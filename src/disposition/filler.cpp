@@ -1,9 +1,12 @@
 #include "disposition/filler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -231,24 +234,42 @@ void place_spots(workbook& wb, station_work& work, const std::vector<const spot_
     }
 }
 
+// The whole number that `key` holds when it is one from 1 to `largest`;
+// nullopt when absent or otherwise, which the placement reports in its turn.
+// Read without a fatal error, so that the check of the day headers never
+// ends a run that would have ended otherwise, or not at all.
+std::optional<std::int64_t> whole_setting(const config_section& d_conf, std::string_view key,
+                                          std::int64_t largest) {
+    if (!config_has(d_conf, key))
+        return std::nullopt;
+    value found = config_value(d_conf, key);
+    if (found.kind != value_kind::number || std::floor(found.number) != found.number ||
+        found.number < 1 || found.number > static_cast<double>(largest))
+        return std::nullopt;
+    return static_cast<std::int64_t>(found.number);
+}
+
 // Whether the day headers of the station's sheet name the days its columns
-// stand for (the sheet's first days only, with days_per_sheet). Keys of
-// another kind are left for the placement to report.
+// stand for (the sheet's first days only, with days_per_sheet). Settings
+// that no sheet can use are left for the placement to report.
 void note_day_headers(run_record& record, const sheet& own, const config_section& d_conf,
                       std::int64_t row_start, int month_days) {
-    if (!config_has(d_conf, "col_disp_area_start") ||
-        config_value(d_conf, "col_disp_area_start").kind != value_kind::number)
+    std::optional<std::int64_t> first_column =
+        whole_setting(d_conf, "col_disp_area_start", last_column_of_format);
+    if (!first_column)
         return;
     std::int64_t last_day = month_days;
     if (config_has(d_conf, "days_per_sheet")) {
-        value days = config_value(d_conf, "days_per_sheet");
-        if (days.kind != value_kind::number || days.number < 1)
+        // Any whole number of days per sheet from 1 is sound; past the
+        // month's length it counts as the month.
+        std::optional<std::int64_t> days =
+            whole_setting(d_conf, "days_per_sheet", std::numeric_limits<std::int64_t>::max() / 2);
+        if (!days)
             return;
-        last_day = std::min<std::int64_t>(last_day, static_cast<std::int64_t>(days.number));
+        last_day = std::min<std::int64_t>(last_day, *days);
     }
-    std::int64_t first_column = config_whole(d_conf, "col_disp_area_start");
     if (std::optional<attention_item> item = form_day_header_attention(
-            own, row_start, first_column, 1, last_day, record.current_output,
+            own, row_start, *first_column, 1, last_day, record.current_output,
             config_key_name(d_conf, "col_disp_area_start")))
         record.attention.push_back(std::move(*item));
 }

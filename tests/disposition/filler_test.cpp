@@ -95,12 +95,14 @@ struct fill_outcome {
 // Fills `wb` in `folder` as the working folder, so that the run log lands
 // there, and gives what the fill printed, logged and raised.
 fill_outcome fill_in(const temp_folder& folder, workbook& wb, const station_positions& positions,
-                     const test_config& setup, std::int64_t year = 2024, int month = 5) {
+                     const test_config& setup, std::int64_t year = 2024, int month = 5,
+                     run_record* record = nullptr) {
     working_folder here(folder.path());
     fill_outcome outcome;
     ::testing::internal::CaptureStdout();
     try {
-        fill_disposition(wb, positions, setup.disp, setup.general, year, month, campaign_cover());
+        fill_disposition(wb, positions, setup.disp, setup.general, year, month, campaign_cover(),
+                         record);
     } catch (const fatal_error& error) {
         outcome.error = error.what();
     }
@@ -188,6 +190,49 @@ TEST(Filler, DayThatTheCampaignMonthLacksIsFatal) {
         fill_outcome outcome = fill_in(folder, wb, positions, setup, each.year, each.month);
         EXPECT_TRUE(contains(outcome.error, "spot A")) << outcome.error;
         EXPECT_TRUE(contains(outcome.error, "day " + std::to_string(each.day))) << outcome.error;
+    }
+}
+
+TEST(Filler, ARecordChangesNeitherTheCellsNorTheError) {
+    // Keeping a record (for the booking report) looks at the form's day
+    // headers before the spots are placed; a setting that look cannot use
+    // must be left for the placement, so that the run fails as it would
+    // without a record, and on no other fault first.
+    struct record_case {
+        const char* name;
+        std::string more_keys;
+        int month;  // of the campaign; the spot is dated the 31st
+    };
+    const record_case cases[] = {
+        {"sound", "", 5},
+        {"day 31 in February and a column that is no whole number", R"("col_disp_area_start": 2.5)",
+         2},
+        {"a column far past the last", R"("col_disp_area_start": 9223372036854775807)", 5},
+        {"days_per_sheet past what a whole number holds", R"("days_per_sheet": 1e30)", 5},
+    };
+    for (const record_case& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::string filled[2];
+        std::string errors[2];
+        for (int with_record = 0; with_record < 2; ++with_record) {
+            temp_folder folder;
+            std::string path = write_disposition(folder, {{"TV1", {{every_day, "news", "20:00"}}}});
+            station_positions positions;
+            positions["tv1"] = {news_spot(2024, 5, 31, "A")};
+            test_config setup = make_config(general, profile(each.more_keys));
+            workbook wb = open_workbook_for_editing(path);
+            run_record record;
+            fill_outcome outcome = fill_in(folder, wb, positions, setup, 2024, each.month,
+                                           with_record ? &record : nullptr);
+            errors[with_record] = outcome.error;
+            filled[with_record] = text_at(sheet_at(wb, 0), 4, 3 + 31);
+        }
+        EXPECT_EQ(errors[1], errors[0]);
+        EXPECT_EQ(filled[1], filled[0]);
+        if (each.more_keys.empty())
+            EXPECT_EQ(filled[0], "A") << "the sound case places its spot";
+        else
+            EXPECT_NE(errors[0], "") << "each faulty case ends the fill";
     }
 }
 
