@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "cells/fatal_error.h"
+#include "cells/unicode_text.h"
+#include "platform/folder_lock.h"
 #include "report/booking_report.h"
 #include "run/blank_copy.h"
 #include "run/output_name.h"
@@ -52,6 +54,20 @@ std::vector<std::string> blank_paths(const config& conf) {
     return blanks;
 }
 
+// The files of the run itself in the working folder: its configuration, its
+// lock (replaced by a rename, it would let a second run in) and a log file's
+// name (log_....txt), whose letter case some file systems ignore.
+const char* run_file_named(const std::string& report) {
+    if (names_file(report, "config.json"))
+        return "the name of the configuration";
+    if (names_file(report, folder_lock_name))
+        return "the name of the lock file that keeps a second run out";
+    std::string lower = lower_unicode(report);
+    if (lower.starts_with("log_") && lower.ends_with(".txt"))
+        return "a name of the form of the run's log files (log_....txt)";
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<std::string> report_file_name(const config& conf, const config_section& g_conf,
@@ -67,6 +83,8 @@ std::optional<std::string> report_file_name(const config& conf, const config_sec
         refuse(name.text, std::string("which cannot be a file in the working folder: ") + fault);
     if (names_file(name.text, plan_path))
         refuse(name.text, "the name of the plan");
+    if (const char* run_file = run_file_named(name.text))
+        refuse(name.text, run_file);
     for (const std::string& blank : blank_paths(conf)) {
         if (names_file(name.text, blank))
             refuse(name.text, "the name of a profile's blank disposition");

@@ -14,7 +14,8 @@ namespace tvdispo {
 
 // The report's file name when general.file_report is present. Fatal error
 // naming the key when it is not a text, not a plain file name in the working
-// folder (output_name.h), or names the plan or a blank of a profile that
+// folder (output_name.h), or names the plan, config.json, the folder's lock
+// file, a log file (log_....txt) or a blank of a profile that
 // tv_disp_mappings names.
 std::optional<std::string> report_file_name(const config& conf, const config_section& g_conf,
                                             const std::string& plan_path);

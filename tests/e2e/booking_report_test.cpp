@@ -369,6 +369,9 @@ TEST(BookingReportRun, BadReportNamesAreRefusedBeforeAnythingIsWritten) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"\"sub/report.xlsx\"", "cannot be a file in the working folder"},
         {"\"plan.xlsx\"", "the name of the plan"},
+        {"\"config.json\"", "the name of the configuration"},
+        {"\".tvdispo.lock\"", "the lock file"},
+        {"\"Log_2024_02_01_10_00_00.TXT\"", "the run's log files"},
         {"\"blank_alpha.xlsx\"", "blank disposition"},
         {"\"" + alpha + "\"", "an output file"},
         {"5", "must be a file name"},
