@@ -72,6 +72,20 @@ const sheets_by_key& keyed_sheets(const workbook& wb, std::optional<sheets_by_ke
     return *made;
 }
 
+// What the fill of one workbook shares across its stations: the workbook,
+// the profile and general settings, the campaign month and cover page, the
+// sheets by name (made when first needed) and the record, when one is kept.
+struct profile_fill {
+    workbook& wb;
+    const config_section& d_conf;
+    const config_section& g_conf;
+    std::int64_t year;
+    int month;
+    const cover_page_info& cover;
+    run_record* record;
+    std::optional<sheets_by_key> keyed = {};
+};
+
 // The station's sheet: the first sheet with take_first_sheet, else the last
 // sheet whose name in lower case is the station key in lower case.
 sheet station_sheet(const workbook& wb, const config_section& d_conf, const std::string& tv,
@@ -198,8 +212,8 @@ form_placement placement_of(const slot_match& found) {
 
 // Places the station's spots in date order. A spot whose day of month is
 // before the previous spot's belongs to the next month and is skipped.
-void place_spots(workbook& wb, station_work& work, const std::vector<const spot_position*>& spots,
-                 const config_section& g_conf, std::int64_t year, int month) {
+void place_spots(profile_fill& fill, station_work& work,
+                 const std::vector<const spot_position*>& spots) {
     std::optional<int> prev_day;
     for (const spot_position* each : spots) {
         const spot_position& spot = *each;
@@ -213,10 +227,11 @@ void place_spots(workbook& wb, station_work& work, const std::vector<const spot_
                 record_spot_next_month(*work.record, spot);
             continue;
         }
-        int day_of_week17 = spot_weekday(spot, day, year, month, work.tv);
-        std::optional<slot_match> found = search_current_sheet(work, g_conf, spot, day_of_week17);
+        int day_of_week17 = spot_weekday(spot, day, fill.year, fill.month, work.tv);
+        std::optional<slot_match> found =
+            search_current_sheet(work, fill.g_conf, spot, day_of_week17);
         if (!found)
-            found = search_next_sheet(wb, work, g_conf, spot, day_of_week17);
+            found = search_next_sheet(fill.wb, work, fill.g_conf, spot, day_of_week17);
         if (!found) {
             std::string message = no_cell_message(spot, work.tv);
             if (!work.record)
@@ -275,25 +290,23 @@ void note_day_headers(run_record& record, const sheet& own, const config_section
 }
 
 // The whole work on one station, in its fixed order.
-void fill_station(workbook& wb, const std::string& tv, const std::vector<spot_position>& positions,
-                  const config_section& d_conf, const config_section& g_conf, std::int64_t year,
-                  int month, const cover_page_info& cover, std::optional<sheets_by_key>& keyed,
-                  run_record* record) {
+void fill_station(profile_fill& fill, const std::string& tv,
+                  const std::vector<spot_position>& positions) {
     std::cout << "Filling disposition for tv " << tv << "." << std::endl;
-    sheet own = station_sheet(wb, d_conf, tv, keyed);
-    if (!config_has(d_conf, "separate_general_info_sheet"))
-        fill_general_info(own, d_conf, cover);
+    sheet own = station_sheet(fill.wb, fill.d_conf, tv, fill.keyed);
+    if (!config_has(fill.d_conf, "separate_general_info_sheet"))
+        fill_general_info(own, fill.d_conf, fill.cover);
     std::vector<const spot_position*> spots = sorted_by_date(positions);
-    station_work work{tv, programme_area{own, own, d_conf}};
-    work.record = record;
-    work.area.row_start = find_row_start(own, d_conf, g_conf, tv);
-    if (config_is_set(d_conf, "just_copy")) {
-        copy_programme_rows(wb, d_conf, tv, own, work.area.row_start, positions);
+    station_work work{tv, programme_area{own, own, fill.d_conf}};
+    work.record = fill.record;
+    work.area.row_start = find_row_start(own, fill.d_conf, fill.g_conf, tv);
+    if (config_is_set(fill.d_conf, "just_copy")) {
+        copy_programme_rows(fill.wb, fill.d_conf, tv, own, work.area.row_start, positions);
     }
-    if (record)
-        note_day_headers(*record, own, d_conf, work.area.row_start,
-                         calendar_days_in_month(year, month));
-    place_spots(wb, work, spots, g_conf, year, month);
+    if (fill.record)
+        note_day_headers(*fill.record, own, fill.d_conf, work.area.row_start,
+                         calendar_days_in_month(fill.year, fill.month));
+    place_spots(fill, work, spots);
 }
 
 }  // namespace
@@ -305,9 +318,9 @@ void fill_disposition(workbook& wb, const station_positions& target_positions,
         fill_general_info(sheet_by_name(wb, config_text(d_conf, "separate_general_info_sheet")),
                           d_conf, cover);
     }
-    std::optional<sheets_by_key> keyed;
+    profile_fill fill{wb, d_conf, g_conf, year, month, cover, record, {}};
     for (const auto& [tv, positions] : target_positions) {
-        fill_station(wb, tv, positions, d_conf, g_conf, year, month, cover, keyed, record);
+        fill_station(fill, tv, positions);
     }
 }
 
