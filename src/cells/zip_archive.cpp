@@ -544,7 +544,7 @@ void write_file_replacing(const std::string& target_path, const std::string& byt
     std::filesystem::path target = utf8_path(target_path);
     std::string folder = utf8_text(target.parent_path());
     if (folder.empty())
-        folder = ".";
+        folder.push_back('.');  // not = ".", of which GCC 12 wrongly warns (-Wrestrict)
     check_target(target_path, folder);
     std::string temporary_name = ".";
     temporary_name += utf8_text(target.filename());

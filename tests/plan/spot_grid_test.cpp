@@ -64,21 +64,30 @@ std::string time_form(const time_of_day& time) {
     return real_text(time.hours);
 }
 
+// The text behind a one-character mark. Appended, not joined with +: GCC 12
+// wrongly warns of overlapping copies (-Wrestrict) when it inlines the join
+// of a literal and a string.
+std::string marked(char mark, const std::string& text) {
+    std::string form(1, mark);
+    form += text;
+    return form;
+}
+
 // Kind and text of a value: (empty), 'text', #number, @date.
 std::string value_form(const value& v) {
     switch (v.kind) {
         case value_kind::empty:
             return "(empty)";
         case value_kind::text:
-            return "'" + v.text + "'";
+            return marked('\'', v.text) + "'";
         case value_kind::number:
-            return "#" + cell_text(v);
+            return marked('#', cell_text(v));
         case value_kind::date:
-            return "@" + cell_text(v);
+            return marked('@', cell_text(v));
         case value_kind::other:
             break;
     }
-    return "?" + cell_text(v);
+    return marked('?', cell_text(v));
 }
 
 // One line per record, in map order and list order.

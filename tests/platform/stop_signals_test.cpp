@@ -208,11 +208,13 @@ class stopped_run_test : public ::testing::Test {
                 << "an output that is neither the blank's copy nor the filled form";
         }
         std::string converted = (work / (output_name + ".xlsx")).string();
-        if (legacy && fs::exists(converted))
+        if (legacy && fs::exists(converted)) {
             EXPECT_EQ(read_file(converted), read_file(source_.file("blank_alpha.xlsx")));
+        }
         EXPECT_THAT(files_in(system_temp_.path()), ::testing::IsEmpty()) << "left in TMPDIR";
-        if (std::optional<pid_t> converter = converter_pid())
+        if (std::optional<pid_t> converter = converter_pid()) {
             EXPECT_TRUE(process_gone(*converter)) << "the converter outlived the run";
+        }
         fs::remove_all(work);
     }
 
