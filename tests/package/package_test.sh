@@ -56,6 +56,16 @@ for file in "$source_dir"/examples/demo/*; do
         { echo "the installed demo's $(basename "$file") differs" >&2; exit 1; }
 done
 
+# Every file that the installed documents link to or show (pictures included)
+# is installed beside them, so that they read whole where they are installed.
+for file in README.md docs/guide.md docs/config.md examples/README.md; do
+    folder=$(dirname "$root/$doc/$file")
+    for target in $(grep -o '](\([^)#][^)]*\))' "$root/$doc/$file" | sed 's/^](//; s/)$//; s/#.*//' |
+                    grep -v '^[a-z]*://' | sort -u); do
+        [[ -e "$folder/$target" ]] || { echo "/$doc/$file links to $target, not installed" >&2; exit 1; }
+    done
+done
+
 version=$("$root/usr/bin/tvdispo" --version)
 echo "installed: $version"
 [[ "$version" == *"$(sed -n 's/^project(tvdispo VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")"* ]]
