@@ -90,33 +90,96 @@ calendar_date next_month_of(const calendar_date& date) {
                             : calendar_date{date.year, date.month + 1, 1};
 }
 
+// What is wrong with the date above a spot.
+enum class off_month_kind {
+    none,
+    other_month,       // neither the campaign month nor the next month standing after it
+    next_among_month,  // the next month, left of days of the campaign month
+};
+
+struct off_month_column {
+    const spot_record* first = nullptr;
+    std::size_t count = 0;
+    off_month_kind kind = off_month_kind::none;
+};
+
 // A month as the planner writes it: "6.2025".
 std::string month_text(std::int64_t year, int month) {
     return std::to_string(month) + "." + std::to_string(year);
 }
 
-// The plan columns whose spots stand under a date outside the campaign
-// month of `start`, in plan order: the first such spot of each and how many
-// there are. One per column, since all its spots share the date above them;
-// next-month spots that the run skipped with its warning are left out.
-std::vector<std::pair<const spot_record*, std::size_t>> off_month_columns(
-    const run_record& record, const calendar_date& start) {
-    calendar_date next = next_month_of(start);
-    std::map<std::tuple<std::string, std::int64_t>, std::size_t> column_index;
-    std::vector<std::pair<const spot_record*, std::size_t>> columns;
-    for (const spot_record* spot : spots_in_plan_order(record)) {
-        const value& date = spot->date;
-        if (date.kind != value_kind::date || date.date.time_only || same_month(start, date.date))
+// Whether a spot was booked into a form cell.
+bool is_placed(const spot_record& spot) {
+    return spot.placement.has_value();
+}
+
+// The rightmost plan column of each plan sheet holding a spot dated in the
+// campaign month of `start`.
+std::map<std::string, std::int64_t> last_month_columns(const run_record& record,
+                                                       const calendar_date& start) {
+    std::map<std::string, std::int64_t> last;
+    for (const spot_record& spot : record.spots) {
+        if (spot.date.kind != value_kind::date || spot.date.date.time_only ||
+            !same_month(start, spot.date.date))
             continue;
-        if (same_month(next, date.date) && spot->outcome == spot_outcome::next_month)
+        std::int64_t& column = last[spot.plan_sheet];
+        column = std::max(column, spot.plan_column);
+    }
+    return last;
+}
+
+// What is wrong with a spot's date, as the plan shows it: nothing for a date
+// of the campaign month, or of the next month standing after the month's
+// days (the plan runs on into the next month, whose spots a run skips),
+// whether or not the station's turn came.
+off_month_kind off_month_of(const spot_record& spot, const calendar_date& start,
+                            const std::map<std::string, std::int64_t>& last_columns) {
+    const value& date = spot.date;
+    if (date.kind != value_kind::date || date.date.time_only || same_month(start, date.date))
+        return off_month_kind::none;
+    if (!same_month(next_month_of(start), date.date) || is_placed(spot))
+        return off_month_kind::other_month;
+    auto last = last_columns.find(spot.plan_sheet);
+    bool before_month_days = last != last_columns.end() && spot.plan_column < last->second;
+    return before_month_days ? off_month_kind::next_among_month : off_month_kind::none;
+}
+
+// The plan columns whose spots stand under a date that looks wrong, in plan
+// order: the first such spot of each, how many there are and what is wrong.
+// One per column, since all its spots share the date above them.
+std::vector<off_month_column> off_month_columns(const run_record& record,
+                                                const calendar_date& start) {
+    std::map<std::string, std::int64_t> last_columns = last_month_columns(record, start);
+    std::map<std::tuple<std::string, std::int64_t, off_month_kind>, std::size_t> column_index;
+    std::vector<off_month_column> columns;
+    for (const spot_record* spot : spots_in_plan_order(record)) {
+        off_month_kind kind = off_month_of(*spot, start, last_columns);
+        if (kind == off_month_kind::none)
             continue;
         auto [found, added] = column_index.try_emplace(
-            std::tuple(spot->plan_sheet, spot->plan_column), columns.size());
+            std::tuple(spot->plan_sheet, spot->plan_column, kind), columns.size());
         if (added)
-            columns.emplace_back(spot, 0);
-        ++columns[found->second].second;
+            columns.push_back({spot, 0, kind});
+        ++columns[found->second].count;
     }
     return columns;
+}
+
+// The item for a column of spots under a date that looks wrong.
+attention_item off_month_item(const off_month_column& column, const calendar_date& start) {
+    std::string spots = std::to_string(column.count) +
+                        (column.count == 1 ? " spot stands" : " spots stand") + " under the date " +
+                        cell_text(column.first->date);
+    std::string where = plan_place(*column.first) + (column.count > 1 ? " and below" : "");
+    std::string month = month_text(start.year, start.month);
+    if (column.kind == off_month_kind::next_among_month) {
+        return {spots + ", of the next month, left of dates of the campaign month " + month, where,
+                "a date of the next month among the month's days is likely a slip in the date "
+                "above the labels; a run skips such spots as next month's"};
+    }
+    return {spots + ", outside the campaign month " + month, where,
+            "the date above the labels may be of the wrong month; the run uses its day of month "
+            "alone"};
 }
 
 }  // namespace
@@ -159,14 +222,8 @@ std::vector<attention_item> campaign_attention(const run_record& record,
                          plan_file + ", cover page",
                          "the start and end dates may be swapped; the forms show them as given"});
     }
-    for (const auto& [spot, count] : off_month_columns(record, start)) {
-        items.push_back({std::to_string(count) + (count == 1 ? " spot stands" : " spots stand") +
-                             " under the date " + cell_text(spot->date) +
-                             ", outside the campaign month " + month_text(start.year, start.month),
-                         plan_place(*spot) + (count > 1 ? " and below" : ""),
-                         "the date above the labels may be of the wrong month; the run uses its "
-                         "day of month alone"});
-    }
+    for (const off_month_column& column : off_month_columns(record, start))
+        items.push_back(off_month_item(column, start));
     return items;
 }
 

@@ -22,8 +22,10 @@ std::vector<attention_item> plan_sheet_attention(const sheet& ws, const config_s
                                                  const std::string& plan_file);
 
 // From the record: a campaign whose start is after its end, and spots under
-// a date outside the campaign month, except those of the next month that the
-// run skipped with its warning; one item per plan sheet and column.
+// a date outside the campaign month, one item per plan sheet and column.
+// Dates of the next month that stand right of every date of the campaign
+// month on their plan sheet are the plan running on: no item unless such a
+// spot was booked; left of a date of the campaign month, they are a slip.
 std::vector<attention_item> campaign_attention(const run_record& record,
                                                const std::string& plan_file);
 

@@ -84,18 +84,26 @@ TEST(PlanAttention, CampaignDatesAndSpotsOfAnotherMonth) {
                                       calendar_date{2025, 6, 1}};
     record_plan_sheet(record, "Plan", false, "grid");
     record.spots = {
-        dated_spot(2025, 6, 3, spot_outcome::exact, 5),       // the campaign month
-        dated_spot(2025, 7, 1, spot_outcome::next_month, 6),  // skipped with the warning
-        dated_spot(2025, 5, 4, spot_outcome::exact, 7),       // a date of the wrong month
+        dated_spot(2025, 6, 3, spot_outcome::exact, 5),  // the campaign month
+        dated_spot(2025, 5, 4, spot_outcome::exact, 7),  // a date of the wrong month
         dated_spot(2025, 5, 4, spot_outcome::exact, 7),
-        dated_spot(2025, 7, 2, spot_outcome::exact, 8),  // next month, yet placed
+        dated_spot(2025, 7, 8, spot_outcome::next_month, 8),  // a slip among June's days
+        dated_spot(2025, 6, 9, spot_outcome::exact, 9),
+        dated_spot(2025, 7, 1, spot_outcome::next_month, 10),  // the plan runs on into July
+        dated_spot(2025, 7, 1, spot_outcome::no_profile, 10),  // so too without a profile
+        dated_spot(2025, 7, 2, spot_outcome::not_reached, 11),
+        dated_spot(2025, 7, 3, spot_outcome::exact, 12),  // next month, yet booked
     };
+    record.spots.back().placement = form_placement{"TV1", 5, 6, true, "", {}};
     std::vector<attention_item> items = campaign_attention(record, "plan.xlsx");
-    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items.size(), 4u);
     EXPECT_THAT(items[0].what, HasSubstr("starts on 2025-06-30, after its end on 2025-06-01"));
     EXPECT_THAT(items[1].what, HasSubstr("2 spots stand under the date 2025-05-04"));
     EXPECT_EQ(items[1].where, "plan sheet Plan, cell G8 and below");
-    EXPECT_THAT(items[2].what, HasSubstr("1 spot stands under the date 2025-07-02"));
+    EXPECT_THAT(items[2].what, HasSubstr("1 spot stands under the date 2025-07-08 00:00:00, of "
+                                         "the next month, left of dates of the campaign month"));
+    EXPECT_EQ(items[2].where, "plan sheet Plan, cell H8");
+    EXPECT_THAT(items[3].what, HasSubstr("1 spot stands under the date 2025-07-03"));
 }
 
 }  // namespace
