@@ -19,10 +19,8 @@ void write_header_item(const sheet& ws, const config_section& d_conf, std::strin
 // Writes `v` into `row` at the column named by `column_key`, when present.
 void write_spot_field(const sheet& ws, const config_section& d_conf, std::int64_t row,
                       std::string_view column_key, const value& v) {
-    if (std::optional<std::int64_t> column = config_column_if_present(d_conf, column_key)) {
-        cell target = cell_at(ws, row, *column);
-        set_cell_value(target, v);
-    }
+    if (std::optional<cell> target = config_cell_in_row(ws, d_conf, row, column_key))
+        set_cell_value(*target, v);
 }
 
 // One row per campaign spot from row_disp_spot_start down, whatever the

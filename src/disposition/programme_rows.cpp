@@ -27,10 +27,8 @@ std::vector<sheet> target_sheets(workbook& wb, const config_section& d_conf,
 // Writes `v` into `row` at the column named by `column_key`, when present.
 void write_optional(const sheet& ws, const config_section& d_conf, std::int64_t row,
                     std::string_view column_key, const value& v) {
-    if (std::optional<std::int64_t> column = config_column_if_present(d_conf, column_key)) {
-        cell target = cell_at(ws, row, *column);
-        set_cell_value(target, v);
-    }
+    if (std::optional<cell> target = config_cell_in_row(ws, d_conf, row, column_key))
+        set_cell_value(*target, v);
 }
 
 // The show column, which the copy cannot do without.
@@ -50,11 +48,8 @@ void write_programme_row(const sheet& ws, const config_section& d_conf, const st
     write_optional(ws, d_conf, row, "col_disp_tv", make_text(upper_unicode(tv)));
     cell show = cell_at(ws, row, show_column(d_conf));
     set_cell_value(show, make_text(upper_unicode(slot.show_name)));
-    if (std::optional<std::int64_t> column =
-            config_column_if_present(d_conf, "col_disp_time_start")) {
-        cell time_start = cell_at(ws, row, *column);
-        set_cell_value(time_start, make_text(format_time_of_day(slot.time_start)));
-    }
+    if (std::optional<cell> time_start = config_cell_in_row(ws, d_conf, row, "col_disp_time_start"))
+        set_cell_value(*time_start, make_text(format_time_of_day(slot.time_start)));
     write_optional(ws, d_conf, row, "col_disp_allowed_days", slot.allowed_days);
     write_optional(ws, d_conf, row, "col_disp_position", slot.position);
 }

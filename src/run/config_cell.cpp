@@ -54,6 +54,14 @@ cell config_cell(const sheet& ws, const config_section& section, std::string_vie
     return cell_at(ws, row, config_column(section, column_key));
 }
 
+std::optional<cell> config_cell_in_row(const sheet& ws, const config_section& section,
+                                       std::int64_t row, std::string_view column_key) {
+    std::optional<std::int64_t> column = config_column_if_present(section, column_key);
+    if (!column)
+        return std::nullopt;
+    return cell_at(ws, row, *column);
+}
+
 std::optional<cell> config_cell_if_pair(const sheet& ws, const config_section& section,
                                         std::string_view row_key, std::string_view column_key) {
     std::optional<std::pair<std::int64_t, std::int64_t>> pair =

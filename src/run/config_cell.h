@@ -28,6 +28,11 @@ std::optional<std::int64_t> config_column_if_present(const config_section& secti
 cell config_cell(const sheet& ws, const config_section& section, std::string_view row_key,
                  std::string_view column_key);
 
+// presence: the cell of `row` in the column `column_key` gives (checked as
+// config_column) when the key is present; else nullopt.
+std::optional<cell> config_cell_in_row(const sheet& ws, const config_section& section,
+                                       std::int64_t row, std::string_view column_key);
+
 // pair: the cell at row `row_key` and column `column_key` when both keys are
 // present (config_pair), each checked as config_row and config_column; else
 // nullopt.

@@ -82,6 +82,17 @@ TEST(ConfigCell, PairGivesTheCellOfBothKeys) {
                   config_cell_if_pair(ws, general, "r", "text");
               }).find("general.text must be a whole number"),
               std::string::npos);
+
+    // The cell of a given row at an optional column key.
+    std::optional<cell> in_row = config_cell_in_row(ws, general, 7, "c");
+    ASSERT_TRUE(in_row);
+    EXPECT_EQ(in_row->row(), 7);
+    EXPECT_EQ(in_row->column(), 3);
+    EXPECT_FALSE(config_cell_in_row(ws, general, 7, "missing"));
+    EXPECT_NE(fatal_message([&] {
+                  config_cell_in_row(ws, general, 7, "far");
+              }).find("general.far is 20000, but a column"),
+              std::string::npos);
 }
 
 }  // namespace
