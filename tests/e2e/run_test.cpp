@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,10 @@ TEST(Run, FillsOneWorkbookPerProfileWithWarningsAndSummary) {
                                          "plan.xlsx"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(files_in(folder.path()), expected);
-    EXPECT_THAT(log_files_in(folder.path()).at(0),
-                ::testing::MatchesRegex("log_[0-9]{4}(_[0-9]{2}){5}[.]txt"));
+    // std::regex, as GoogleTest's own regular expressions are a reduced kind on Windows.
+    EXPECT_TRUE(std::regex_match(log_files_in(folder.path()).at(0),
+                                 std::regex("log_[0-9]{4}(_[0-9]{2}){5}[.]txt")))
+        << log_files_in(folder.path()).at(0);
 
     for (const fixture_spot& spot : {one_a, two_b, one_b}) {
         EXPECT_EQ(label_at(folder.file(alpha_february), campaign, spot), spot.label);
