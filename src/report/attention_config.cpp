@@ -262,6 +262,24 @@ void check_section(std::vector<attention_item>& items, const config_section& sec
     }
 }
 
+// The run looks a station or a plan sheet up by its name in lower case, so
+// a mapping key with a capital letter is never found: its station or sheet
+// is passed over with only a warning.
+void check_mapping_keys(std::vector<attention_item>& items, const config& conf,
+                        const std::string& mapping, const std::string& looked_up) {
+    if (!config_has_section(conf, mapping))
+        return;
+    for (const std::string& key : config_keys(config_section_named(conf, mapping))) {
+        std::string lower = lower_unicode(key);
+        if (lower == key)
+            continue;
+        items.push_back(
+            {"The mapping key \"" + key + "\" has capital letters and never matches",
+             "config.json: " + mapping + ", key \"" + key + "\"",
+             "did you mean \"" + lower + "\"? " + looked_up + " are looked up in lower case"});
+    }
+}
+
 }  // namespace
 
 const std::vector<std::string>& known_keys(section_kind kind) {
@@ -304,6 +322,8 @@ std::vector<attention_item> config_attention(const config& conf) {
         if (found != kinds.end())
             check_section(items, config_section_named(conf, name), found->second);
     }
+    check_mapping_keys(items, conf, "sheet_plan_mappings", "plan sheets");
+    check_mapping_keys(items, conf, "tv_disp_mappings", "stations");
     return items;
 }
 

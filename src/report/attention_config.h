@@ -1,7 +1,7 @@
 #pragma once
 // Likely mistakes in config.json that a run accepts without a word: keys that
-// nothing reads, and optional keys whose value switches nothing or switches
-// on what the planner meant to switch off.
+// nothing reads, optional keys whose value switches nothing or switches on
+// what the planner meant to switch off, and mapping keys that never match.
 
 #include <string>
 #include <vector>
@@ -22,9 +22,10 @@ const std::vector<std::string>& known_keys(section_kind kind);
 std::string closest_known_key(const std::string& key, const std::vector<std::string>& known);
 
 // Items for the sections that a run uses: general, and the profiles that
-// sheet_plan_mappings and tv_disp_mappings name. Sections that no mapping
-// names and the mappings' own entries are not looked at. Never throws for
-// a missing or ill-kinded section or key: the run itself reports those.
+// sheet_plan_mappings and tv_disp_mappings name; then the keys of those two
+// mappings that hold a capital letter, which never match. Sections that no
+// mapping names are not looked at. Never throws for a missing or ill-kinded
+// section or key: the run itself reports those.
 std::vector<attention_item> config_attention(const config& conf);
 
 }  // namespace tvdispo

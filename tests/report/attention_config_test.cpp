@@ -80,6 +80,23 @@ TEST(ConfigAttention, LikelyMistakesAreNamedWithTheirKey) {
     }
 }
 
+TEST(ConfigAttention, CapitalisedMappingKeysThatNeverMatch) {
+    config conf = parse_config(R"({"general": {},
+        "sheet_plan_mappings": {"Regional": "grid", "national": "grid"},
+        "tv_disp_mappings": {"TV Aurora": "alpha_disp", "tv nova": "alpha_disp", "Šport": 5},
+        "grid": {}, "alpha_disp": {}})");
+    EXPECT_EQ(items_text(config_attention(conf)),
+              "The mapping key \"Regional\" has capital letters and never matches | config.json: "
+              "sheet_plan_mappings, key \"Regional\" | did you mean \"regional\"? plan sheets are "
+              "looked up in lower case\n"
+              "The mapping key \"TV Aurora\" has capital letters and never matches | config.json: "
+              "tv_disp_mappings, key \"TV Aurora\" | did you mean \"tv aurora\"? stations are "
+              "looked up in lower case\n"
+              "The mapping key \"Šport\" has capital letters and never matches | config.json: "
+              "tv_disp_mappings, key \"Šport\" | did you mean \"šport\"? stations are looked up "
+              "in lower case\n");
+}
+
 TEST(ConfigAttention, ClosestKeyOnlyWhenNear) {
     const std::vector<std::string>& known = known_keys(section_kind::disposition_profile);
     EXPECT_EQ(closest_known_key("col_disp_area_strat", known), "col_disp_area_start");
