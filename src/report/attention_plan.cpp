@@ -35,14 +35,72 @@ bool is_label(const value& v, const std::vector<value>& labels) {
     return std::find(labels.begin(), labels.end(), v) != labels.end();
 }
 
+// A label that a cell holds in another kind: the number 1 where
+// spot_labels has the text "1" (a typed 1 is a number to a spreadsheet), or
+// the text "1" where it has the number. The index of that label, if any.
+std::optional<std::size_t> label_of_other_kind(const value& v, const std::vector<value>& labels) {
+    bool number = v.kind == value_kind::number;
+    if (!number && v.kind != value_kind::text)
+        return std::nullopt;
+    std::string text = number ? cell_text(v) : trim_unicode(v.text);
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        const value& label = labels[index];
+        bool other_kind =
+            number ? label.kind == value_kind::text : label.kind == value_kind::number;
+        if (other_kind && (number ? trim_unicode(label.text) : cell_text(label)) == text)
+            return index;
+    }
+    return std::nullopt;
+}
+
+// The cells holding one label in the other kind: the first and how many.
+struct other_kind_cells {
+    std::optional<cell> first;
+    std::size_t count = 0;
+};
+
+// One item per label held in the other kind, since a whole plan typed so
+// would otherwise give one per spot.
+void note_other_kinds(std::vector<attention_item>& items, const std::vector<value>& labels,
+                      const std::vector<other_kind_cells>& found, const std::string& plan_file) {
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        if (!found[index].first)
+            continue;
+        const value& label = labels[index];
+        bool label_is_text = label.kind == value_kind::text;
+        std::size_t count = found[index].count;
+        std::string shown = label_is_text ? label.text : cell_text(label);
+        items.push_back(
+            {std::to_string(count) + (count == 1 ? " cell holds " : " cells hold ") +
+                 (label_is_text ? "the number " : "the text \"") + shown +
+                 (label_is_text ? "" : "\"") + ", but spot_labels has " +
+                 (label_is_text ? "the text \"" + shown + "\"" : "the number " + shown) +
+                 ": not read as spots",
+             where_in(plan_file, *found[index].first) + (count > 1 ? " and more" : ""),
+             label_is_text ? "labels are compared with their kind: write " + shown +
+                                 " without quotes in general.spot_labels"
+                           : "labels are compared with their kind: write \"" + shown +
+                                 "\" in quotes in general.spot_labels, or the cells as numbers"});
+    }
+}
+
 // Texts in the scan area that are not labels but nearly are: one item each,
-// since each is a spot the planner may have meant.
+// since each is a spot the planner may have meant; and labels held in the
+// other kind (number or text), one item per label.
 void check_scan_area(std::vector<attention_item>& items, const sheet& ws, const cell_area& area,
                      const std::vector<value>& labels, const std::string& plan_file) {
+    std::vector<other_kind_cells> other_kinds(labels.size());
     for (const cell& at : stored_cells(ws, area)) {
         value v = cell_value(at);
         if (is_empty(v) || is_label(v, labels))
             continue;
+        if (std::optional<std::size_t> index = label_of_other_kind(v, labels)) {
+            other_kind_cells& cells = other_kinds[*index];
+            if (!cells.first)
+                cells.first = at;
+            ++cells.count;
+            continue;
+        }
         if (std::optional<std::string> label = nearly_label(v, labels)) {
             items.push_back({"The text \"" + v.text + "\" is nearly the label \"" + *label +
                                  "\" and is not read as a spot",
@@ -52,6 +110,7 @@ void check_scan_area(std::vector<attention_item>& items, const sheet& ws, const 
                                  *label + "\" if a spot is meant"});
         }
     }
+    note_other_kinds(items, labels, other_kinds, plan_file);
 }
 
 // The labels in `area`, beyond one bound of the scan area; one item for them.

@@ -67,6 +67,41 @@ TEST(PlanAttention, NearLabelsInsideAndLabelsJustOutside) {
             .empty());
 }
 
+// A typed 1 is a number to a spreadsheet: labels held in the other kind are
+// never read, so each label gets one item with the count of its cells.
+TEST(PlanAttention, LabelsHeldInTheOtherKind) {
+    temp_folder folder;
+    std::string path = folder.file("plan.xlsx");
+    {
+        xlsx_builder book(path);
+        lxw_worksheet* ws = book.add_sheet("Plan");
+        book.number(ws, 3, 3, 1);  // the text label "1" typed as a number
+        book.number(ws, 5, 4, 1);
+        book.number(ws, 4, 5, 2);
+        book.text(ws, 4, 6, "3");   // the number label 3 stored as text
+        book.text(ws, 6, 3, " 1");  // nearly the label "1"
+        book.number(ws, 6, 4, 4);   // no label at all
+        book.text(ws, 7, 3, "1");   // a label
+    }
+    const config conf = parse_config(
+        R"({"general": {"spot_labels": ["1", "2", 3], "row_max": 10, "col_min": 3, "col_max": 7}})");
+    workbook plan = open_workbook_cached(path);
+    std::vector<attention_item> items =
+        plan_sheet_attention(sheet_by_name(plan, "Plan"), general_of(conf), "plan.xlsx");
+    EXPECT_THAT(
+        wheres(items),
+        ElementsAre("plan.xlsx, sheet Plan, cell C6", "plan.xlsx, sheet Plan, cell C3 and more",
+                    "plan.xlsx, sheet Plan, cell E4", "plan.xlsx, sheet Plan, cell F4"));
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_THAT(items[0].what, HasSubstr("\" 1\" is nearly the label \"1\""));
+    EXPECT_EQ(items[1].what,
+              "2 cells hold the number 1, but spot_labels has the text \"1\": not read as spots");
+    EXPECT_THAT(items[1].check, HasSubstr("write 1 without quotes in general.spot_labels"));
+    EXPECT_THAT(items[2].what, HasSubstr("1 cell holds the number 2"));
+    EXPECT_EQ(items[3].what,
+              "1 cell holds the text \"3\", but spot_labels has the number 3: not read as spots");
+}
+
 spot_record dated_spot(int year, int month, int day, spot_outcome outcome, std::int64_t column) {
     spot_record spot;
     spot.tv = "tv1";
