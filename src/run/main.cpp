@@ -12,8 +12,12 @@
 
 namespace {
 
+// The command line that tvdispo takes, as the help and every refusal of an
+// argument show it.
+constexpr std::string_view usage = "tvdispo [--check | --help | --version]";
+
+// After the line "Usage: " + usage.
 constexpr std::string_view help_text =
-    "Usage: tvdispo [--check | --help | --version]\n"
     "\n"
     "Fills the stations' booking forms (dispositions) of a TV campaign from its plan.\n"
     "\n"
@@ -55,7 +59,7 @@ std::string controls_masked(std::string_view argument) {
 int answer_arguments(int argc, char** argv, bool& check) {
     std::string_view argument = argv[1];
     if (argc == 2 && argument == "--help") {
-        std::cout << help_text;
+        std::cout << "Usage: " << usage << "\n" << help_text;
         return 0;
     }
     if (argc == 2 && argument == "--version") {
@@ -67,11 +71,10 @@ int answer_arguments(int argc, char** argv, bool& check) {
         return 0;
     }
     if (argc > 2) {
-        std::cerr << "tvdispo: takes at most one argument; usage: tvdispo [--check | --help | "
-                     "--version]\n";
+        std::cerr << "tvdispo: takes at most one argument; usage: " << usage << "\n";
     } else {
         std::cerr << "tvdispo: unknown argument \"" << controls_masked(argument)
-                  << "\"; usage: tvdispo [--check | --help | --version]\n";
+                  << "\"; usage: " << usage << "\n";
     }
     return 2;
 }
