@@ -237,6 +237,41 @@ std::size_t trailing_comma_offset(std::string_view text, std::size_t offset) {
     return before;
 }
 
+// Whether `letter` can begin a JSON value (or a member's name), and whether
+// it can end one.
+bool begins_value(char letter) {
+    return std::string_view("\"-0123456789[{tfn").find(letter) != std::string_view::npos;
+}
+bool ends_value(char letter) {
+    return std::string_view("\"0123456789]}el").find(letter) != std::string_view::npos;
+}
+
+// The offset of the last byte of a value that a comma should follow, or npos.
+// The parser, wanting the end of a list or an object, met the start of the
+// next member or item instead, so it stops there, on the line after the
+// fault when each member has a line of its own.
+std::size_t missing_comma_offset(std::string_view text, const json_tree_builder& parser) {
+    bool in_object = parser.fault_what.find("expected '}'") != std::string::npos;
+    if (!in_object && parser.fault_what.find("expected ']'") == std::string::npos)
+        return std::string_view::npos;
+    std::size_t token_size = parser.fault_token.size();
+    if (token_size == 0 || parser.fault_position < token_size ||
+        parser.fault_position > text.size())
+        return std::string_view::npos;
+    // The parser's token text runs on from earlier tokens for a bracket, which
+    // is a token of one byte.
+    std::size_t last = parser.fault_position - 1;
+    bool bracket = text[last] == '[' || text[last] == '{';
+    std::size_t start = bracket ? last : parser.fault_position - token_size;
+    // A member begins with its name, a text.
+    if (start == 0 || !begins_value(text[start]) || (in_object && text[start] != '"'))
+        return std::string_view::npos;
+    std::size_t before = text.find_last_not_of(" \t\r\n", start - 1);
+    if (before == std::string_view::npos || !ends_value(text[before]))
+        return std::string_view::npos;
+    return before;
+}
+
 // The fatal error for text that the parser refused, at the place to mend.
 [[noreturn]] void fail_to_parse(std::string_view text, const std::string& file_name,
                                 const json_tree_builder& parser) {
@@ -247,6 +282,15 @@ std::size_t trailing_comma_offset(std::string_view text, std::size_t offset) {
         fail(file_name, "not valid JSON at " + line_and_column(text, comma) +
                             ": a comma after the last " + what +
                             " (JSON allows commas only between them); remove it");
+    }
+    std::size_t value_end = missing_comma_offset(text, parser);
+    if (value_end != std::string_view::npos) {
+        const char* what = parser.fault_what.find("expected '}'") != std::string::npos
+                               ? "member of the object"
+                               : "item of the list";
+        fail(file_name, "not valid JSON at " + line_and_column(text, value_end) +
+                            ": a comma is missing after this value, before the next " + what +
+                            "; add one");
     }
     fail(file_name,
          "not valid JSON at " + line_and_column(text, offset) + ": " + fault_reason(parser));

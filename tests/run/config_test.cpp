@@ -21,6 +21,7 @@ namespace {
 using tvdispo::testing::fatal_message;
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 // The message of the fatal error that `action` throws; fails the test when it
@@ -94,6 +95,33 @@ TEST(ParseConfig, TrailingCommaIsNamedAtTheComma) {
     EXPECT_THAT(fatal_message([] { parse_config("{\"a\": [\"\xc3\xa9\",]}"); }),
                 StartsWith("config.json: not valid JSON at line 1, column 11: a comma after the "
                            "last item of a list"));
+}
+
+// A comma left out between two members or items (the usual slip when a line
+// is added by hand) is named at the end of the value it should follow, where
+// the parser, stopping at the next name, cannot point.
+TEST(ParseConfig, MissingCommaIsNamedAfterTheValueItFollows) {
+    const std::vector<parse_failure> cases = {
+        {"{\n  \"general\": {\n    \"row_max\": 400\n    \"col_min\": 6\n  }\n}",
+         "config.json: not valid JSON at line 3, column 18: a comma is missing after this value, "
+         "before the next member of the object; add one"},
+        {"{\"a\": {\"b\": 1}\n \"c\": 2}",
+         "config.json: not valid JSON at line 1, column 14: a comma is missing after this value, "
+         "before the next member of the object; add one"},
+        {"{\"a\": [\"x\" \"y\"]}",
+         "config.json: not valid JSON at line 1, column 10: a comma is missing after this value, "
+         "before the next item of the list; add one"},
+        {"{\"a\": [true [1]]}",
+         "config.json: not valid JSON at line 1, column 11: a comma is missing after this value, "
+         "before the next item of the list; add one"},
+    };
+    for (const parse_failure& failure : cases)
+        EXPECT_EQ(fatal_message([&] { parse_config(failure.text); }), failure.message)
+            << failure.text;
+    // A name without its colon, or a value where a member's name should follow,
+    // is not a missing comma.
+    for (const char* text : {"{\"a\" \"b\"}", "{\"a\": 1 2}"})
+        EXPECT_THAT(fatal_message([&] { parse_config(text); }), Not(HasSubstr("comma"))) << text;
 }
 
 // The document built from the parser's events holds what the text says, at
