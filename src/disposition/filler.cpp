@@ -14,10 +14,10 @@
 #include "cells/fatal_error.h"
 #include "cells/time_of_day.h"
 #include "cells/unicode_text.h"
+#include "disposition/day_headers.h"
 #include "disposition/general_info.h"
 #include "disposition/programme_rows.h"
 #include "disposition/slot_matcher.h"
-#include "report/attention_form.h"
 #include "run/config_cell.h"
 #include "run/run_log.h"
 

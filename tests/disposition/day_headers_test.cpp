@@ -1,4 +1,4 @@
-#include "report/attention_form.h"
+#include "disposition/day_headers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
