@@ -327,18 +327,27 @@ void make_output_checked(const std::string& disp, const station_positions& stati
     }
 }
 
-// The output files that the profiles will write, for the report's name to
-// be checked against before the first of them is made.
+// The output files that the stations' profiles will write, for the report's
+// name to be checked against before anything of the campaign is logged or
+// made. A station whose profile cannot be looked up is left out here: its
+// turn tells the fault, as in a run without a report.
 std::vector<std::string> planned_outputs(const run_context& run,
-                                         const ordered_map<station_positions>& tvs_per_disp,
+                                         const station_positions& target_positions,
                                          const cover_page_info& cover) {
     std::vector<std::string> names;
-    for (const auto& [disp, stations] : tvs_per_disp) {
-        config_section d_conf = config_section_named(run.conf, disp, "tv_disp_mappings");
-        output_files files = output_files_of(disp, d_conf, cover);
-        names.push_back(files.filled);
-        if (files.legacy)
-            names.push_back(files.converted);
+    for (const auto& [tv, positions] : target_positions) {
+        try {
+            std::optional<std::string> disp =
+                config_mapping_entry(run.conf, "tv_disp_mappings", tv);
+            if (!disp)
+                continue;
+            config_section d_conf = config_section_named(run.conf, *disp, "tv_disp_mappings");
+            output_files files = output_files_of(*disp, d_conf, cover);
+            names.push_back(files.filled);
+            if (files.legacy)
+                names.push_back(files.converted);
+        } catch (const fatal_error&) {
+        }
     }
     return names;
 }
@@ -382,16 +391,16 @@ int run_campaign(run_context& run) {
             return 1;
     }
     const cover_page_info& cover = *reading.cover;
-    log_summary(cover);
-    ordered_map<station_positions> tvs_per_disp =
-        group_by_disposition(run, std::move(reading.target_positions));
     if (run.report) {
         // A report refused for its name is not written at all.
         std::string report = *run.report;
         run.report.reset();
-        check_report_not_output(report, planned_outputs(run, tvs_per_disp, cover));
+        check_report_not_output(report, planned_outputs(run, reading.target_positions, cover));
         run.report = report;
     }
+    log_summary(cover);
+    ordered_map<station_positions> tvs_per_disp =
+        group_by_disposition(run, std::move(reading.target_positions));
     run.batch = convert_blank_batch(legacy_blank_paths(run, tvs_per_disp, cover));
     written_files written;
     for (const auto& [disp, stations] : tvs_per_disp) {

@@ -388,7 +388,7 @@ TEST(BookingReportRun, BadReportNamesAreRefusedBeforeAnythingIsWritten) {
         EXPECT_THAT(result.standard_error, HasSubstr(expected)) << value;
         std::map<std::string, std::string> after = folder_contents(folder.path());
         for (const auto& [name, content] : after) {
-            EXPECT_TRUE(before.contains(name) || name.starts_with("log_")) << value << ": " << name;
+            EXPECT_TRUE(before.contains(name)) << value << ": " << name;
             EXPECT_EQ(before.contains(name) ? before[name] : content, content) << name;
         }
     }
