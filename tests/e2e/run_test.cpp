@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -36,6 +35,22 @@ std::string label_at(const std::string& path, const campaign_fixture& campaign,
 }
 
 const std::string alpha_february = "Dispozicija ALPHA  - Acme Cola 1.2.2024-29.2.2024.xlsx";
+
+// Whether `name` is log_YYYY_MM_DD_HH_MM_SS.txt, with digits where the
+// pattern has letters. Compared by hand: GoogleTest's own regular
+// expressions are a reduced kind on Windows, and GCC 12 warns wrongly inside
+// std::regex under the sanitizers.
+bool has_log_name_shape(const std::string& name) {
+    const std::string shape = "log_0000_00_00_00_00_00.txt";
+    if (name.size() != shape.size())
+        return false;
+    for (std::size_t at = 0; at < shape.size(); ++at) {
+        bool fits = shape[at] == '0' ? name[at] >= '0' && name[at] <= '9' : name[at] == shape[at];
+        if (!fits)
+            return false;
+    }
+    return true;
+}
 
 TEST(Run, FillsOneWorkbookPerProfileWithWarningsAndSummary) {
     temp_folder folder;
@@ -76,9 +91,7 @@ TEST(Run, FillsOneWorkbookPerProfileWithWarningsAndSummary) {
                                          "plan.xlsx"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(files_in(folder.path()), expected);
-    // std::regex, as GoogleTest's own regular expressions are a reduced kind on Windows.
-    EXPECT_TRUE(std::regex_match(log_files_in(folder.path()).at(0),
-                                 std::regex("log_[0-9]{4}(_[0-9]{2}){5}[.]txt")))
+    EXPECT_TRUE(has_log_name_shape(log_files_in(folder.path()).at(0)))
         << log_files_in(folder.path()).at(0);
 
     for (const fixture_spot& spot : {one_a, two_b, one_b}) {
