@@ -272,6 +272,19 @@ std::size_t missing_comma_offset(std::string_view text, const json_tree_builder&
     return before;
 }
 
+// What JSON does not allow but a hand-written file often holds, in plain
+// words, when the parser stopped on it; "" otherwise.
+std::string plain_fault(std::string_view text, std::size_t offset,
+                        const json_tree_builder& parser) {
+    if (offset >= text.size() || parser.fault_what.find("invalid literal") == std::string::npos)
+        return "";
+    if (text[offset] == '/' || text[offset] == '#')
+        return "JSON allows no comments; remove the comment";
+    if (text[offset] == '\'')
+        return "texts and names are written between double quotes (\"), not single ones";
+    return "";
+}
+
 // The fatal error for text that the parser refused, at the place to mend.
 [[noreturn]] void fail_to_parse(std::string_view text, const std::string& file_name,
                                 const json_tree_builder& parser) {
@@ -292,8 +305,9 @@ std::size_t missing_comma_offset(std::string_view text, const json_tree_builder&
                             ": a comma is missing after this value, before the next " + what +
                             "; add one");
     }
-    fail(file_name,
-         "not valid JSON at " + line_and_column(text, offset) + ": " + fault_reason(parser));
+    std::string plain = plain_fault(text, offset, parser);
+    fail(file_name, "not valid JSON at " + line_and_column(text, offset) + ": " +
+                        (plain.empty() ? fault_reason(parser) : plain));
 }
 
 // True when the text holds only JSON white space (or nothing).

@@ -124,6 +124,33 @@ TEST(ParseConfig, MissingCommaIsNamedAfterTheValueItFollows) {
         EXPECT_THAT(fatal_message([&] { parse_config(text); }), Not(HasSubstr("comma"))) << text;
 }
 
+// Comments and single quotes, which JSON does not allow, are told as such at
+// the character where they start.
+TEST(ParseConfig, CommentsAndSingleQuotesAreToldAsSuch) {
+    const std::vector<parse_failure> cases = {
+        {"{\n  \"col_min\": 6, // the first day\n  \"col_max\": 37\n}",
+         "config.json: not valid JSON at line 2, column 17: JSON allows no comments; remove the "
+         "comment"},
+        {"{\"a\": 6 /* days */}",
+         "config.json: not valid JSON at line 1, column 9: JSON allows no comments; remove the "
+         "comment"},
+        {"{\"a\": 6,\n # days\n}",
+         "config.json: not valid JSON at line 2, column 2: JSON allows no comments; remove the "
+         "comment"},
+        {"{'general': {}}",
+         "config.json: not valid JSON at line 1, column 2: texts and names are written between "
+         "double quotes (\"), not single ones"},
+        {"{\"a\": 'x'}",
+         "config.json: not valid JSON at line 1, column 7: texts and names are written between "
+         "double quotes (\"), not single ones"},
+    };
+    for (const parse_failure& failure : cases)
+        EXPECT_EQ(fatal_message([&] { parse_config(failure.text); }), failure.message)
+            << failure.text;
+    // Inside a text they are the text's own.
+    EXPECT_NO_THROW(parse_config("{\"a\": \"it's // # /*\"}"));
+}
+
 // The document built from the parser's events holds what the text says, at
 // every depth: the JSON text of a nested value reads back as the library's own.
 TEST(ParseConfig, DocumentHoldsEveryValueAtItsPlace) {
