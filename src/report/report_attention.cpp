@@ -10,9 +10,12 @@ namespace tvdispo::report {
 
 void write_attention_sheet(report_formats& formats, const run_record& record) {
     report_sheet sheet = add_report_sheet(formats, "Attention");
+    // Long texts wrap, so that the advice fits a landscape page in full.
+    sheet.wrap_widths = {{0, 45}, {1, 40}, {2, 60}};
     put_header(sheet, 0, {"What", "Where", "What to check"});
     int row = 1;
     for (const attention_item& item : attention_items(record)) {
+        fit_row_height(sheet, row, {{0, item.what}, {1, item.where}, {2, item.check}});
         put_text(sheet, row, 0, item.what);
         put_text(sheet, row, 1, item.where);
         put_text(sheet, row, 2, item.check);

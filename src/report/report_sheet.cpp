@@ -47,14 +47,40 @@ lxw_format* format_for(report_sheet& sheet, int column, cell_kind kind, std::uin
                        bool bold = false) {
     auto found = sheet.alignments.find(column);
     std::uint8_t alignment = found == sheet.alignments.end() ? 0 : found->second;
-    return report_format(*sheet.formats, kind, fill, bold, alignment);
+    return report_format(*sheet.formats, kind, fill, bold, alignment,
+                         sheet.wrap_widths.contains(column));
+}
+
+// The lines that `text` takes when wrapped at word breaks within `width`
+// characters; a column holds about a quarter more of an ordinary text than
+// its width in characters of the digit 0, by which widths are measured.
+std::size_t wrapped_lines(const std::string& text, std::size_t width) {
+    std::size_t capacity = std::max<std::size_t>(width + width / 4, 2) - 1;
+    std::size_t lines = 1;
+    std::size_t used = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::size_t word = shown_length(text.substr(start, end - start));
+        if (used > 0 && used + 1 + word > capacity) {
+            ++lines;
+            used = 0;
+        }
+        used += (used > 0 ? 1 : 0) + word;
+        lines += used > capacity ? (used - 1) / capacity : 0;
+        used = used > capacity ? used % capacity : used;
+        start = end + 1;
+    }
+    return lines;
 }
 
 }  // namespace
 
 lxw_format* report_format(report_formats& formats, cell_kind kind, std::uint32_t fill, bool bold,
-                          std::uint8_t alignment) {
-    auto key = std::tuple(kind, fill, bold, alignment);
+                          std::uint8_t alignment, bool wrap) {
+    auto key = std::tuple(kind, fill, bold, alignment, wrap);
     auto found = formats.made.find(key);
     if (found != formats.made.end())
         return found->second;
@@ -69,6 +95,8 @@ lxw_format* report_format(report_formats& formats, cell_kind kind, std::uint32_t
         format_set_bold(format);
     if (alignment != 0)
         format_set_align(format, alignment);
+    if (wrap)
+        format_set_text_wrap(format);
     formats.made.emplace(key, format);
     return format;
 }
@@ -101,7 +129,7 @@ report_sheet add_report_sheet(report_formats& formats, const std::string& name) 
     lxw_worksheet* ws = workbook_add_worksheet(formats.book, name.c_str());
     if (ws == nullptr)
         throw fatal_error("its sheet " + name + " could not be made: " + std::strerror(errno));
-    return {ws, &formats, {}, {}};
+    return {ws, &formats, {}, {}, {}};
 }
 
 void put_text(report_sheet& sheet, int row, int column, const std::string& text, std::uint32_t fill,
@@ -169,9 +197,23 @@ void put_blank(report_sheet& sheet, int row, int column, std::uint32_t fill) {
                               format_for(sheet, column, cell_kind::general, fill));
 }
 
+void fit_row_height(report_sheet& sheet, int row, const std::map<int, std::string>& texts) {
+    std::size_t lines = 1;
+    for (const auto& [column, text] : texts) {
+        auto wrap = sheet.wrap_widths.find(column);
+        if (wrap != sheet.wrap_widths.end())
+            lines = std::max(lines, wrapped_lines(text, wrap->second));
+    }
+    if (lines > 1)
+        worksheet_set_row(sheet.ws, row, 15.0 * static_cast<double>(lines), nullptr);
+}
+
 void fit_columns(report_sheet& sheet) {
     for (std::size_t column = 0; column < sheet.widths.size(); ++column) {
         std::size_t width = std::clamp(sheet.widths[column] + 2, narrowest_column, widest_column);
+        auto wrap = sheet.wrap_widths.find(static_cast<int>(column));
+        if (wrap != sheet.wrap_widths.end())
+            width = std::clamp(sheet.widths[column] + 2, narrowest_column, wrap->second);
         worksheet_set_column(sheet.ws, column, column, static_cast<double>(width), nullptr);
     }
 }

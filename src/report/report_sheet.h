@@ -24,13 +24,14 @@ enum class cell_kind { general, date, date_time, time };
 // colour, 0 for none.
 struct report_formats {
     lxw_workbook* book = nullptr;
-    std::map<std::tuple<cell_kind, std::uint32_t, bool, std::uint8_t>, lxw_format*> made;
+    std::map<std::tuple<cell_kind, std::uint32_t, bool, std::uint8_t, bool>, lxw_format*> made;
 };
 
-// The format for a kind of cell, a fill, bold text and a horizontal
-// alignment (an lxw_format_alignments value, 0 for the default).
+// The format for a kind of cell, a fill, bold text, a horizontal alignment
+// (an lxw_format_alignments value, 0 for the default) and text that wraps
+// within its column.
 lxw_format* report_format(report_formats& formats, cell_kind kind, std::uint32_t fill = 0,
-                          bool bold = false, std::uint8_t alignment = 0);
+                          bool bold = false, std::uint8_t alignment = 0, bool wrap = false);
 
 // The fill colour of an outcome (each its own).
 std::uint32_t outcome_fill(spot_outcome outcome);
@@ -47,6 +48,9 @@ struct report_sheet {
     report_formats* formats = nullptr;
     std::vector<std::size_t> widths;         // the widest text of each column so far
     std::map<int, std::uint8_t> alignments;  // by column: how its cells align, when not by default
+    // By column: the width at which its texts wrap onto more lines, for long
+    // texts that would otherwise run off a printed page.
+    std::map<int, std::size_t> wrap_widths;
 };
 
 // A new sheet named `name` (unique in the workbook, 31 characters at most).
@@ -70,7 +74,13 @@ void put_time(report_sheet& sheet, int row, int column, const time_of_day& time,
 // A fill without a value (a shaded empty cell).
 void put_blank(report_sheet& sheet, int row, int column, std::uint32_t fill);
 
-// Sets every column to the width of its widest text (within bounds).
+// Makes the row tall enough for the lines that `texts` (by column) take
+// where their columns wrap; call before the row's cells are put (rows are
+// written in order). A row without wrapping texts keeps the default height.
+void fit_row_height(report_sheet& sheet, int row, const std::map<int, std::string>& texts);
+
+// Sets every column to the width of its widest text (within bounds; a
+// wrapping column at most to its wrap width).
 void fit_columns(report_sheet& sheet);
 
 // Printed in landscape, as many pages high as needed and one page wide, so

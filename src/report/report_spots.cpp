@@ -1,5 +1,6 @@
 // The Spots sheet: one row per spot read from the plan, in plan order, with
 // what became of it and where it went.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ std::string weekday_text(const value& date) {
 // colour; the form columns stay empty (but shaded) for an unplaced spot.
 void put_spot_row(report_sheet& sheet, int row, const spot_record& spot) {
     std::uint32_t fill = outcome_fill(spot.outcome);
+    std::map<int, std::string> long_texts = {
+        {1, spot.plan_sheet}, {6, spot.show_name}, {12, spot.output_file}};
+    if (spot.placement) {
+        long_texts[13] = spot.placement->form_sheet;
+        long_texts[15] = spot.placement->row_show;
+    }
+    fit_row_height(sheet, row, long_texts);
     put_text(sheet, row, 0, spot.tv, fill);
     put_text(sheet, row, 1, spot.plan_sheet, fill);
     put_text(sheet, row, 2, cell_name(spot.plan_row, spot.plan_column), fill);
@@ -57,6 +65,9 @@ void put_spot_row(report_sheet& sheet, int row, const spot_record& spot) {
 
 void write_spots_sheet(report_formats& formats, const run_record& record) {
     report_sheet sheet = add_report_sheet(formats, "Spots");
+    // The long names (plan sheet, show, output file, form sheet) wrap, so
+    // that the sheet prints one page wide at a size that can be read.
+    sheet.wrap_widths = {{1, 16}, {6, 20}, {12, 30}, {13, 16}, {15, 20}};
     put_header(sheet, 0, spot_columns);
     int row = 1;
     for (const spot_record* spot : spots_in_plan_order(record))
@@ -64,6 +75,7 @@ void write_spots_sheet(report_formats& formats, const run_record& record) {
     worksheet_freeze_panes(sheet.ws, 1, 0);
     worksheet_autofilter(sheet.ws, 0, 0, row - 1, static_cast<lxw_col_t>(spot_columns.size() - 1));
     fit_columns(sheet);
+    print_one_page_wide(sheet);
 }
 
 }  // namespace tvdispo::report

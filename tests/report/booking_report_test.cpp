@@ -10,6 +10,7 @@
 
 #include "cells/workbook.h"
 #include "support/fatal_message.h"
+#include "support/hostile_workbook.h"
 #include "support/soffice.h"
 #include "support/temp_folder.h"
 
@@ -155,6 +156,26 @@ TEST(BookingReport, SheetsReadBackAsLaidOut) {
     EXPECT_THAT(text_at(attention, 3, 1), HasSubstr("Spot B of tv1"));
     EXPECT_THAT(text_at(attention, 3, 3),
                 HasSubstr("planned news at 19:00, booked in prime movie at 21:00"));
+}
+
+// On paper a sheet keeps its texts: the Spots and Attention sheets print
+// one landscape page wide, and the Attention sheet's long texts wrap in rows
+// made tall enough for them.
+TEST(BookingReport, LongSheetsPrintOnePageWideWithTheirTextsWrapped) {
+    temp_folder folder;
+    std::string path = folder.file("report.xlsx");
+    write_report_workbook(sample_record(), path, "report.xlsx");
+    for (const char* part : {"xl/worksheets/sheet2.xml", "xl/worksheets/sheet4.xml"}) {
+        std::string xml = testing::workbook_part(path, part);
+        EXPECT_THAT(xml, HasSubstr("<pageSetUpPr fitToPage=\"1\"/>")) << part;
+        EXPECT_THAT(xml, HasSubstr("orientation=\"landscape\"")) << part;
+        EXPECT_THAT(xml, HasSubstr("fitToHeight=\"0\"")) << part;
+    }
+    std::string attention = testing::workbook_part(path, "xl/worksheets/sheet4.xml");
+    // Row 3 holds the moved spot's advice, over 60 characters: two lines.
+    EXPECT_THAT(attention, HasSubstr("<row r=\"3\" ht=\"30\" customHeight=\"1\">"));
+    EXPECT_THAT(attention, HasSubstr("<row r=\"2\">"));
+    EXPECT_THAT(testing::workbook_part(path, "xl/styles.xml"), HasSubstr("wrapText=\"1\""));
 }
 
 TEST(BookingReport, AFailureNamesTheReportNotThePrivatePath) {
