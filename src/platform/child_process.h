@@ -30,13 +30,18 @@ struct child_settings {
     std::vector<std::string> environment_changes;  // "NAME=value", over this process's
     std::string output_path;                       // takes standard output and error
     int time_limit_seconds = 120;
+    // The program's own folder (its profile, temporary files, work), or
+    // empty. Should this process die while the program runs, however it
+    // dies, the folder is removed with all it holds once the program and
+    // everything it started have ended (POSIX; on Windows it stays).
+    std::string private_folder;
 };
 
 // Runs `program_path` in its own process group, with standard input from
 // /dev/null, standard output and error into `settings.output_path`, and this
-// process's environment changed as `settings` says. The system ends the
-// program should this process die, however it dies, and a stop signal
-// (stop_signals.h) kills its group. Waits until it ends or the time limit
+// process's environment changed as `settings` says. Should this process die,
+// however it dies, the program and every process it started end with it,
+// and a stop signal (stop_signals.h) kills them all. Waits until it ends or the time limit
 // passes; then kills whatever is left of its process group and reaps it, and
 // says how the program ended (after a time limit: timed_out alone). Fatal
 // error when it cannot be started at all.

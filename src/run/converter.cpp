@@ -49,6 +49,7 @@ child_end converter_run(const std::string& program, const conversion_folder& fol
         child.environment_changes.push_back(std::string(name) + "=" +
                                             utf8_text(folder.path / "tmp"));
     child.output_path = utf8_text(said);
+    child.private_folder = utf8_text(folder.path);
     child.time_limit_seconds = time_limit_seconds;
     return run_with_time_limit(program, child);
 }

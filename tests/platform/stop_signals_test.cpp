@@ -1,9 +1,9 @@
 // A run told to stop (SIGINT, SIGTERM, SIGHUP) at any moment removes its
 // temporary files and folders, in the working folder and in TMPDIR, stops
 // the converter, says so and exits 128 + the signal; a run killed outright
-// takes its converter with it. The legacy blank goes through a fake
-// converter first on PATH, which marks its start and end, so the signals can
-// be aimed just before, during and just after the conversion.
+// takes its converter, all it started and its private folder with it. The legacy blank goes through
+// a fake converter first on PATH, which marks its start and end, so the signals can be aimed just
+// before, during and just after the conversion.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -338,19 +338,76 @@ TEST_F(stopped_run_test, DuringARealConversion) {
         EXPECT_FALSE(name.starts_with(".")) << "left " << name;
 }
 
-// Killed outright (SIGKILL), the run cannot clean up, but the system ends
-// the converter with it.
-TEST_F(stopped_run_test, ConverterEndsWithAKilledRun) {
-    fs::path work = prepare(true, "touch \"$marks/started\"\nexec sleep 600\n");
+// True while `pid` runs (neither gone nor a zombie).
+bool process_living(pid_t pid) {
+    std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t close = stat.rfind(')');
+    return close != std::string::npos && stat.substr(close + 2, 1) != "Z";
+}
+
+// True once `done` holds, looking every 20 ms for up to 5 s.
+template <typename Done>
+bool within_five_seconds(Done done) {
+    for (int look = 0; look < 250; ++look) {
+        if (done())
+            return true;
+        const timespec pause{0, 20'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    return done();
+}
+
+// Killed outright (SIGKILL), the run cannot clean up, but nothing that the
+// converter started outlives it: neither the converter nor the process it
+// forked (as LibreOffice's launcher forks the office), and their private
+// folder goes with them.
+TEST_F(stopped_run_test, NothingOfTheConverterOutlivesAKilledRun) {
+    fs::path work = prepare(true,
+                            "sleep 600 &\necho $! > \"$marks/forked.pid\"\n"
+                            "touch \"$marks/started\"\nwait\n");
     pid_t pid = start(work);
     signal_when(
         pid, [&] { return fs::exists(marks_.file("started")); }, SIGKILL);
     std::optional<pid_t> converter = converter_pid();
+    pid_t forked = 0;
+    std::ifstream(marks_.file("forked.pid")) >> forked;
     ASSERT_TRUE(converter.has_value());
-    EXPECT_TRUE(process_gone(*converter)) << "the converter outlived the killed run";
-    kill(*converter, SIGKILL);
-    for (const fs::directory_entry& entry : fs::directory_iterator(system_temp_.path()))
-        fs::remove_all(entry.path());
+    ASSERT_GT(forked, 0);
+    EXPECT_TRUE(within_five_seconds([&] { return !process_living(*converter); }))
+        << "the converter outlived the killed run";
+    EXPECT_TRUE(within_five_seconds([&] { return !process_living(forked); }))
+        << "the converter's own child outlived the killed run";
+    EXPECT_TRUE(within_five_seconds([&] { return fs::is_empty(system_temp_.path()); }))
+        << "left in TMPDIR: " << ::testing::PrintToString(files_in(system_temp_.path()));
+    for (pid_t left : {*converter, forked}) {
+        if (process_living(left))
+            kill(left, SIGKILL);  // what a failure left running
+    }
+}
+
+// The same with LibreOffice itself, killed once it has made its profile.
+TEST_F(stopped_run_test, NothingOfARealConversionOutlivesAKilledRun) {
+    TVDISPO_SKIP_WITHOUT_SOFFICE();
+    campaign_fixture campaign = default_campaign();
+    campaign.profiles[0].blank = "blank_alpha.xls";
+    campaign.profiles[0].legacy_blank = true;
+    fs::path work = root_.path() / "real";
+    fs::create_directories(work);
+    write_campaign(campaign, work);
+    pid_t pid = start(work);
+    auto profile_made = [&] {
+        std::error_code ignored;
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(system_temp_.path(), ignored)) {
+            if (fs::exists(entry.path() / "profile" / "user", ignored))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_EQ(signal_when(pid, profile_made, SIGKILL), -SIGKILL);
+    EXPECT_THAT(processes_naming(system_temp_.path().string()), ::testing::IsEmpty());
+    EXPECT_TRUE(within_five_seconds([&] { return fs::is_empty(system_temp_.path()); }))
+        << "left in TMPDIR: " << ::testing::PrintToString(files_in(system_temp_.path()));
 }
 
 }  // namespace
