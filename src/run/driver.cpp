@@ -423,6 +423,11 @@ void note_final_attention(const run_context& run) {
 // alone, not to the log.
 void finish_record(const run_context& run) {
     note_final_attention(run);
+    // The log file is made with its first line: a run that stopped before
+    // logging anything has none.
+    std::error_code ignored;
+    if (!run.record->log_file.empty() && !std::filesystem::exists(run.record->log_file, ignored))
+        run.record->log_file = "none (nothing was logged)";
     if (run.check)
         std::cout << check_listing(*run.record) << std::flush;
     if (!run.report)

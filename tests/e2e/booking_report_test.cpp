@@ -365,6 +365,21 @@ TEST(BookingReportRun, ARefusedRunStillWritesItsReport) {
     EXPECT_FALSE(fs::exists(folder.file(alpha)));
 }
 
+// A run that stops before its first log line makes no log file, and the
+// report does not name one.
+TEST(BookingReportRun, AReportNamesNoLogThatWasNeverWritten) {
+    temp_folder folder;
+    campaign_fixture campaign = default_campaign();
+    campaign.general_extra_json = report_key;
+    write_campaign(campaign, folder.path());
+    fs::remove(folder.file("plan.xlsx"));
+    program_result result = run_tvdispo(folder.path());
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_THAT(result.standard_error, HasSubstr("plan.xlsx"));
+    EXPECT_TRUE(log_files_in(folder.path()).empty());
+    EXPECT_EQ(summary_value(folder.file("report.xlsx"), "Run log"), "none (nothing was logged)");
+}
+
 TEST(BookingReportRun, BadReportNamesAreRefusedBeforeAnythingIsWritten) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"\"sub/report.xlsx\"", "cannot be a file in the working folder"},
