@@ -41,10 +41,12 @@ struct child_settings {
 // /dev/null, standard output and error into `settings.output_path`, and this
 // process's environment changed as `settings` says. Should this process die,
 // however it dies, the program and every process it started end with it,
-// and a stop signal (stop_signals.h) kills them all. Waits until it ends or the time limit
-// passes; then kills whatever is left of its process group and reaps it, and
-// says how the program ended (after a time limit: timed_out alone). Fatal
-// error when it cannot be started at all.
+// and a stop signal (stop_signals.h) kills them all. Waits until it ends or
+// the time limit passes; then kills whatever is left of its process group
+// and reaps it (on POSIX this process is made a child subreaper, and also
+// reaps the group's orphans that have ended, so it should hold no other
+// children), and says how the program ended (after a time limit: timed_out
+// alone). Fatal error when it cannot be started at all.
 child_end run_with_time_limit(const std::string& program_path, const child_settings& settings);
 
 // How `end` ended, in words for a message that names the program first:

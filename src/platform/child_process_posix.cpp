@@ -263,6 +263,9 @@ pid_t start_child(const std::string& program_path, const child_settings& setting
     start.run_end = ends[0];
     start.watchdog_end = ends[1];
     stop_signals_held held;
+    // Orphans of the program's group, once the watchdog is killed (a stop, the
+    // time limit), come to the run, which reaps them (stop_signals_posix.cpp).
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     pid_t pid = fork();
     if (pid < 0) {
         int error = errno;
@@ -330,6 +333,8 @@ child_end run_with_time_limit(const std::string& program_path, const child_setti
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }  // orphans of a killed group that have ended
     stop_cleanup_set_child(0);
     child_end end = end_of(outcome, run_end, status);
     close(run_end);

@@ -99,7 +99,10 @@ void remove_tree_at(int parent, const char* name, int depth) {
 }
 
 // The helper's group goes first, so that nothing writes into a folder while
-// it is removed; the helper itself is reaped, its group given a moment.
+// it is removed; the helper itself is reaped, its group given a moment. The
+// run is a child subreaper while a helper runs (child_process_posix.cpp), so
+// the group's orphans come to it and are reaped here: a zombie left to an
+// init that does not reap would keep the group alive for the whole moment.
 void stop_child() {
     pid_t child = child_process;
     if (child <= 0)
@@ -109,7 +112,11 @@ void stop_child() {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    for (int look = 0; look < 100 && kill(-child, 0) == 0; ++look) {
+    for (int look = 0; look < 100; ++look) {
+        while (waitpid(-1, &status, WNOHANG) > 0) {
+        }
+        if (kill(-child, 0) != 0)
+            break;
         const timespec pause{0, 10'000'000};
         nanosleep(&pause, nullptr);
     }
