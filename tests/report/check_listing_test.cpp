@@ -15,7 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-// A spot of `tv` read from the plan's cell (row, 5).
+// A spot read from cell (row, 5) of the plan sheet "Plan".
 spot_position plan_spot(int row) {
     spot_position spot;
     spot.plan_sheet = "Plan";
