@@ -6,6 +6,7 @@
 #include <set>
 
 #include "cells/unicode_text.h"
+#include "plan/value_description.h"
 
 namespace tvdispo {
 
@@ -238,6 +239,24 @@ void check_lonely_pairs(std::vector<attention_item>& items, const config_section
     }
 }
 
+// A label listed twice takes the place of another: the cover page's spot
+// rows pair with the labels in order, and the label meant is never read.
+void check_spot_labels(std::vector<attention_item>& items, const config_section& section) {
+    if (!config_has(section, "spot_labels") ||
+        !config_value(section, "spot_labels").text.starts_with("["))
+        return;
+    std::vector<value> labels = config_value_list(section, "spot_labels");
+    for (std::size_t index = 1; index < labels.size(); ++index) {
+        if (std::find(labels.begin(), labels.begin() + index, labels[index]) ==
+            labels.begin() + index)
+            continue;
+        note(items, section, "spot_labels",
+             "spot_labels lists " + value_description(labels[index]) + " more than once",
+             "each label once: a label left out of the list is not read from the plan");
+        return;
+    }
+}
+
 // A section can serve as more than one kind (a profile both for plan and
 // disposition): the keys of every kind it serves are known in it.
 void check_section(std::vector<attention_item>& items, const config_section& section,
@@ -246,6 +265,8 @@ void check_section(std::vector<attention_item>& items, const config_section& sec
     for (section_kind kind : kinds)
         known.insert(known.end(), known_keys(kind).begin(), known_keys(kind).end());
     check_unknown_keys(items, section, known);
+    if (kinds.contains(section_kind::general))
+        check_spot_labels(items, section);
     if (kinds.contains(section_kind::plan_profile)) {
         check_equals_true(items, section, "no_time");
         check_equals_true(items, section, "only_start_time");

@@ -84,12 +84,48 @@ void note_other_kinds(std::vector<attention_item>& items, const std::vector<valu
     }
 }
 
+// A short text is what a label looks like; longer ones are notes.
+constexpr std::size_t longest_label_like = 4;
+// So many cells of one short text in the scan area look like spots.
+constexpr std::size_t label_like_cells = 3;
+
+// Short texts of the scan area that are no label, by text in the order met:
+// a label left out of spot_labels leaves all its cells so.
+struct repeated_texts {
+    std::vector<std::pair<std::string, other_kind_cells>> found;
+    std::map<std::string, std::size_t> index;
+};
+
+void note_short_text(repeated_texts& texts, const cell& at, const std::string& text) {
+    std::string trimmed = trim_unicode(text);
+    if (trimmed.empty() || shown_length(trimmed) > longest_label_like)
+        return;
+    auto [found, added] = texts.index.try_emplace(trimmed, texts.found.size());
+    if (added)
+        texts.found.push_back({trimmed, {at, 0}});
+    ++texts.found[found->second].second.count;
+}
+
+void note_repeated_texts(std::vector<attention_item>& items, const repeated_texts& texts,
+                         const std::string& plan_file) {
+    for (const auto& [text, cells] : texts.found) {
+        if (cells.count < label_like_cells)
+            continue;
+        items.push_back({"The text \"" + text + "\" stands in " + std::to_string(cells.count) +
+                             " cells of the scan area but is no label: not read as spots",
+                         where_in(plan_file, *cells.first) + " and more",
+                         "is \"" + text + "\" meant to be a label? add it to general.spot_labels"});
+    }
+}
+
 // Texts in the scan area that are not labels but nearly are: one item each,
-// since each is a spot the planner may have meant; and labels held in the
-// other kind (number or text), one item per label.
+// since each is a spot the planner may have meant; labels held in the other
+// kind (number or text), one item per label; and short texts that stand in
+// many cells, one item per text.
 void check_scan_area(std::vector<attention_item>& items, const sheet& ws, const cell_area& area,
                      const std::vector<value>& labels, const std::string& plan_file) {
     std::vector<other_kind_cells> other_kinds(labels.size());
+    repeated_texts short_texts;
     for (const cell& at : stored_cells(ws, area)) {
         value v = cell_value(at);
         if (is_empty(v) || is_label(v, labels))
@@ -108,9 +144,12 @@ void check_scan_area(std::vector<attention_item>& items, const sheet& ws, const 
                              "labels are compared exactly, blanks and letter case included: "
                              "write \"" +
                                  *label + "\" if a spot is meant"});
+        } else if (v.kind == value_kind::text) {
+            note_short_text(short_texts, at, v.text);
         }
     }
     note_other_kinds(items, labels, other_kinds, plan_file);
+    note_repeated_texts(items, short_texts, plan_file);
 }
 
 // The labels in `area`, beyond one bound of the scan area; one item for them.

@@ -33,9 +33,10 @@ std::string items_text(const std::vector<attention_item>& items) {
 }
 
 TEST(ConfigAttention, SoundConfigurationGivesNothing) {
-    EXPECT_EQ(items_text(config_attention(sample(R"(, "file_report": "r.xlsx")",
-                                                 R"(, "no_time": 1, "only_start_time": false)",
-                                                 R"(, "take_first_sheet": true, "just_copy": "yes",
+    EXPECT_EQ(items_text(config_attention(
+                  sample(R"(, "file_report": "r.xlsx", "spot_labels": ["A", "a", 1, "1"])",
+                         R"(, "no_time": 1, "only_start_time": false)",
+                         R"(, "take_first_sheet": true, "just_copy": "yes",
             "color_to_avoid": "FFC0C0C0", "style_ids_to_avoid": [3],
             "row_disp_client": 2, "col_disp_client": 2,
             "file_disposition_blank": "beta.xls", "save_as_legacy": true)"))),
@@ -51,6 +52,8 @@ TEST(ConfigAttention, LikelyMistakesAreNamedWithTheirKey) {
         {"", "", R"(, "style_ids_to_aviod": [3])", "\"alpha_disp\".style_ids_to_aviod",
          "did you mean style_ids_to_avoid?"},
         {R"(, "col_mx": 30)", "", "", "general.col_mx", "did you mean col_max?"},
+        {R"(, "spot_labels": ["A", "B", "A"])", "", "", "general.spot_labels",
+         "spot_labels lists the text \"A\" more than once"},
         {"", R"(, "colour_of_the_sky": 1)", "", "\"grid\".colour_of_the_sky",
          "remove it, or check its spelling"},
         {"", R"(, "no_time": "yes")", "", "\"grid\".no_time", "leaves it off"},

@@ -102,6 +102,33 @@ TEST(PlanAttention, LabelsHeldInTheOtherKind) {
               "1 cell holds the text \"3\", but spot_labels has the number 3: not read as spots");
 }
 
+// A label left out of spot_labels leaves its cells as plain texts: a short
+// text in many cells of the scan area is named once; notes and a text met
+// twice are not.
+TEST(PlanAttention, AShortTextInManyCellsLooksLikeALabel) {
+    temp_folder folder;
+    std::string path = folder.file("plan.xlsx");
+    {
+        xlsx_builder book(path);
+        lxw_worksheet* ws = book.add_sheet("Plan");
+        for (int row = 2; row <= 5; ++row)
+            book.text(ws, row, 4, "B");  // four cells of a label left out
+        for (int row = 2; row <= 5; ++row)
+            book.text(ws, row, 5, "see the note");  // a longer text
+        book.text(ws, 2, 6, "x");
+        book.text(ws, 3, 6, "x");  // two cells only
+        book.text(ws, 4, 6, "K1");
+    }
+    workbook plan = open_workbook_cached(path);
+    std::vector<attention_item> items =
+        plan_sheet_attention(sheet_by_name(plan, "Plan"), general_of(plan_config), "plan.xlsx");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(
+        items[0].what,
+        "The text \"B\" stands in 4 cells of the scan area but is no label: not read as spots");
+    EXPECT_EQ(items[0].where, "plan.xlsx, sheet Plan, cell D2 and more");
+}
+
 spot_record dated_spot(int year, int month, int day, spot_outcome outcome, std::int64_t column) {
     spot_record spot;
     spot.tv = "tv1";
