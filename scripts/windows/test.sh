@@ -49,7 +49,12 @@ trap '"$wine" --end-server "$out_dir"' EXIT
 
 unit_status=0
 if [[ -f "$out_dir/project/CTestTestfile.cmake" ]]; then
-    (cd "$out_dir/project" && ctest --output-on-failure -j "$jobs") || unit_status=1
+    # Now and then, on a loaded machine, Wine fails to start a test program at
+    # all (no output, within a few hundredths of a second); such a test is run
+    # again, up to three times in all. A test that fails on its own merits
+    # fails every time.
+    (cd "$out_dir/project" && ctest --output-on-failure -j "$jobs" --repeat until-pass:3) ||
+        unit_status=1
 else
     echo "test-windows: the tests were not built (TVDISPO_WINDOWS_TESTS=OFF)" >&2
     unit_status=1
