@@ -1,5 +1,6 @@
 // The Summary sheet: the campaign, how the run went, the files it wrote, one
 // row per station with its counts and a total, and the plan's sheets.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,47 @@ std::vector<std::string> written_file_texts(const run_record& record) {
     return texts;
 }
 
+// The station that a next-month warning names, or "" for any other warning.
+std::string next_month_station(const std::string& warning) {
+    static const std::string head = "Spot for date ";
+    static const std::string middle = " was not found in the sheet ";
+    static const std::string tail = " -- this is probably in the next month, so skipping it.";
+    std::size_t at = warning.find(middle);
+    if (!warning.starts_with(head) || !warning.ends_with(tail) || at == std::string::npos)
+        return "";
+    std::size_t start = at + middle.size();
+    if (start + tail.size() > warning.size())
+        return "";
+    return warning.substr(start, warning.size() - tail.size() - start);
+}
+
+// The run's warnings as the Summary lists them: the next-month warnings, one
+// per spot and alike but for the date, become one line per station in the
+// place of its first (the log keeps each, the Spots sheet lists the spots).
+std::vector<std::string> summary_warnings(const run_record& record) {
+    std::vector<std::string> lines;
+    std::map<std::string, std::pair<std::size_t, std::size_t>> stations;  // line, count
+    for (const std::string& warning : record.warnings) {
+        std::string tv = next_month_station(warning);
+        if (tv.empty()) {
+            lines.push_back(warning);
+            continue;
+        }
+        auto [found, added] = stations.try_emplace(tv, lines.size(), 0);
+        if (added)
+            lines.emplace_back();
+        ++found->second.second;
+    }
+    for (const auto& [tv, place] : stations) {
+        auto [line, count] = place;
+        lines[line] = std::to_string(count) + (count == 1 ? " spot" : " spots") + " of " + tv +
+                      " skipped as next month's (\"... this is probably in the next month, so "
+                      "skipping it.\"); the Spots sheet lists " +
+                      (count == 1 ? "it" : "them");
+    }
+    return lines;
+}
+
 // A station read from several plan sheets names them all in one cell.
 std::string joined(const std::vector<std::string>& parts) {
     std::string text;
@@ -157,7 +199,7 @@ void write_summary_sheet(report_formats& formats, const run_record& record) {
     row = put_plan_sheets(sheet, row + 1, record);
     if (record.check)
         row = put_list(sheet, row + 1, "Problems", record.problems, "none");
-    put_list(sheet, row + 1, "Warnings", record.warnings, "none");
+    put_list(sheet, row + 1, "Warnings", summary_warnings(record), "none");
     // The captions of the first column are short; the lists under them run on.
     sheet.widths.resize(std::max<std::size_t>(sheet.widths.size(), 1));
     fit_columns(sheet);

@@ -178,6 +178,37 @@ TEST(BookingReport, LongSheetsPrintOnePageWideWithTheirTextsWrapped) {
     EXPECT_THAT(testing::workbook_part(path, "xl/styles.xml"), HasSubstr("wrapText=\"1\""));
 }
 
+// A plan that runs on into the next month gives a warning per spot; the
+// Summary tells them once per station, in the place of the first.
+TEST(BookingReport, SummaryTellsTheNextMonthWarningsOncePerStation) {
+    temp_folder folder;
+    run_record record = sample_record();
+    auto skipped = [](const std::string& date, const std::string& tv) {
+        return "Spot for date " + date + " was not found in the sheet " + tv +
+               " -- this is probably in the next month, so skipping it.";
+    };
+    record.warnings = {skipped("2025-07-01", "tv one"),
+                       "There is no plan configuration for sheet Notes",
+                       skipped("2025-07-02", "tv one"), skipped("2025-07-01", "tv -- two"),
+                       skipped("2025-07-03", "tv one")};
+    write_report_workbook(record, folder.file("report.xlsx"), "report.xlsx");
+    workbook report = open_workbook_cached(folder.file("report.xlsx"));
+    sheet summary = sheet_by_name(report, "Summary");
+    int row = 1;
+    while (row < 100 && text_at(summary, row, 1) != "Warnings")
+        ++row;
+    EXPECT_THAT(
+        (std::vector<std::string>{text_at(summary, row + 1, 2), text_at(summary, row + 2, 2),
+                                  text_at(summary, row + 3, 2), text_at(summary, row + 4, 2)}),
+        ElementsAre(
+            "3 spots of tv one skipped as next month's (\"... this is probably in the next "
+            "month, so skipping it.\"); the Spots sheet lists them",
+            "There is no plan configuration for sheet Notes",
+            "1 spot of tv -- two skipped as next month's (\"... this is probably in the next "
+            "month, so skipping it.\"); the Spots sheet lists it",
+            "None"));
+}
+
 TEST(BookingReport, AFailureNamesTheReportNotThePrivatePath) {
     temp_folder folder;
     std::string message = fatal_message([&] {
