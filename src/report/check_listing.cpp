@@ -41,13 +41,28 @@ std::vector<std::string> counts_of(const station_tally& tally) {
     return cells;
 }
 
+// A station as the table names it. A check goes on past a profile that
+// stops, whose stations' spots then stay not reached, which no column counts.
+std::string station_label(const run_record& record, const station_record& station) {
+    if (station.profile.empty())
+        return station.tv + " (no profile)";
+    if (record.outcome == run_outcome::refused)
+        return station.tv;
+    auto waiting = std::count_if(record.spots.begin(), record.spots.end(), [&](const auto& spot) {
+        return spot.tv == station.tv && spot.outcome == spot_outcome::not_reached;
+    });
+    if (waiting == 0)
+        return station.tv;
+    return station.tv + " (" + std::to_string(waiting) + " not reached: its profile stopped)";
+}
+
 // The station table, as wide as its longest station name.
 std::string station_table(const run_record& record) {
     std::vector<station_tally> tallies = station_tallies(record);
     std::vector<std::string> names;
     std::size_t width = shown_length("station");
     for (const station_record& station : record.stations) {
-        names.push_back(station.tv + (station.profile.empty() ? " (no profile)" : ""));
+        names.push_back(station_label(record, station));
         width = std::max(width, shown_length(names.back()));
     }
     std::string text = table_row("station", width, count_titles);

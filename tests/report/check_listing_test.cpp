@@ -64,5 +64,26 @@ TEST(CheckListing, CountsLineUpUnderTheirTitlesWhateverTheStationNames) {
     EXPECT_THAT(listing, testing::EndsWith("Check: a run would be refused.\n"));
 }
 
+// A check goes on past a profile that stops; its station's spots, in no
+// count column, are told beside its name.
+TEST(CheckListing, AStationWhoseProfileStoppedSaysSo) {
+    run_record record;
+    record.check = true;
+    station_positions found;
+    found["tv1"] = {plan_spot(7), plan_spot(8)};
+    found["tv2"] = {plan_spot(9)};
+    record_spots_read(record, "Plan", found);
+    record_station_profile(record, "tv1", "alpha_disp");
+    record_station_profile(record, "tv2", "beta_disp");
+    record_profile_output(record, "alpha_disp", "alpha.xlsx");
+    record_stop(record, "config.json: \"alpha_disp\".col_disp_area_start is missing");
+    record_profile_output(record, "beta_disp", "beta.xlsx");
+    record_spot_placed(record, plan_spot(9), {"TV2", 3, 4, true, "", {}});
+    std::vector<std::string> lines = table_lines(check_listing(record));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_THAT(lines[1], testing::StartsWith("tv1 (2 not reached: its profile stopped)  2  "));
+    EXPECT_THAT(lines[2], testing::StartsWith("tv2  "));
+}
+
 }  // namespace
 }  // namespace tvdispo
