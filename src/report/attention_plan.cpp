@@ -118,6 +118,35 @@ void note_repeated_texts(std::vector<attention_item>& items, const repeated_text
     }
 }
 
+// A text written as a date (3.5.2027, 03/05/2027, 2027-05-03): the reading
+// looks for a date cell above each label, and a text is none.
+bool looks_like_date(const std::string& text) {
+    std::string trimmed = trim_unicode(text);
+    std::size_t digits = 0, separators = 0;
+    for (char c : trimmed) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.' || c == '/' || c == '-')
+            ++separators;
+        else
+            return false;
+    }
+    return digits >= 4 && separators == 2 + (trimmed.ends_with(".") ? 1 : 0);
+}
+
+void note_text_dates(std::vector<attention_item>& items, const other_kind_cells& dates,
+                     const std::string& plan_file) {
+    if (!dates.first)
+        return;
+    std::string shown = cell_value(*dates.first).text;
+    items.push_back({std::to_string(dates.count) +
+                         (dates.count == 1 ? " cell holds" : " cells hold") +
+                         " a date typed as text, such as \"" + shown + "\", which is no date",
+                     where_in(plan_file, *dates.first) + (dates.count > 1 ? " and more" : ""),
+                     "the spots below it take the date of a date cell above them (or none: \"No "
+                     "date found above position ...\"); enter it as a date"});
+}
+
 // Texts in the scan area that are not labels but nearly are: one item each,
 // since each is a spot the planner may have meant; labels held in the other
 // kind (number or text), one item per label; and short texts that stand in
@@ -126,6 +155,7 @@ void check_scan_area(std::vector<attention_item>& items, const sheet& ws, const 
                      const std::vector<value>& labels, const std::string& plan_file) {
     std::vector<other_kind_cells> other_kinds(labels.size());
     repeated_texts short_texts;
+    other_kind_cells text_dates;
     for (const cell& at : stored_cells(ws, area)) {
         value v = cell_value(at);
         if (is_empty(v) || is_label(v, labels))
@@ -144,10 +174,15 @@ void check_scan_area(std::vector<attention_item>& items, const sheet& ws, const 
                              "labels are compared exactly, blanks and letter case included: "
                              "write \"" +
                                  *label + "\" if a spot is meant"});
+        } else if (v.kind == value_kind::text && looks_like_date(v.text)) {
+            if (!text_dates.first)
+                text_dates.first = at;
+            ++text_dates.count;
         } else if (v.kind == value_kind::text) {
             note_short_text(short_texts, at, v.text);
         }
     }
+    note_text_dates(items, text_dates, plan_file);
     note_other_kinds(items, labels, other_kinds, plan_file);
     note_repeated_texts(items, short_texts, plan_file);
 }

@@ -113,12 +113,19 @@ void read_plan_sheet(const sheet& ws, const std::string& cover_key, const run_co
     if (run.record)
         record_plan_sheet(*run.record, name, false, *profile);
     config_section p_conf = config_section_named(run.conf, *profile, "sheet_plan_mappings");
-    station_positions found = extract_target_positions(ws, g_conf, p_conf);
+    // The sheet's items come first, so that they are kept (a date typed as
+    // text, say) when its reading stops; a key that they cannot read is left
+    // for the reading to tell.
     if (run.record) {
-        record_spots_read(*run.record, name, found);
-        for (attention_item& item : plan_sheet_attention(ws, g_conf, run.plan_path))
-            run.record->attention.push_back(std::move(item));
+        try {
+            for (attention_item& item : plan_sheet_attention(ws, g_conf, run.plan_path))
+                run.record->attention.push_back(std::move(item));
+        } catch (const fatal_error&) {
+        }
     }
+    station_positions found = extract_target_positions(ws, g_conf, p_conf);
+    if (run.record)
+        record_spots_read(*run.record, name, found);
     merge_positions(reading.target_positions, std::move(found));
 }
 

@@ -129,6 +129,29 @@ TEST(PlanAttention, AShortTextInManyCellsLooksLikeALabel) {
     EXPECT_EQ(items[0].where, "plan.xlsx, sheet Plan, cell D2 and more");
 }
 
+// A date typed as text is no date to the reading, which then stops on the
+// label below it ("No date found above ..."): the item says why.
+TEST(PlanAttention, DatesTypedAsText) {
+    temp_folder folder;
+    std::string path = folder.file("plan.xlsx");
+    {
+        xlsx_builder book(path);
+        lxw_worksheet* ws = book.add_sheet("Plan");
+        book.text(ws, 1, 4, "03.05.2027");
+        book.text(ws, 1, 5, "2027-05-04");
+        book.text(ws, 1, 6, "5.5.");
+        book.text(ws, 2, 3, "1.5-2.5");  // a note of a span: no date
+        book.text(ws, 2, 4, "K1");
+    }
+    workbook plan = open_workbook_cached(path);
+    std::vector<attention_item> items =
+        plan_sheet_attention(sheet_by_name(plan, "Plan"), general_of(plan_config), "plan.xlsx");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].what,
+              "2 cells hold a date typed as text, such as \"03.05.2027\", which is no date");
+    EXPECT_EQ(items[0].where, "plan.xlsx, sheet Plan, cell D1 and more");
+}
+
 spot_record dated_spot(int year, int month, int day, spot_outcome outcome, std::int64_t column) {
     spot_record spot;
     spot.tv = "tv1";
