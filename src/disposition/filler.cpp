@@ -14,6 +14,7 @@
 #include "cells/fatal_error.h"
 #include "cells/time_of_day.h"
 #include "cells/unicode_text.h"
+#include "disposition/avoided_cells.h"
 #include "disposition/day_headers.h"
 #include "disposition/general_info.h"
 #include "disposition/programme_rows.h"
@@ -303,9 +304,13 @@ void fill_station(profile_fill& fill, const std::string& tv,
     if (config_is_set(fill.d_conf, "just_copy")) {
         copy_programme_rows(fill.wb, fill.d_conf, tv, own, work.area.row_start, positions);
     }
-    if (fill.record)
+    if (fill.record) {
         note_day_headers(*fill.record, own, fill.d_conf, work.area.row_start,
                          calendar_days_in_month(fill.year, fill.month));
+        for (attention_item& item : avoided_cells_attention(own, work.area.row_start, fill.d_conf,
+                                                            fill.record->current_output))
+            fill.record->attention.push_back(std::move(item));
+    }
     place_spots(fill, work, spots);
 }
 
