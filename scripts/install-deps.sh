@@ -11,26 +11,4 @@ packages=(
     python3-openpyxl  # an independent reader of saved workbooks, for the saving tests only
 )
 
-missing=()
-for package in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$package")
-done
-
-if [[ ${#missing[@]} -eq 0 ]]; then
-    echo "install-deps: all packages present"
-    exit 0
-fi
-
-if [[ $(id -u) -eq 0 ]]; then
-    as_root=()
-elif command -v sudo >/dev/null; then
-    as_root=(sudo)
-else
-    echo "install-deps: missing packages ${missing[*]}, and neither root nor sudo" >&2
-    exit 1
-fi
-
-echo "install-deps: installing ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}"
+"$(dirname "$0")/install-packages.sh" install-deps "${packages[@]}"

@@ -14,26 +14,4 @@ packages=(
     wine64 zip unzip
 )
 
-missing=()
-for package in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$package")
-done
-
-if [[ ${#missing[@]} -eq 0 ]]; then
-    echo "install-windows-deps: all packages present"
-    exit 0
-fi
-
-if [[ $(id -u) -eq 0 ]]; then
-    as_root=()
-elif command -v sudo >/dev/null; then
-    as_root=(sudo)
-else
-    echo "install-windows-deps: missing packages ${missing[*]}, and neither root nor sudo" >&2
-    exit 1
-fi
-
-echo "install-windows-deps: installing ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"$(dirname "$0")/install-packages.sh" install-windows-deps --no-install-recommends "${packages[@]}"
