@@ -52,19 +52,6 @@ TEST(FolderLock, ASecondRunIsRefusedAndWritesNothing) {
     EXPECT_FALSE(fs::exists(folder.file(".tvdispo.lock")));
 }
 
-// A campaign with a spot on every day, so that a form filled twice would show.
-campaign_fixture daily_campaign() {
-    campaign_fixture campaign = default_campaign();
-    campaign.plan_sheets[0].spots.clear();
-    for (int day = 1; day <= 29; ++day) {
-        fixture_spot spot;
-        spot.day = day;
-        spot.label = day % 2 ? "A" : "B";
-        campaign.plan_sheets[0].spots.push_back(spot);
-    }
-    return campaign;
-}
-
 // The number of spot labels anywhere in the station's day columns.
 int labels_in(const std::string& path, const campaign_fixture& campaign) {
     fixture_cell first = spot_cell(campaign, campaign.plan_sheets[0].spots[0]);

@@ -74,7 +74,7 @@ class stopped_run_test : public ::testing::Test {
     void SetUp() override {
         campaign_fixture modern = default_campaign();
         write_campaign(modern, source_.path());
-        enlarge_blank(source_.file("blank_alpha.xlsx"));
+        workbook_enlarge_first_sheet(source_.file("blank_alpha.xlsx"));
         campaign_fixture legacy = default_campaign();
         legacy.profiles[0].blank = "blank_alpha.xls";
         legacy.profiles[0].write_blank = false;
@@ -82,16 +82,30 @@ class stopped_run_test : public ::testing::Test {
         write_file(source_.file("blank_alpha.xls"), legacy_signature + "rest of a legacy file");
     }
 
-    static void enlarge_blank(const std::string& path) {
-        const std::string sheet = "xl/worksheets/sheet1.xml";
-        std::string xml = workbook_part(path, sheet);
-        std::string rows;
-        for (int row = 200; row < 20'200; ++row) {
-            std::string r = std::to_string(row);
-            rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + r + "</v></c></row>";
+    // The working folder of start_real_conversion.
+    fs::path real_work() const { return root_.path() / "real"; }
+
+    // Starts a run whose blank is a real legacy workbook, made by LibreOffice,
+    // so that the real converter works on it.
+    pid_t start_real_conversion() {
+        campaign_fixture campaign = default_campaign();
+        campaign.profiles[0].blank = "blank_alpha.xls";
+        campaign.profiles[0].legacy_blank = true;
+        fs::create_directories(real_work());
+        write_campaign(campaign, real_work());
+        return start(real_work());
+    }
+
+    // Whether LibreOffice has made its profile in the run's private folder,
+    // the moment a stop finds it at work.
+    bool libreoffice_profile_made() const {
+        std::error_code ignored;
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(system_temp_.path(), ignored)) {
+            if (fs::exists(entry.path() / "profile" / "user", ignored))
+                return true;
         }
-        xml.insert(xml.find("</sheetData>"), rows);
-        workbook_rebuild(path, {{sheet, xml}});
+        return false;
     }
 
     // A working folder for a modern or a legacy run; the converter copies the
@@ -313,28 +327,14 @@ std::vector<std::string> processes_naming(const std::string& text) {
 // removes that whole tree and stops LibreOffice.
 TEST_F(stopped_run_test, DuringARealConversion) {
     TVDISPO_SKIP_WITHOUT_SOFFICE();
-    campaign_fixture campaign = default_campaign();
-    campaign.profiles[0].blank = "blank_alpha.xls";
-    campaign.profiles[0].legacy_blank = true;
-    fs::path work = root_.path() / "real";
-    fs::create_directories(work);
-    write_campaign(campaign, work);
-    pid_t pid = start(work);
-    auto profile_made = [&] {
-        std::error_code ignored;
-        for (const fs::directory_entry& entry :
-             fs::directory_iterator(system_temp_.path(), ignored)) {
-            if (fs::exists(entry.path() / "profile" / "user", ignored))
-                return true;
-        }
-        return false;
-    };
+    pid_t pid = start_real_conversion();
+    auto profile_made = [&] { return libreoffice_profile_made(); };
     int status = signal_when(pid, profile_made, SIGTERM);
     EXPECT_EQ(status, 128 + SIGTERM) << read_file(marks_.file("stderr"));
     EXPECT_THAT(read_file(marks_.file("stderr")), HasSubstr(stop_message(SIGTERM)));
     EXPECT_THAT(processes_naming(system_temp_.path().string()), ::testing::IsEmpty());
     EXPECT_THAT(files_in(system_temp_.path()), ::testing::IsEmpty());
-    for (const std::string& name : files_in(work))
+    for (const std::string& name : files_in(real_work()))
         EXPECT_FALSE(name.starts_with(".")) << "left " << name;
 }
 
@@ -388,22 +388,8 @@ TEST_F(stopped_run_test, NothingOfTheConverterOutlivesAKilledRun) {
 // The same with LibreOffice itself, killed once it has made its profile.
 TEST_F(stopped_run_test, NothingOfARealConversionOutlivesAKilledRun) {
     TVDISPO_SKIP_WITHOUT_SOFFICE();
-    campaign_fixture campaign = default_campaign();
-    campaign.profiles[0].blank = "blank_alpha.xls";
-    campaign.profiles[0].legacy_blank = true;
-    fs::path work = root_.path() / "real";
-    fs::create_directories(work);
-    write_campaign(campaign, work);
-    pid_t pid = start(work);
-    auto profile_made = [&] {
-        std::error_code ignored;
-        for (const fs::directory_entry& entry :
-             fs::directory_iterator(system_temp_.path(), ignored)) {
-            if (fs::exists(entry.path() / "profile" / "user", ignored))
-                return true;
-        }
-        return false;
-    };
+    pid_t pid = start_real_conversion();
+    auto profile_made = [&] { return libreoffice_profile_made(); };
     EXPECT_EQ(signal_when(pid, profile_made, SIGKILL), -SIGKILL);
     EXPECT_THAT(processes_naming(system_temp_.path().string()), ::testing::IsEmpty());
     EXPECT_TRUE(within_five_seconds([&] { return fs::is_empty(system_temp_.path()); }))

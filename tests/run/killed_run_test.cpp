@@ -37,33 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A campaign whose blank is large enough that copying and saving it take a
-// while: the station's sheet carries 20,000 rows of notes below the area.
-campaign_fixture large_campaign() {
-    campaign_fixture campaign = default_campaign();
-    campaign.plan_sheets[0].spots.clear();
-    for (int day = 1; day <= 29; ++day) {
-        fixture_spot spot;
-        spot.day = day;
-        spot.label = day % 2 ? "A" : "B";
-        campaign.plan_sheets[0].spots.push_back(spot);
-    }
-    return campaign;
-}
-
-void enlarge_blank(const std::string& path) {
-    const std::string sheet = "xl/worksheets/sheet1.xml";
-    std::string xml = workbook_part(path, sheet);
-    std::string rows;
-    for (int row = 200; row < 20'200; ++row) {
-        std::string r = std::to_string(row);
-        rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + r + "</v></c><c r=\"B" + r +
-                "\" t=\"inlineStr\"><is><t>note " + r + "</t></is></c></row>";
-    }
-    xml.insert(xml.find("</sheetData>"), rows);
-    workbook_rebuild(path, {{sheet, xml}});
-}
-
 // When to kill the run: after its k-th file event, or after a delay.
 struct kill_point {
     std::optional<int> after_events;
@@ -155,7 +128,7 @@ class killed_run_test : public ::testing::Test {
   protected:
     void SetUp() override {
         write_campaign(campaign_, source_.path());
-        enlarge_blank(source_.file("blank_alpha.xlsx"));
+        workbook_enlarge_first_sheet(source_.file("blank_alpha.xlsx"));
         // A whole run gives the output's name and the number of its file events.
         temp_folder whole;
         copy_inputs(whole.path());
@@ -225,7 +198,7 @@ class killed_run_test : public ::testing::Test {
             EXPECT_EQ(read_file(folder.file(input)), read_file(source_.file(input))) << input;
     }
 
-    campaign_fixture campaign_ = large_campaign();
+    campaign_fixture campaign_ = daily_campaign();  // its blank enlarged in SetUp
     temp_folder source_;
     std::string output_name_;
     int whole_events_ = 0;

@@ -190,6 +190,18 @@ campaign_fixture default_campaign() {
     return campaign;
 }
 
+campaign_fixture daily_campaign() {
+    campaign_fixture campaign = default_campaign();
+    campaign.plan_sheets[0].spots.clear();
+    for (int day = 1; day <= 29; ++day) {
+        fixture_spot spot;
+        spot.day = day;
+        spot.label = day % 2 ? "A" : "B";
+        campaign.plan_sheets[0].spots.push_back(spot);
+    }
+    return campaign;
+}
+
 std::string campaign_config_json(const campaign_fixture& campaign) {
     std::vector<std::string> sheet_mappings, station_mappings;
     for (const auto& [sheet, profile] : campaign.sheet_plan_mappings) {

@@ -86,6 +86,10 @@ struct campaign_fixture {
 // label A) and the profile alpha_disp for TV One, in February 2024.
 campaign_fixture default_campaign();
 
+// default_campaign with a spot on every day from the 1st to the 29th
+// (labels A and B in turn): a form filled twice, or not at all, shows.
+campaign_fixture daily_campaign();
+
 // Writes config.json, the plan and the blanks into `folder`.
 void write_campaign(const campaign_fixture& campaign, const std::filesystem::path& folder);
 

@@ -86,4 +86,17 @@ std::string workbook_part(const std::string& path, const std::string& part) {
     return zip_content(path, part);
 }
 
+void workbook_enlarge_first_sheet(const std::string& path) {
+    const std::string sheet = "xl/worksheets/sheet1.xml";
+    std::string xml = workbook_part(path, sheet);
+    std::string rows;
+    for (int row = 200; row < 20'200; ++row) {
+        std::string r = std::to_string(row);
+        rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + r + "</v></c><c r=\"B" + r +
+                "\" t=\"inlineStr\"><is><t>note " + r + "</t></is></c></row>";
+    }
+    xml.insert(xml.find("</sheetData>"), rows);
+    workbook_rebuild(path, {{sheet, xml}});
+}
+
 }  // namespace tvdispo::testing

@@ -38,4 +38,9 @@ std::string with_stored_value(const std::string& element, const std::string& tex
 // The content of the part `part` of the workbook at `path`.
 std::string workbook_part(const std::string& path, const std::string& part);
 
+// Adds 20,000 rows of notes (a number and a text each, rows 200 on) to the
+// first sheet of the workbook at `path`, so that copying, saving or
+// converting it takes long enough for a test to stop the run in the middle.
+void workbook_enlarge_first_sheet(const std::string& path);
+
 }  // namespace tvdispo::testing
