@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "cells/workbook.h"
+#include "config/config.h"
 #include "plan/spot_grid.h"
-#include "run/config.h"
 #include "support/temp_folder.h"
 #include "support/xlsx_builder.h"
 

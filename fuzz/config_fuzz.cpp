@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "cells/value.h"
+#include "config/config.h"
 #include "fuzz_support.h"
-#include "run/config.h"
 
 using namespace tvdispo;
 using tvdispo::fuzzing::tolerate_refusal;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 
 namespace tvdispo::fuzzing {
 

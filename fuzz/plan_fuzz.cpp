@@ -14,11 +14,11 @@
 
 #include "cells/unicode_text.h"
 #include "cells/workbook.h"
+#include "config/config.h"
 #include "fuzz_support.h"
+#include "log/run_log.h"
 #include "plan/cover_page.h"
 #include "plan/spot_grid.h"
-#include "run/config.h"
-#include "run/run_log.h"
 
 using namespace tvdispo;
 using tvdispo::fuzzing::tolerate_refusal;

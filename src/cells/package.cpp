@@ -7,8 +7,8 @@
 #include <pugixml.hpp>
 
 #include "cells/ascii_text.h"
-#include "cells/fatal_error.h"
 #include "cells/xml_part.h"
+#include "errors/fatal_error.h"
 
 namespace tvdispo::detail {
 

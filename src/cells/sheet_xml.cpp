@@ -5,9 +5,9 @@
 
 #include "cells/cell_coordinates.h"
 #include "cells/decimal_text.h"
-#include "cells/fatal_error.h"
 #include "cells/workbook.h"
 #include "cells/xml_part.h"
+#include "errors/fatal_error.h"
 
 namespace tvdispo::detail {
 

@@ -4,9 +4,9 @@
 #include <charconv>
 
 #include "cells/ascii_text.h"
-#include "cells/fatal_error.h"
 #include "cells/xml_part.h"
 #include "cells/xml_splice.h"
+#include "errors/fatal_error.h"
 
 namespace tvdispo::detail {
 

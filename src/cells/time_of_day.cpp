@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "cells/ascii_text.h"
-#include "cells/fatal_error.h"
 #include "cells/unicode_text.h"
 #include "cells/value.h"
+#include "errors/fatal_error.h"
 #include "platform/c_locale_number.h"
 #include "platform/local_clock.h"
 

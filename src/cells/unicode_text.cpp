@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 
 namespace tvdispo {
 

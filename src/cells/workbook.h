@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cells/fatal_error.h"
 #include "cells/value.h"
+#include "errors/fatal_error.h"
 
 namespace tvdispo {
 

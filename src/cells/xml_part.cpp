@@ -6,8 +6,8 @@
 #include <string>
 
 #include "cells/ascii_text.h"
-#include "cells/fatal_error.h"
 #include "cells/xml_scan.h"
+#include "errors/fatal_error.h"
 
 namespace tvdispo::detail {
 

@@ -12,9 +12,9 @@
 #include <unordered_map>
 
 #include "cells/ascii_text.h"
-#include "cells/fatal_error.h"
 #include "cells/file_writing.h"
 #include "cells/workbook.h"
+#include "errors/fatal_error.h"
 #include "platform/file_durability.h"
 #include "platform/file_facts.h"
 #include "platform/file_open.h"

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <set>
 
-#include "cells/fatal_error.h"
 #include "cells/unicode_text.h"
+#include "errors/fatal_error.h"
 
 namespace tvdispo {
 

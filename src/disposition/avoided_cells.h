@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cells/workbook.h"
-#include "report/run_record.h"
-#include "run/config.h"
+#include "config/config.h"
+#include "record/run_record.h"
 
 namespace tvdispo {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cells/workbook.h"
-#include "report/run_record.h"
+#include "record/run_record.h"
 
 namespace tvdispo {
 

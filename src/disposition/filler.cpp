@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "cells/calendar.h"
-#include "cells/fatal_error.h"
 #include "cells/time_of_day.h"
 #include "cells/unicode_text.h"
+#include "config/config_cell.h"
 #include "disposition/avoided_cells.h"
 #include "disposition/day_headers.h"
 #include "disposition/general_info.h"
 #include "disposition/programme_rows.h"
 #include "disposition/slot_matcher.h"
-#include "run/config_cell.h"
-#include "run/run_log.h"
+#include "errors/fatal_error.h"
+#include "log/run_log.h"
 
 namespace tvdispo {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "cells/workbook.h"
+#include "config/config.h"
 #include "plan/cover_page.h"
 #include "plan/spot_position.h"
-#include "report/run_record.h"
-#include "run/config.h"
+#include "record/run_record.h"
 
 namespace tvdispo {
 

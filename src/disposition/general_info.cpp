@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/config_cell.h"
+#include "config/config_cell.h"
 
 namespace tvdispo {
 

@@ -2,8 +2,8 @@
 // Writing the campaign information into a disposition sheet.
 
 #include "cells/workbook.h"
+#include "config/config.h"
 #include "plan/cover_page.h"
-#include "run/config.h"
 
 namespace tvdispo {
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "cells/fatal_error.h"
 #include "cells/unicode_text.h"
-#include "run/config_cell.h"
+#include "config/config_cell.h"
+#include "errors/fatal_error.h"
 
 namespace tvdispo {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cells/workbook.h"
+#include "config/config.h"
 #include "plan/spot_position.h"
-#include "run/config.h"
 
 namespace tvdispo {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "cells/cell_conversions.h"
-#include "cells/fatal_error.h"
 #include "cells/unicode_text.h"
-#include "run/config_cell.h"
+#include "config/config_cell.h"
+#include "errors/fatal_error.h"
 
 namespace tvdispo {
 

@@ -28,8 +28,8 @@
 #include "cells/time_of_day.h"
 #include "cells/value.h"
 #include "cells/workbook.h"
+#include "config/config.h"
 #include "disposition/day_column.h"
-#include "run/config.h"
 
 namespace tvdispo {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "run/config_cell.h"
+#include "config/config_cell.h"
 #include "plan/value_description.h"
 
 namespace tvdispo {

@@ -5,7 +5,7 @@
 
 #include "cells/value.h"
 #include "cells/workbook.h"
-#include "run/config.h"
+#include "config/config.h"
 
 namespace tvdispo {
 

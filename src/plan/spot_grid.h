@@ -2,8 +2,8 @@
 // Reading the spots of one plan sheet.
 
 #include "cells/workbook.h"
+#include "config/config.h"
 #include "plan/spot_position.h"
-#include "run/config.h"
 
 namespace tvdispo {
 

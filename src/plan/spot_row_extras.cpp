@@ -1,7 +1,7 @@
 #include "plan/spot_row_extras.h"
 
 #include "cells/cell_conversions.h"
-#include "run/config_cell.h"
+#include "config/config_cell.h"
 
 namespace tvdispo {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "cells/unicode_text.h"
-#include "run/config_cell.h"
+#include "config/config_cell.h"
 #include "plan/value_description.h"
 
 namespace tvdispo {

@@ -7,7 +7,7 @@
 
 #include "cells/time_of_day.h"
 #include "cells/workbook.h"
-#include "run/config.h"
+#include "config/config.h"
 
 namespace tvdispo {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "cells/cell_conversions.h"
-#include "run/config_cell.h"
+#include "config/config_cell.h"
+#include "log/run_log.h"
 #include "plan/value_description.h"
-#include "run/run_log.h"
 
 namespace tvdispo {
 

@@ -10,7 +10,7 @@
 
 #include "cells/value.h"
 #include "cells/workbook.h"
-#include "run/config.h"
+#include "config/config.h"
 
 namespace tvdispo {
 

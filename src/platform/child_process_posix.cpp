@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 #include "platform/stop_signals.h"
 
 namespace tvdispo {

@@ -10,7 +10,7 @@
 #include <cwctype>
 #include <string_view>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 #include "platform/stop_signals.h"
 #include "platform/wide_text.h"
 

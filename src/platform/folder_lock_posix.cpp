@@ -16,7 +16,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 #include "platform/stop_signals.h"
 
 namespace tvdispo {

@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 #include "platform/file_facts.h"
 #include "platform/stop_signals.h"
 #include "platform/wide_text.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "report/run_record.h"
-#include "run/config.h"
+#include "config/config.h"
+#include "record/run_record.h"
 
 namespace tvdispo {
 

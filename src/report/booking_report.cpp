@@ -2,7 +2,7 @@
 
 #include <xlsxwriter.h>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 #include "platform/standard_error_capture.h"
 #include "platform/utf8_path.h"
 #include "report/report_sheet.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "cells/calendar.h"
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 #include "report/run_summary.h"
 
 namespace tvdispo::report {

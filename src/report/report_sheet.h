@@ -13,7 +13,7 @@
 
 #include "cells/time_of_day.h"
 #include "cells/value.h"
-#include "report/run_record.h"
+#include "record/run_record.h"
 
 namespace tvdispo::report {
 

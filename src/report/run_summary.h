@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cells/calendar.h"
-#include "report/run_record.h"
+#include "record/run_record.h"
 
 namespace tvdispo {
 

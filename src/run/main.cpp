@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 #include "platform/console.h"
 #include "platform/stop_signals.h"
 #include "run/driver.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 
 namespace tvdispo {
 

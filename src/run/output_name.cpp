@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "cells/calendar.h"
-#include "cells/fatal_error.h"
 #include "cells/unicode_text.h"
+#include "errors/fatal_error.h"
 #include "platform/file_name_limit.h"
 
 namespace tvdispo {

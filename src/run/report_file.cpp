@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "cells/fatal_error.h"
 #include "cells/unicode_text.h"
+#include "errors/fatal_error.h"
+#include "files/blank_copy.h"
+#include "files/scratch_folder.h"
 #include "platform/folder_lock.h"
 #include "report/booking_report.h"
-#include "run/blank_copy.h"
 #include "run/output_name.h"
-#include "run/scratch_folder.h"
 
 namespace tvdispo {
 

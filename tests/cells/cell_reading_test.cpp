@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cells/fatal_error.h"
 #include "cells/xml_part.h"
+#include "errors/fatal_error.h"
 
 namespace tvdispo::detail {
 namespace {

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include "cells/fatal_error.h"
 #include "cells/xml_part.h"
+#include "errors/fatal_error.h"
 #include "support/corpus.h"
 #include "support/temp_folder.h"
 #include "support/xlsx_builder.h"

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "cells/fatal_error.h"
 #include "cells/package.h"
 #include "cells/xml_part.h"
 #include "cells/zip_archive.h"
+#include "errors/fatal_error.h"
 #include "support/corpus.h"
 #include "support/schema_check.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 
 namespace tvdispo::detail {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cells/fatal_error.h"
 #include "cells/package.h"
 #include "cells/zip_archive.h"
+#include "errors/fatal_error.h"
 #include "support/corpus.h"
 #include "support/schema_check.h"
 

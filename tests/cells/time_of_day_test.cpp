@@ -10,7 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 #include "support/fatal_message.h"
 
 namespace tvdispo {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 
 namespace tvdispo::detail {
 namespace {

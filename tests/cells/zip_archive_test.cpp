@@ -14,7 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 #include "support/corpus.h"
 #include "support/fatal_message.h"
 #include "support/temp_folder.h"

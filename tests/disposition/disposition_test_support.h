@@ -9,8 +9,8 @@
 #include "cells/time_of_day.h"
 #include "cells/value.h"
 #include "cells/workbook.h"
+#include "config/config.h"
 #include "plan/spot_position.h"
-#include "run/config.h"
 #include "support/fatal_message.h"
 
 namespace tvdispo::testing {

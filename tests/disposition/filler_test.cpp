@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "cells/fatal_error.h"
 #include "disposition/disposition_test_support.h"
-#include "run/run_log.h"
+#include "errors/fatal_error.h"
+#include "log/run_log.h"
 #include "support/temp_folder.h"
 #include "support/xlsx_builder.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "cells/fatal_error.h"
 #include "disposition/disposition_test_support.h"
 #include "disposition/slot_matcher.h"
+#include "errors/fatal_error.h"
 #include "support/temp_folder.h"
 #include "support/xlsx_builder.h"
 

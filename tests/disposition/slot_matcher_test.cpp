@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cells/cell_conversions.h"
-#include "cells/fatal_error.h"
 #include "disposition/disposition_test_support.h"
+#include "errors/fatal_error.h"
 #include "support/temp_folder.h"
 #include "support/xlsx_builder.h"
 

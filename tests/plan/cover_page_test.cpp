@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 #include "plan/plan_fixture.h"
 #include "support/fatal_message.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cells/workbook.h"
-#include "run/config.h"
-#include "run/run_log.h"
+#include "config/config.h"
+#include "log/run_log.h"
 #include "support/temp_folder.h"
 #include "support/xlsx_builder.h"
 

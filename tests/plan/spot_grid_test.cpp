@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cells/cell_conversions.h"
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 #include "plan/plan_fixture.h"
 #include "support/fatal_message.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 #include "support/fatal_message.h"
 
 namespace tvdispo {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 
 namespace tvdispo::testing {
 

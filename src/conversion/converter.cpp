@@ -1,10 +1,10 @@
-#include "run/converter.h"
+#include "conversion/converter.h"
 
 #include <cctype>
 #include <fstream>
 #include <iterator>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 #include "platform/child_process.h"
 #include "platform/file_url.h"
 #include "platform/utf8_path.h"

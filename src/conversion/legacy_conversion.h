@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "cells/workbook.h"
-#include "run/converter.h"
+#include "conversion/converter.h"
 
 namespace tvdispo {
 

@@ -1,10 +1,10 @@
-#include "run/scratch_folder.h"
+#include "files/scratch_folder.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 #include "platform/temporary_files.h"
 #include "platform/utf8_path.h"
 

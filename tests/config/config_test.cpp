@@ -1,4 +1,4 @@
-#include "run/config.h"
+#include "config/config.h"
 
 #include <sys/stat.h>
 
@@ -10,8 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "cells/fatal_error.h"
 #include "cells/unicode_text.h"
+#include "errors/fatal_error.h"
 #include "support/fatal_message.h"
 #include "support/temp_folder.h"
 

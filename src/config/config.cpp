@@ -1,4 +1,4 @@
-#include "run/config.h"
+#include "config/config.h"
 
 #include <unistd.h>
 
@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cells/fatal_error.h"
 #include "cells/unicode_text.h"
+#include "errors/fatal_error.h"
 #include "platform/file_open.h"
 
 namespace tvdispo {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "files/scratch_folder.h"
 #include "platform/child_process.h"
-#include "run/scratch_folder.h"
 
 namespace tvdispo {
 

@@ -1,15 +1,15 @@
-#include "run/blank_batch.h"
+#include "conversion/blank_batch.h"
 
 #include <fstream>
 #include <optional>
 #include <string_view>
 #include <utility>
 
-#include "cells/fatal_error.h"
+#include "conversion/legacy_conversion.h"
+#include "errors/fatal_error.h"
+#include "files/blank_copy.h"
 #include "platform/file_facts.h"
 #include "platform/utf8_path.h"
-#include "run/blank_copy.h"
-#include "run/legacy_conversion.h"
 
 namespace tvdispo {
 

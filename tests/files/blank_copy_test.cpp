@@ -1,4 +1,4 @@
-#include "run/blank_copy.h"
+#include "files/blank_copy.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 #include "support/fatal_message.h"
 #include "support/temp_folder.h"
 

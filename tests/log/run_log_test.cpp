@@ -1,4 +1,4 @@
-#include "run/run_log.h"
+#include "log/run_log.h"
 
 #include <filesystem>
 #include <string>
@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 #include "support/temp_folder.h"
 
 namespace tvdispo {

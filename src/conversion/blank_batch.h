@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "run/converter.h"
+#include "conversion/converter.h"
 
 namespace tvdispo {
 

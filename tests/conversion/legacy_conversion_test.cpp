@@ -1,4 +1,4 @@
-#include "run/legacy_conversion.h"
+#include "conversion/legacy_conversion.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "cells/fatal_error.h"
 #include "cells/workbook.h"
+#include "errors/fatal_error.h"
 #include "support/fatal_message.h"
 #include "support/soffice.h"
 #include "support/temp_folder.h"

@@ -1,4 +1,4 @@
-#include "run/run_log.h"
+#include "log/run_log.h"
 
 #include <unistd.h>
 
@@ -8,8 +8,8 @@
 #include <iostream>
 #include <string_view>
 
-#include "cells/fatal_error.h"
 #include "cells/file_writing.h"
+#include "errors/fatal_error.h"
 #include "platform/file_open.h"
 #include "platform/local_clock.h"
 

@@ -1,4 +1,4 @@
-#include "run/blank_copy.h"
+#include "files/blank_copy.h"
 
 #include <unistd.h>
 
@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string_view>
 
-#include "cells/fatal_error.h"
 #include "cells/file_writing.h"
 #include "cells/workbook.h"
+#include "errors/fatal_error.h"
 #include "platform/file_durability.h"
 #include "platform/file_facts.h"
 #include "platform/file_open.h"

@@ -1,4 +1,4 @@
-#include "run/legacy_conversion.h"
+#include "conversion/legacy_conversion.h"
 
 #include <unistd.h>
 
@@ -8,13 +8,13 @@
 #include <optional>
 #include <string_view>
 
-#include "cells/fatal_error.h"
 #include "cells/workbook.h"
+#include "conversion/blank_batch.h"
+#include "conversion/converter.h"
+#include "errors/fatal_error.h"
+#include "files/blank_copy.h"
 #include "platform/file_open.h"
 #include "platform/utf8_path.h"
-#include "run/blank_batch.h"
-#include "run/blank_copy.h"
-#include "run/converter.h"
 
 namespace tvdispo {
 

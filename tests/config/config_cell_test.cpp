@@ -1,4 +1,4 @@
-#include "run/config_cell.h"
+#include "config/config_cell.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "report/run_record.h"
+#include "record/run_record.h"
 
 #include <algorithm>
 #include <ctime>

@@ -1,8 +1,8 @@
-#include "run/config_cell.h"
+#include "config/config_cell.h"
 
 #include <string>
 
-#include "cells/fatal_error.h"
+#include "errors/fatal_error.h"
 
 namespace tvdispo {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "cells/workbook.h"
-#include "run/config.h"
+#include "config/config.h"
 
 namespace tvdispo {
 

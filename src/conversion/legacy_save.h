@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cells/workbook.h"
-#include "run/converter.h"
+#include "conversion/converter.h"
 
 namespace tvdispo {
 

@@ -1,13 +1,13 @@
-#include "run/legacy_save.h"
+#include "conversion/legacy_save.h"
 
 #include <optional>
 #include <utility>
 
-#include "cells/fatal_error.h"
 #include "cells/value.h"
+#include "conversion/legacy_conversion.h"
+#include "errors/fatal_error.h"
+#include "files/blank_copy.h"
 #include "platform/utf8_path.h"
-#include "run/blank_copy.h"
-#include "run/legacy_conversion.h"
 
 namespace tvdispo {
 
