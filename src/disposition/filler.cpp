@@ -35,7 +35,6 @@ struct station_work {
     int sheet_index = 0;
     programme_memo memo = {};   // what the searches read of area.ws_ref's programme rows
     bool row_max_read = false;  // row_max is read when the first spot is searched
-    run_record* record = nullptr;
 };
 
 // How a spot reads in messages that the planner must trace back to the plan.
@@ -75,7 +74,7 @@ const sheets_by_key& keyed_sheets(const workbook& wb, std::optional<sheets_by_ke
 
 // What the fill of one workbook shares across its stations: the workbook,
 // the profile and general settings, the campaign month and cover page, the
-// sheets by name (made when first needed) and the record, when one is kept.
+// sheets by name (made when first needed), the record and the run's policy.
 struct profile_fill {
     workbook& wb;
     const config_section& d_conf;
@@ -83,7 +82,8 @@ struct profile_fill {
     std::int64_t year;
     int month;
     const cover_page_info& cover;
-    run_record* record;
+    run_record& record;
+    fill_policy policy;
     std::optional<sheets_by_key> keyed = {};
 };
 
@@ -224,8 +224,7 @@ void place_spots(profile_fill& fill, station_work& work,
         if (prev_day && day < *prev_day) {
             log_warning("Spot for date " + cell_text(spot.date) + " was not found in the sheet " +
                         work.tv + " -- this is probably in the next month, so skipping it.");
-            if (work.record)
-                record_spot_next_month(*work.record, spot);
+            record_spot_next_month(fill.record, spot);
             continue;
         }
         int day_of_week17 = spot_weekday(spot, day, fill.year, fill.month, work.tv);
@@ -235,16 +234,13 @@ void place_spots(profile_fill& fill, station_work& work,
             found = search_next_sheet(fill.wb, work, fill.g_conf, spot, day_of_week17);
         if (!found) {
             std::string message = no_cell_message(spot, work.tv);
-            if (!work.record)
-                throw fatal_error(message);
-            record_spot_without_cell(*work.record, spot, message);
-            if (!work.record->check)
+            record_spot_without_cell(fill.record, spot, message);
+            if (!fill.policy.go_on_without_cell)
                 throw fatal_error(message);
             continue;
         }
         set_cell_value(found->target, spot.lab);
-        if (work.record)
-            record_spot_placed(*work.record, spot, placement_of(*found));
+        record_spot_placed(fill.record, spot, placement_of(*found));
         programme_memo_note_write(work.memo, work.area.ws_ref, found->target);
         prev_day = day;
     }
@@ -299,17 +295,16 @@ void fill_station(profile_fill& fill, const std::string& tv,
         fill_general_info(own, fill.d_conf, fill.cover);
     std::vector<const spot_position*> spots = sorted_by_date(positions);
     station_work work{tv, programme_area{own, own, fill.d_conf}};
-    work.record = fill.record;
     work.area.row_start = find_row_start(own, fill.d_conf, fill.g_conf, tv);
     if (config_is_set(fill.d_conf, "just_copy")) {
         copy_programme_rows(fill.wb, fill.d_conf, tv, own, work.area.row_start, positions);
     }
-    if (fill.record) {
-        note_day_headers(*fill.record, own, fill.d_conf, work.area.row_start,
+    if (fill.policy.look_for_attention) {
+        note_day_headers(fill.record, own, fill.d_conf, work.area.row_start,
                          calendar_days_in_month(fill.year, fill.month));
         for (attention_item& item : avoided_cells_attention(own, work.area.row_start, fill.d_conf,
-                                                            fill.record->current_output))
-            fill.record->attention.push_back(std::move(item));
+                                                            fill.record.current_output))
+            fill.record.attention.push_back(std::move(item));
     }
     place_spots(fill, work, spots);
 }
@@ -318,12 +313,13 @@ void fill_station(profile_fill& fill, const std::string& tv,
 
 void fill_disposition(workbook& wb, const station_positions& target_positions,
                       const config_section& d_conf, const config_section& g_conf, std::int64_t year,
-                      int month, const cover_page_info& cover, run_record* record) {
+                      int month, const cover_page_info& cover, run_record& record,
+                      fill_policy policy) {
     if (config_has(d_conf, "separate_general_info_sheet")) {
         fill_general_info(sheet_by_name(wb, config_text(d_conf, "separate_general_info_sheet")),
                           d_conf, cover);
     }
-    profile_fill fill{wb, d_conf, g_conf, year, month, cover, record, {}};
+    profile_fill fill{wb, d_conf, g_conf, year, month, cover, record, policy, {}};
     for (const auto& [tv, positions] : target_positions) {
         fill_station(fill, tv, positions);
     }

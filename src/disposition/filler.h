@@ -11,16 +11,24 @@
 
 namespace tvdispo {
 
+// What a fill does beyond filling, as its run asks.
+struct fill_policy {
+    bool go_on_without_cell = false;  // a check: a spot without a cell is noted, not fatal
+    bool look_for_attention = false;  // a report or a check: the form's attention items are noted
+};
+
 // For each station of `target_positions`, in order: chooses its sheet, writes
 // the general information block, finds the first programme row, copies the
 // programme rows (just_copy), and places its spots in date order through the
-// slot matcher. Writes into the open workbook only. A spot without a cell is
-// a fatal error, except for a check's record, which notes it and goes on.
-// With a record, what becomes of each spot goes into it (the pass and the
-// programme row of each placement, skipped and unplaced spots) and a form
-// whose day headers name other days gives an attention item.
+// slot matcher. Writes into the open workbook only. What becomes of each spot
+// goes into `record` (the pass and the programme row of each placement,
+// skipped and unplaced spots). A spot without a cell is a fatal error, unless
+// the policy goes on without it; with look_for_attention, a form whose day
+// headers name other days or whose avoided cells match none gives attention
+// items.
 void fill_disposition(workbook& wb, const station_positions& target_positions,
                       const config_section& d_conf, const config_section& g_conf, std::int64_t year,
-                      int month, const cover_page_info& cover, run_record* record = nullptr);
+                      int month, const cover_page_info& cover, run_record& record,
+                      fill_policy policy = {});
 
 }  // namespace tvdispo

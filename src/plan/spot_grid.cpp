@@ -105,7 +105,7 @@ void take_label_cell(sheet_scan& scan, const cell& label, value lab) {
 // plan grid is mostly empty. The dates are noted on the way down, so each
 // label finds its column's date without walking up.
 station_positions extract_target_positions(const sheet& ws, const config_section& g_conf,
-                                           const config_section& p_conf) {
+                                           const config_section& p_conf, std::size_t first_index) {
     std::optional<cell_area> area = plan_scan_area(g_conf);
     if (!area)
         return {};
@@ -123,7 +123,16 @@ station_positions extract_target_positions(const sheet& ws, const config_section
             column_dates_note(scan.dates, position.row(), position.column(), v);
         }
     }
+    number_walk_spots(scan.positions, first_index);
     return std::move(scan.positions);
+}
+
+void number_walk_spots(station_positions& found, std::size_t first_index) {
+    std::size_t next = first_index;
+    for (auto& [tv, positions] : found) {
+        for (spot_position& spot : positions)
+            spot.walk_index = next++;
+    }
 }
 
 }  // namespace tvdispo

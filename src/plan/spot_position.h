@@ -1,6 +1,7 @@
 #pragma once
 // The records that plan reading gives to the disposition side.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct spot_position {
     std::string plan_sheet;
     std::int64_t plan_row = 0;
     std::int64_t plan_column = 0;
+    // The spot's number in the walk over the plan's sheets, from 0: the run
+    // record finds the spot's entry by it.
+    std::size_t walk_index = 0;
 };
 
 // Station key (trimmed, lower-cased name) -> its spots in scan order.

@@ -11,33 +11,13 @@ namespace tvdispo {
 
 namespace {
 
-// The index key of a plan cell. Row and column hold no control character,
-// so the last separator splits any key, whatever the sheet name holds.
-std::string plan_cell_key(const std::string& sheet, std::int64_t row, std::int64_t column) {
-    return sheet + '\x1f' + std::to_string(row) + ',' + std::to_string(column);
-}
-
-// A spot as the record keeps it: what the plan gave, before anything
-// happens to it.
-spot_record record_of(const std::string& tv, const spot_position& spot) {
-    spot_record record;
-    record.tv = tv;
-    record.plan_sheet = spot.plan_sheet;
-    record.plan_row = spot.plan_row;
-    record.plan_column = spot.plan_column;
-    record.lab = spot.lab;
-    record.date = spot.date;
-    record.show_name = spot.show_name;
-    record.time_start = spot.time_start;
-    record.time_end = spot.time_end;
-    record.allowed_days = spot.allowed_days;
-    record.position = spot.position;
-    return record;
-}
-
-// The record's entry for a spot the filler names; nullptr when not read.
+// The record's entry for a spot the filler names; nullptr when the entry at
+// its walk_index is not this very spot.
 spot_record* spot_of(run_record& record, const spot_position& spot) {
-    return recorded_spot(record, spot.plan_sheet, spot.plan_row, spot.plan_column);
+    if (spot.walk_index >= record.spots.size())
+        return nullptr;
+    spot_record& entry = record.spots[spot.walk_index];
+    return entry.read == &spot ? &entry : nullptr;
 }
 
 // The station's spots still waiting for their turn get `outcome`.
@@ -78,17 +58,21 @@ void record_plan_sheet(run_record& record, const std::string& name, bool cover,
     record.plan_sheets.push_back({name, cover, profile});
 }
 
-void record_spots_read(run_record& record, const std::string& plan_sheet,
-                       const station_positions& found) {
-    for (const auto& [tv, positions] : found) {
-        mark_waiting_spots(record, tv, spot_outcome::replaced);
-        recorded_station(record, tv).plan_sheets.push_back(plan_sheet);
-        for (const spot_position& spot : positions) {
-            record.spot_index[plan_cell_key(spot.plan_sheet, spot.plan_row, spot.plan_column)] =
-                record.spots.size();
-            record.spots.push_back(record_of(tv, spot));
-        }
-    }
+void record_station_spots(run_record& record, const std::string& tv,
+                          const std::vector<spot_position>& spots) {
+    mark_waiting_spots(record, tv, spot_outcome::replaced);
+    std::size_t sheet = record.plan_sheets.empty() ? 0 : record.plan_sheets.size() - 1;
+    station_record& station = recorded_station(record, tv);
+    if (!record.plan_sheets.empty())
+        station.plan_sheets.push_back(record.plan_sheets.back().name);
+    record.spots.reserve(record.spots.size() + spots.size());
+    for (const spot_position& spot : spots)
+        record.spots.push_back({&spot, tv, sheet, spot_outcome::not_reached, "", std::nullopt});
+}
+
+void record_spots_read(run_record& record, const station_positions& found) {
+    for (const auto& [tv, positions] : found)
+        record_station_spots(record, tv, positions);
 }
 
 void record_station_profile(run_record& record, const std::string& tv, const std::string& profile) {
@@ -114,9 +98,9 @@ void record_profile_output(run_record& record, const std::string& profile,
 }
 
 bool placement_moves_spot(const spot_record& spot, const form_placement& placement) {
-    if (is_earlier(spot.time_start, placement.row_time))
+    if (is_earlier(spot.read->time_start, placement.row_time))
         return true;
-    return !placement.row_show.empty() && placement.row_show != spot.show_name;
+    return !placement.row_show.empty() && placement.row_show != spot.read->show_name;
 }
 
 void record_spot_placed(run_record& record, const spot_position& spot,
@@ -168,24 +152,13 @@ void record_stop(run_record& record, const std::string& message) {
         record.problems.push_back(message);
 }
 
-spot_record* recorded_spot(run_record& record, const std::string& sheet, std::int64_t row,
-                           std::int64_t column) {
-    auto found = record.spot_index.find(plan_cell_key(sheet, row, column));
-    return found == record.spot_index.end() ? nullptr : &record.spots[found->second];
-}
-
 std::vector<const spot_record*> spots_in_plan_order(const run_record& record) {
-    std::unordered_map<std::string, std::size_t> sheet_order;
-    for (const plan_sheet_record& sheet : record.plan_sheets)
-        sheet_order.emplace(sheet.name, sheet_order.size());
     std::vector<const spot_record*> ordered;
     ordered.reserve(record.spots.size());
     for (const spot_record& spot : record.spots)
         ordered.push_back(&spot);
-    auto place = [&](const spot_record* spot) {
-        auto found = sheet_order.find(spot->plan_sheet);
-        std::size_t sheet = found == sheet_order.end() ? sheet_order.size() : found->second;
-        return std::tuple(sheet, spot->plan_row, spot->plan_column);
+    auto place = [](const spot_record* spot) {
+        return std::tuple(spot->sheet_in_walk, spot->read->plan_row, spot->read->plan_column);
     };
     std::stable_sort(
         ordered.begin(), ordered.end(),

@@ -1,16 +1,16 @@
 #pragma once
 // The plain record of what a run did, kept while it runs: the campaign, each
 // spot read from the plan and what became of it, the warnings, the files
-// written and how the run ended. The driver, the filler and the matcher's
-// caller fill it in as they go; the booking report and the check's summary
-// are made from it afterwards, and only they know how it is laid out for the
-// planner. A run without a report keeps no record at all.
+// written and how the run ended. The driver and the filler fill it in as they
+// go; the booking report and the check's listing are made from it afterwards,
+// and only they know how it is laid out for the planner. Every run keeps one:
+// a spot's entry refers to the spot as the plan walk read it instead of
+// copying it, so a record that nobody reads costs little.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "cells/time_of_day.h"
@@ -43,18 +43,12 @@ struct form_placement {
     time_of_day row_time;
 };
 
+// A spot read from the plan and what became of it. `read` is the spot as the
+// plan walk read it, which stays where it is while the record is used.
 struct spot_record {
+    const spot_position* read = nullptr;
     std::string tv;
-    std::string plan_sheet;
-    std::int64_t plan_row = 0;
-    std::int64_t plan_column = 0;
-    value lab;
-    value date;
-    std::string show_name;
-    time_of_day time_start;
-    time_of_day time_end;
-    value allowed_days;
-    value position;
+    std::size_t sheet_in_walk = 0;  // its plan sheet's place in record.plan_sheets
     spot_outcome outcome = spot_outcome::not_reached;
     std::string output_file;  // the profile's output, once its turn has come
     std::optional<form_placement> placement;
@@ -110,7 +104,7 @@ struct run_record {
     std::optional<campaign_record> campaign;
     std::vector<plan_sheet_record> plan_sheets;
     std::vector<station_record> stations;
-    std::vector<spot_record> spots;  // in the order read
+    std::vector<spot_record> spots;  // by walk_index: the order read
     std::vector<std::string> warnings;
     std::vector<written_file> files_written;
     std::vector<attention_item> attention;
@@ -118,8 +112,6 @@ struct run_record {
     run_outcome outcome = run_outcome::complete;
     std::string message;         // the refusal or the error that stopped the run
     std::string current_output;  // the output file of the profile in work
-    // Spot by its plan cell, for the events that name a spot_position.
-    std::unordered_map<std::string, std::size_t> spot_index;
 };
 
 // The local date and time now, as the report shows when the run started.
@@ -129,10 +121,16 @@ date_value local_time_now();
 void record_plan_sheet(run_record& record, const std::string& name, bool cover,
                        const std::string& profile);
 
-// Notes the spots one plan sheet gave, station by station in its order. A
-// station met before has its earlier spots marked replaced.
-void record_spots_read(run_record& record, const std::string& plan_sheet,
-                       const station_positions& found);
+// Notes the spots a station got from the plan sheet noted last; a station
+// met before has its earlier spots marked replaced. The spots' walk_index
+// must number them in the order they are noted, from 0 for the walk's first,
+// and they must stay where they are (neither moved nor destroyed) while the
+// record is used: its entries refer to them.
+void record_station_spots(run_record& record, const std::string& tv,
+                          const std::vector<spot_position>& spots);
+
+// record_station_spots for each station of one plan sheet, in its order.
+void record_spots_read(run_record& record, const station_positions& found);
 
 // Notes a station's disposition profile; without one (empty) its spots are
 // marked no_profile.
@@ -142,8 +140,8 @@ void record_station_profile(run_record& record, const std::string& tv, const std
 void record_profile_output(run_record& record, const std::string& profile,
                            const std::string& output_file);
 
-// What the filler did with a spot. A spot the record does not know (read
-// without a plan cell) is ignored.
+// What the filler did with a spot. A spot that is not the one the record
+// noted at its walk_index (one made outside the plan walk) is ignored.
 void record_spot_placed(run_record& record, const spot_position& spot,
                         const form_placement& placement);
 void record_spot_next_month(run_record& record, const spot_position& spot);
@@ -169,12 +167,9 @@ void record_blank_copied(run_record& record, const std::string& name);
 void record_refusal(run_record& record, const std::string& message);
 void record_stop(run_record& record, const std::string& message);
 
-// The spot read from `sheet`'s cell (row, column); nullptr when none was.
-spot_record* recorded_spot(run_record& record, const std::string& sheet, std::int64_t row,
-                           std::int64_t column);
-
 // Spots in plan order: by the plan sheets' order in the walk, then row, then
-// column. The record keeps them in the order read, which groups them by station.
+// column. The record keeps them in the order read, which groups them by
+// station; two plan sheets of one name stay apart.
 std::vector<const spot_record*> spots_in_plan_order(const run_record& record);
 
 // The station record of `tv`, added when missing.

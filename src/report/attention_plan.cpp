@@ -246,17 +246,17 @@ bool is_placed(const spot_record& spot) {
     return spot.placement.has_value();
 }
 
-// The rightmost plan column of each plan sheet holding a spot dated in the
-// campaign month of `start`.
-std::map<std::string, std::int64_t> last_month_columns(const run_record& record,
+// The rightmost plan column of each plan sheet (by its place in the walk)
+// holding a spot dated in the campaign month of `start`.
+std::map<std::size_t, std::int64_t> last_month_columns(const run_record& record,
                                                        const calendar_date& start) {
-    std::map<std::string, std::int64_t> last;
+    std::map<std::size_t, std::int64_t> last;
     for (const spot_record& spot : record.spots) {
-        if (spot.date.kind != value_kind::date || spot.date.date.time_only ||
-            !same_month(start, spot.date.date))
+        if (spot.read->date.kind != value_kind::date || spot.read->date.date.time_only ||
+            !same_month(start, spot.read->date.date))
             continue;
-        std::int64_t& column = last[spot.plan_sheet];
-        column = std::max(column, spot.plan_column);
+        std::int64_t& column = last[spot.sheet_in_walk];
+        column = std::max(column, spot.read->plan_column);
     }
     return last;
 }
@@ -266,14 +266,14 @@ std::map<std::string, std::int64_t> last_month_columns(const run_record& record,
 // days (the plan runs on into the next month, whose spots a run skips),
 // whether or not the station's turn came.
 off_month_kind off_month_of(const spot_record& spot, const calendar_date& start,
-                            const std::map<std::string, std::int64_t>& last_columns) {
-    const value& date = spot.date;
+                            const std::map<std::size_t, std::int64_t>& last_columns) {
+    const value& date = spot.read->date;
     if (date.kind != value_kind::date || date.date.time_only || same_month(start, date.date))
         return off_month_kind::none;
     if (!same_month(next_month_of(start), date.date) || is_placed(spot))
         return off_month_kind::other_month;
-    auto last = last_columns.find(spot.plan_sheet);
-    bool before_month_days = last != last_columns.end() && spot.plan_column < last->second;
+    auto last = last_columns.find(spot.sheet_in_walk);
+    bool before_month_days = last != last_columns.end() && spot.read->plan_column < last->second;
     return before_month_days ? off_month_kind::next_among_month : off_month_kind::none;
 }
 
@@ -282,15 +282,15 @@ off_month_kind off_month_of(const spot_record& spot, const calendar_date& start,
 // One per column, since all its spots share the date above them.
 std::vector<off_month_column> off_month_columns(const run_record& record,
                                                 const calendar_date& start) {
-    std::map<std::string, std::int64_t> last_columns = last_month_columns(record, start);
-    std::map<std::tuple<std::string, std::int64_t, off_month_kind>, std::size_t> column_index;
+    std::map<std::size_t, std::int64_t> last_columns = last_month_columns(record, start);
+    std::map<std::tuple<std::size_t, std::int64_t, off_month_kind>, std::size_t> column_index;
     std::vector<off_month_column> columns;
     for (const spot_record* spot : spots_in_plan_order(record)) {
         off_month_kind kind = off_month_of(*spot, start, last_columns);
         if (kind == off_month_kind::none)
             continue;
         auto [found, added] = column_index.try_emplace(
-            std::tuple(spot->plan_sheet, spot->plan_column, kind), columns.size());
+            std::tuple(spot->sheet_in_walk, spot->read->plan_column, kind), columns.size());
         if (added)
             columns.push_back({spot, 0, kind});
         ++columns[found->second].count;
@@ -302,7 +302,7 @@ std::vector<off_month_column> off_month_columns(const run_record& record,
 attention_item off_month_item(const off_month_column& column, const calendar_date& start) {
     std::string spots = std::to_string(column.count) +
                         (column.count == 1 ? " spot stands" : " spots stand") + " under the date " +
-                        cell_text(column.first->date);
+                        cell_text(column.first->read->date);
     std::string where = plan_place(*column.first) + (column.count > 1 ? " and below" : "");
     std::string month = month_text(start.year, start.month);
     if (column.kind == off_month_kind::next_among_month) {

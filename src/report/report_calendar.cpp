@@ -24,8 +24,8 @@ struct calendar_row {
 
 // Only a placed spot with a calendar date has a day to show it under.
 bool is_placed(const spot_record& spot) {
-    return spot.placement.has_value() && spot.date.kind == value_kind::date &&
-           !spot.date.date.time_only;
+    return spot.placement.has_value() && spot.read->date.kind == value_kind::date &&
+           !spot.read->date.date.time_only;
 }
 
 // The station's programme rows that received spots, in the form's row order.
@@ -37,7 +37,7 @@ std::map<std::int64_t, calendar_row> rows_of(const run_record& record, const std
         calendar_row& row = rows[spot.placement->row];
         row.show = spot.placement->row_show;
         row.start = spot.placement->row_time;
-        row.days[spot.date.date.day].push_back(&spot);
+        row.days[spot.read->date.date.day].push_back(&spot);
     }
     return rows;
 }
@@ -73,7 +73,7 @@ void put_day_cell(report_sheet& sheet, int row, int column,
     std::string labels;
     bool moved = false;
     for (const spot_record* spot : spots) {
-        labels += (labels.empty() ? "" : ", ") + cell_text(spot->lab);
+        labels += (labels.empty() ? "" : ", ") + cell_text(spot->read->lab);
         moved = moved || spot->outcome == spot_outcome::moved;
     }
     put_text(sheet, row, column, labels,

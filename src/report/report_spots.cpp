@@ -30,23 +30,23 @@ std::string weekday_text(const value& date) {
 void put_spot_row(report_sheet& sheet, int row, const spot_record& spot) {
     std::uint32_t fill = outcome_fill(spot.outcome);
     std::map<int, std::string> long_texts = {
-        {1, spot.plan_sheet}, {6, spot.show_name}, {12, spot.output_file}};
+        {1, spot.read->plan_sheet}, {6, spot.read->show_name}, {12, spot.output_file}};
     if (spot.placement) {
         long_texts[13] = spot.placement->form_sheet;
         long_texts[15] = spot.placement->row_show;
     }
     fit_row_height(sheet, row, long_texts);
     put_text(sheet, row, 0, spot.tv, fill);
-    put_text(sheet, row, 1, spot.plan_sheet, fill);
-    put_text(sheet, row, 2, cell_name(spot.plan_row, spot.plan_column), fill);
-    put_value(sheet, row, 3, spot.lab, fill);
-    put_value(sheet, row, 4, spot.date, fill);
-    put_text(sheet, row, 5, weekday_text(spot.date), fill);
-    put_text(sheet, row, 6, spot.show_name, fill);
-    put_time(sheet, row, 7, spot.time_start, fill);
-    put_time(sheet, row, 8, spot.time_end, fill);
-    put_value(sheet, row, 9, spot.allowed_days, fill);
-    put_value(sheet, row, 10, spot.position, fill);
+    put_text(sheet, row, 1, spot.read->plan_sheet, fill);
+    put_text(sheet, row, 2, cell_name(spot.read->plan_row, spot.read->plan_column), fill);
+    put_value(sheet, row, 3, spot.read->lab, fill);
+    put_value(sheet, row, 4, spot.read->date, fill);
+    put_text(sheet, row, 5, weekday_text(spot.read->date), fill);
+    put_text(sheet, row, 6, spot.read->show_name, fill);
+    put_time(sheet, row, 7, spot.read->time_start, fill);
+    put_time(sheet, row, 8, spot.read->time_end, fill);
+    put_value(sheet, row, 9, spot.read->allowed_days, fill);
+    put_value(sheet, row, 10, spot.read->position, fill);
     put_text(sheet, row, 11, spot_outcome_text(spot.outcome), fill);
     put_text(sheet, row, 12, spot.output_file, fill);
     if (spot.placement) {

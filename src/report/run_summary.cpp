@@ -45,11 +45,11 @@ std::string slot_text(const std::string& show, const time_of_day& time) {
 attention_item moved_item(const spot_record& spot) {
     const form_placement& placement = *spot.placement;
     std::string cell = cell_name(placement.row, placement.column);
-    return {"Spot " + cell_text(spot.lab) + " of " + spot.tv + " on " + cell_text(spot.date) +
-                " booked in another programme row by the relaxed pass",
+    return {"Spot " + cell_text(spot.read->lab) + " of " + spot.tv + " on " +
+                cell_text(spot.read->date) + " booked in another programme row by the relaxed pass",
             plan_place(spot) + "; " + spot.output_file + ", sheet " + placement.form_sheet +
                 ", cell " + cell,
-            "planned " + slot_text(spot.show_name, spot.time_start) + ", booked in " +
+            "planned " + slot_text(spot.read->show_name, spot.read->time_start) + ", booked in " +
                 slot_text(placement.row_show, placement.row_time) +
                 ": check the plan's show and time against the form's programme rows"};
 }
@@ -144,7 +144,8 @@ std::vector<attention_item> attention_items(const run_record& record) {
 }
 
 std::string plan_place(const spot_record& spot) {
-    return "plan sheet " + spot.plan_sheet + ", cell " + cell_name(spot.plan_row, spot.plan_column);
+    return "plan sheet " + spot.read->plan_sheet + ", cell " +
+           cell_name(spot.read->plan_row, spot.read->plan_column);
 }
 
 }  // namespace tvdispo

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "cells/unicode_text.h"
@@ -63,89 +64,97 @@ struct output_files {
 // Files this run has written so far; a later profile may not take one over.
 using written_files = std::set<std::string>;
 
-// What the whole run shares: the configuration, the plan's path and, when a
-// report is made or the run is a check, the record of what it does.
+// A station's list of spots is moved from map to map and never copied, so
+// its spots stay where the plan walk read them, as the record's entries need.
+static_assert(std::is_nothrow_move_constructible_v<station_positions> &&
+                  std::is_nothrow_move_constructible_v<ordered_map<station_positions>>,
+              "growing a map of spot lists must move the lists, not copy them");
+
+// What the whole run shares: the configuration, the plan's path, the spots
+// the plan walk read and the record of what the run does.
 struct run_context {
     config conf;
     config_section g_conf;
     std::string plan_path;
-    run_record* record = nullptr;       // nullptr: nothing is recorded
     bool check = false;                 // tvdispo --check: no file is written
+    bool record_read = false;           // a report or a check: attention items are looked for
     std::optional<std::string> report;  // general.file_report, once found sound
     blank_batch batch;                  // the run's legacy blanks, converted together
     legacy_forms legacy;                // forms to save as legacy workbooks at the end
+    // Every spot read, kept until the run ends (the record refers to them):
+    // the walk's stations, then the same lists by profile, and the lists set
+    // aside (replaced by a later plan sheet, or of a station without profile).
+    plan_reading reading;
+    ordered_map<station_positions> tvs_per_disp;
+    std::vector<std::vector<spot_position>> set_aside;
+    run_record record;
 };
 
-// Stores a plan sheet's stations into the run's map. A station met before is
-// warned about; its new list replaces the old one and keeps the old place.
-void merge_positions(station_positions& target_positions, station_positions found) {
+// Stores a plan sheet's stations into the walk's map and notes their spots in
+// the record. A station met before is warned about; its new list replaces
+// the old one (set aside) and keeps the old place.
+void merge_positions(run_context& run, station_positions found) {
+    station_positions& target_positions = run.reading.target_positions;
     for (auto& [tv, positions] : found) {
         if (target_positions.contains(tv)) {
             log_warning("You already have extracted positions for tv " + tv +
                         ". Maybe you have multiple occurences plan for this " + tv +
                         " which is not recommended.");
+            run.set_aside.push_back(std::move(target_positions[tv]));
         }
         target_positions.store(tv, std::move(positions));
+        record_station_spots(run.record, tv, *target_positions.find(tv));
     }
 }
 
 // One sheet of the walk: the cover page (known by `cover_key`, the lower
 // case of cover_page_sheet) first, so that no mapping can make it a plan
 // sheet; then a mapped plan sheet; else a warning.
-void read_plan_sheet(const sheet& ws, const std::string& cover_key, const run_context& run,
-                     plan_reading& reading) {
+void read_plan_sheet(const sheet& ws, const std::string& cover_key, run_context& run) {
     const config_section& g_conf = run.g_conf;
     std::string name = sheet_title(ws);
     std::string key = lower_unicode(name);
     if (key == cover_key) {
-        if (run.record)
-            record_plan_sheet(*run.record, name, true, "");
-        reading.cover = extract_cover_page_info(ws, g_conf);
+        record_plan_sheet(run.record, name, true, "");
+        run.reading.cover = extract_cover_page_info(ws, g_conf);
         return;
     }
     std::optional<std::string> profile = config_mapping_entry(run.conf, "sheet_plan_mappings", key);
     if (!profile) {
-        if (run.record)
-            record_plan_sheet(*run.record, name, false, "");
+        record_plan_sheet(run.record, name, false, "");
         log_warning("There is no plan configuration for sheet " + name);
         return;
     }
-    if (run.record)
-        record_plan_sheet(*run.record, name, false, *profile);
+    record_plan_sheet(run.record, name, false, *profile);
     config_section p_conf = config_section_named(run.conf, *profile, "sheet_plan_mappings");
     // The sheet's items come first, so that they are kept (a date typed as
     // text, say) when its reading stops; a key that they cannot read is left
     // for the reading to tell.
-    if (run.record) {
+    if (run.record_read) {
         try {
             for (attention_item& item : plan_sheet_attention(ws, g_conf, run.plan_path))
-                run.record->attention.push_back(std::move(item));
+                run.record.attention.push_back(std::move(item));
         } catch (const fatal_error&) {
         }
     }
-    station_positions found = extract_target_positions(ws, g_conf, p_conf);
-    if (run.record)
-        record_spots_read(*run.record, name, found);
-    merge_positions(reading.target_positions, std::move(found));
+    merge_positions(run, extract_target_positions(ws, g_conf, p_conf, run.record.spots.size()));
 }
 
 // Walks the plan's sheets in workbook order, by position, so that two sheets
 // of one name are each read; the plan is closed afterwards. Each sheet is
 // read once, so its parsed cells go before the next sheet's come: a large
-// plan is never held whole.
-plan_reading read_plan(const run_context& run) {
+// plan is never held whole. What it gathers goes into run.reading.
+void read_plan(run_context& run) {
     workbook plan = naming_memory_shortage("read " + run.plan_path,
                                            [&] { return open_workbook_cached(run.plan_path); });
     std::string cover_key = lower_unicode(config_text(run.g_conf, "cover_page_sheet"));
-    plan_reading reading;
     for (int position = 0; position < sheet_count(plan); ++position) {
         sheet ws = sheet_at(plan, position);
         naming_memory_shortage("read " + run.plan_path + ", sheet '" + sheet_title(ws) + "'",
-                               [&] { read_plan_sheet(ws, cover_key, run, reading); });
+                               [&] { read_plan_sheet(ws, cover_key, run); });
         release_sheet(ws);
     }
     close_workbook(plan);
-    return reading;
 }
 
 // The reason to refuse the run, or nullopt when the campaign can be made.
@@ -180,21 +189,19 @@ void log_summary(const cover_page_info& cover) {
 }
 
 // Files each station under its disposition profile; the profiles come in the
-// order of their first station. Stations without a profile are warned about.
-ordered_map<station_positions> group_by_disposition(const run_context& run,
-                                                    station_positions target_positions) {
-    ordered_map<station_positions> tvs_per_disp;
-    for (auto& [tv, positions] : target_positions) {
+// order of their first station, in run.tvs_per_disp. Stations without a
+// profile are warned about, and their spots set aside.
+void group_by_disposition(run_context& run) {
+    for (auto& [tv, positions] : run.reading.target_positions) {
         std::optional<std::string> disp = config_mapping_entry(run.conf, "tv_disp_mappings", tv);
-        if (run.record)
-            record_station_profile(*run.record, tv, disp.value_or(""));
+        record_station_profile(run.record, tv, disp.value_or(""));
         if (!disp) {
             log_warning("TV " + tv + " is not supported.");
+            run.set_aside.push_back(std::move(positions));
             continue;
         }
-        tvs_per_disp[*disp].store(tv, std::move(positions));
+        run.tvs_per_disp[*disp].store(tv, std::move(positions));
     }
-    return tvs_per_disp;
 }
 
 // The files of one profile: its blank, and the output named after the
@@ -248,13 +255,12 @@ std::string blank_bytes(const output_files& files, const batch_blank* converted)
 // blank its converted copy, for editing. The blank is read once, and the
 // workbook opened from the bytes written, never again from the output path:
 // whatever else writes there meanwhile, the form filled is the blank's.
-workbook open_output_copy(const output_files& files, const run_context& run) {
+workbook open_output_copy(const output_files& files, run_context& run) {
     const batch_blank* converted = batch_blank_of(run.batch, files.blank);
     std::string blank = blank_bytes(files, converted);
     naming_memory_shortage("write " + files.filled,
                            [&] { write_as_new_file(files.filled, blank); });
-    if (run.record)
-        record_blank_copied(*run.record, files.filled);
+    record_blank_copied(run.record, files.filled);
     if (!files.legacy) {
         return naming_memory_shortage("read " + files.blank, [&] {
             return open_workbook_for_editing_from(files.filled, std::move(blank));
@@ -263,8 +269,7 @@ workbook open_output_copy(const output_files& files, const run_context& run) {
     workbook wb = naming_memory_shortage("convert " + files.blank, [&] {
         return convert_blank(files.blank, blank, files.converted, {}, converted);
     });
-    if (run.record)
-        record_file_written(*run.record, files.converted);
+    record_file_written(run.record, files.converted);
     return wb;
 }
 
@@ -295,11 +300,11 @@ void make_output(const std::string& disp, const station_positions& stations, run
     written.insert(files.filled);
     if (files.legacy)
         written.insert(files.converted);
-    if (run.record)
-        record_profile_output(*run.record, disp, files.filled);
+    record_profile_output(run.record, disp, files.filled);
     auto fill = [&](workbook& wb) {
         fill_disposition(wb, stations, d_conf, run.g_conf, cover.start_date.year,
-                         cover.start_date.month, cover, run.record);
+                         cover.start_date.month, cover, run.record,
+                         {.go_on_without_cell = run.check, .look_for_attention = run.record_read});
     };
     if (run.check) {
         naming_memory_shortage("fill a copy of " + files.blank,
@@ -315,8 +320,7 @@ void make_output(const std::string& disp, const station_positions& stations, run
         });
     }
     close_workbook(wb);
-    if (run.record)
-        record_file_written(*run.record, files.filled);
+    record_file_written(run.record, files.filled);
 }
 
 // A check goes on past a profile that fails: its error is noted as a
@@ -330,7 +334,7 @@ void make_output_checked(const std::string& disp, const station_positions& stati
     try {
         make_output(disp, stations, run, cover, written);
     } catch (const fatal_error& error) {
-        record_stop(*run.record, error.what());
+        record_stop(run.record, error.what());
     }
 }
 
@@ -387,13 +391,13 @@ campaign_record campaign_of(const cover_page_info& cover) {
 // The run from the plan to the last output. A check goes on past a
 // campaign of two months (with the start's month) and past failing profiles.
 int run_campaign(run_context& run) {
-    plan_reading reading = read_plan(run);
-    if (run.record && reading.cover)
-        run.record->campaign = campaign_of(*reading.cover);
+    read_plan(run);
+    const plan_reading& reading = run.reading;
+    if (reading.cover)
+        run.record.campaign = campaign_of(*reading.cover);
     if (std::optional<std::string> refusal = campaign_refusal(reading.cover)) {
         log_error(*refusal);
-        if (run.record)
-            record_refusal(*run.record, *refusal);
+        record_refusal(run.record, *refusal);
         if (!run.check || *refusal != month_refusal)
             return 1;
     }
@@ -406,46 +410,45 @@ int run_campaign(run_context& run) {
         run.report = report;
     }
     log_summary(cover);
-    ordered_map<station_positions> tvs_per_disp =
-        group_by_disposition(run, std::move(reading.target_positions));
-    run.batch = convert_blank_batch(legacy_blank_paths(run, tvs_per_disp, cover));
+    group_by_disposition(run);
+    run.batch = convert_blank_batch(legacy_blank_paths(run, run.tvs_per_disp, cover));
     written_files written;
-    for (const auto& [disp, stations] : tvs_per_disp) {
+    for (const auto& [disp, stations] : run.tvs_per_disp) {
         make_output_checked(disp, stations, run, cover, written);
     }
     save_forms_as_legacy(run.legacy);
-    return run.record && run.record->outcome != run_outcome::complete ? 1 : 0;
+    return run.record.outcome != run_outcome::complete ? 1 : 0;
 }
 
 // The items found from the whole run, once it has ended.
-void note_final_attention(const run_context& run) {
-    for (attention_item& item : campaign_attention(*run.record, run.plan_path))
-        run.record->attention.push_back(std::move(item));
+void note_final_attention(run_context& run) {
+    for (attention_item& item : campaign_attention(run.record, run.plan_path))
+        run.record.attention.push_back(std::move(item));
     for (attention_item& item : config_attention(run.conf))
-        run.record->attention.push_back(std::move(item));
+        run.record.attention.push_back(std::move(item));
 }
 
 // The report and, for a check, its listing: written at the very end, also
 // after a refusal or an error. The report's line goes to standard output
 // alone, not to the log.
-void finish_record(const run_context& run) {
+void finish_record(run_context& run) {
     note_final_attention(run);
     // The log file is made with its first line: a run that stopped before
     // logging anything has none.
     std::error_code ignored;
-    if (!run.record->log_file.empty() && !std::filesystem::exists(run.record->log_file, ignored))
-        run.record->log_file = "none (nothing was logged)";
+    if (!run.record.log_file.empty() && !std::filesystem::exists(run.record.log_file, ignored))
+        run.record.log_file = "none (nothing was logged)";
     if (run.check)
-        std::cout << check_listing(*run.record) << std::flush;
+        std::cout << check_listing(run.record) << std::flush;
     if (!run.report)
         return;
-    write_booking_report(*run.record, *run.report);
+    write_booking_report(run.record, *run.report);
     std::cout << "Booking report: " << *run.report << std::endl;
 }
 
 // After an error the report is written all the same; should that fail as
 // well, both messages go on to main.
-void finish_record_after_error(const run_context& run, const std::string& error) {
+void finish_record_after_error(run_context& run, const std::string& error) {
     log_listen_to_warnings({});
     try {
         finish_record(run);
@@ -472,13 +475,13 @@ int run_driver(const run_options& options) {
     run.plan_path = config_path(run.g_conf, "file_plan");
     run.check = options.check;
     run.report = report_file_name(run.conf, run.g_conf, run.plan_path);
-    if (!run.report && !options.check)
+    run.record_read = run.report || options.check;
+    if (!run.record_read)
         return run_campaign(run);
-    run_record record;
+    run_record& record = run.record;
     record.check = options.check;
     record.started = local_time_now();
     record.log_file = options.check ? "" : log_file_name();
-    run.record = &record;
     log_listen_to_warnings([&record](const std::string& msg) { record.warnings.push_back(msg); });
     int status = 0;
     try {

@@ -96,13 +96,14 @@ struct fill_outcome {
 // there, and gives what the fill printed, logged and raised.
 fill_outcome fill_in(const temp_folder& folder, workbook& wb, const station_positions& positions,
                      const test_config& setup, std::int64_t year = 2024, int month = 5,
-                     run_record* record = nullptr) {
+                     fill_policy policy = {}) {
     working_folder here(folder.path());
     fill_outcome outcome;
+    run_record record;
     ::testing::internal::CaptureStdout();
     try {
         fill_disposition(wb, positions, setup.disp, setup.general, year, month, campaign_cover(),
-                         record);
+                         record, policy);
     } catch (const fatal_error& error) {
         outcome.error = error.what();
     }
@@ -193,11 +194,11 @@ TEST(Filler, DayThatTheCampaignMonthLacksIsFatal) {
     }
 }
 
-TEST(Filler, ARecordChangesNeitherTheCellsNorTheError) {
-    // Keeping a record (for the booking report) looks at the form's day
-    // headers before the spots are placed; a setting that look cannot use
-    // must be left for the placement, so that the run fails as it would
-    // without a record, and on no other fault first.
+TEST(Filler, LookingForAttentionChangesNeitherTheCellsNorTheError) {
+    // Looking for attention items (for the booking report) looks at the
+    // form's day headers before the spots are placed; a setting that look
+    // cannot use must be left for the placement, so that the run fails as it
+    // would without the look, and on no other fault first.
     struct record_case {
         const char* name;
         std::string more_keys;
@@ -221,9 +222,8 @@ TEST(Filler, ARecordChangesNeitherTheCellsNorTheError) {
             positions["tv1"] = {news_spot(2024, 5, 31, "A")};
             test_config setup = make_config(general, profile(each.more_keys));
             workbook wb = open_workbook_for_editing(path);
-            run_record record;
             fill_outcome outcome = fill_in(folder, wb, positions, setup, 2024, each.month,
-                                           with_record ? &record : nullptr);
+                                           {.look_for_attention = with_record == 1});
             errors[with_record] = outcome.error;
             filled[with_record] = text_at(sheet_at(wb, 0), 4, 3 + 31);
         }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "plan/spot_grid.h"
 #include "support/temp_folder.h"
 #include "support/xlsx_builder.h"
 
@@ -152,14 +153,13 @@ TEST(PlanAttention, DatesTypedAsText) {
     EXPECT_EQ(items[0].where, "plan.xlsx, sheet Plan, cell D1 and more");
 }
 
-spot_record dated_spot(int year, int month, int day, spot_outcome outcome, std::int64_t column) {
-    spot_record spot;
-    spot.tv = "tv1";
+// A spot read from row 8 of the plan sheet "Plan" (the record's only one).
+spot_position dated_spot(int year, int month, int day, std::int64_t column) {
+    spot_position spot;
     spot.plan_sheet = "Plan";
     spot.plan_row = 8;
     spot.plan_column = column;
     spot.date = make_calendar_date({year, month, day});
-    spot.outcome = outcome;
     return spot;
 }
 
@@ -168,17 +168,24 @@ TEST(PlanAttention, CampaignDatesAndSpotsOfAnotherMonth) {
     record.campaign = campaign_record{"Acme", "Cola", "Summer", calendar_date{2025, 6, 30},
                                       calendar_date{2025, 6, 1}};
     record_plan_sheet(record, "Plan", false, "grid");
-    record.spots = {
-        dated_spot(2025, 6, 3, spot_outcome::exact, 5),  // the campaign month
-        dated_spot(2025, 5, 4, spot_outcome::exact, 7),  // a date of the wrong month
-        dated_spot(2025, 5, 4, spot_outcome::exact, 7),
-        dated_spot(2025, 7, 8, spot_outcome::next_month, 8),  // a slip among June's days
-        dated_spot(2025, 6, 9, spot_outcome::exact, 9),
-        dated_spot(2025, 7, 1, spot_outcome::next_month, 10),  // the plan runs on into July
-        dated_spot(2025, 7, 1, spot_outcome::no_profile, 10),  // so too without a profile
-        dated_spot(2025, 7, 2, spot_outcome::not_reached, 11),
-        dated_spot(2025, 7, 3, spot_outcome::exact, 12),  // next month, yet booked
+    station_positions found;
+    found["tv1"] = {
+        dated_spot(2025, 6, 3, 5),                               // the campaign month
+        dated_spot(2025, 5, 4, 7),                               // a date of the wrong month
+        dated_spot(2025, 5, 4, 7),  dated_spot(2025, 7, 8, 8),   // a slip among June's days
+        dated_spot(2025, 6, 9, 9),  dated_spot(2025, 7, 1, 10),  // the plan runs on into July
+        dated_spot(2025, 7, 1, 10),                              // so too without a profile
+        dated_spot(2025, 7, 2, 11), dated_spot(2025, 7, 3, 12),  // next month, yet booked
     };
+    number_walk_spots(found, 0);
+    record_spots_read(record, found);
+    const spot_outcome outcomes[] = {
+        spot_outcome::exact,      spot_outcome::exact,       spot_outcome::exact,
+        spot_outcome::next_month, spot_outcome::exact,       spot_outcome::next_month,
+        spot_outcome::no_profile, spot_outcome::not_reached, spot_outcome::exact,
+    };
+    for (std::size_t index = 0; index < record.spots.size(); ++index)
+        record.spots[index].outcome = outcomes[index];
     record.spots.back().placement = form_placement{"TV1", 5, 6, true, "", {}};
     std::vector<attention_item> items = campaign_attention(record, "plan.xlsx");
     ASSERT_EQ(items.size(), 4u);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cells/workbook.h"
+#include "plan/spot_grid.h"
 #include "support/fatal_message.h"
 #include "support/hostile_workbook.h"
 #include "support/soffice.h"
@@ -49,33 +50,41 @@ form_placement form_cell(std::int64_t row, std::int64_t column, bool exact, cons
 // A run over two plan sheets: tv1 (profile alpha_disp) gets an exact spot, a
 // spot moved to a later show, a next-month spot and one the run never reached;
 // tv2 has no profile. tv1's spots are read in an order that is not the plan's.
-run_record sample_record() {
+// The record refers to the spots, which live beside it.
+struct sample_run {
+    station_positions found;
     run_record record;
+};
+
+sample_run sample_record() {
+    sample_run run;
+    run_record& record = run.record;
     record.started = {false, 2025, 6, 2, (9 * 3600 + 30 * 60) * 1'000'000LL};
     record.campaign = campaign_record{"Acme", "Cola", "Summer", calendar_date{2025, 6, 1},
                                       calendar_date{2025, 6, 30}};
     record_plan_sheet(record, "Cover", true, "");
     record_plan_sheet(record, "Plan", false, "plan_profile");
-    record_plan_sheet(record, "Notes", false, "");
     spot_position exact = plan_spot("Plan", 7, 5, "A", 2, "news", 19.0);
     spot_position moved = plan_spot("Plan", 5, 6, "B", 3, "news", 19.0);
     spot_position next = plan_spot("Plan", 7, 9, "A", 1, "news", 19.0);
     spot_position unreached = plan_spot("Plan", 8, 5, "C", 4, "news", 19.0);
-    station_positions found;
+    station_positions& found = run.found;
     found["tv1"] = {exact, moved, next, unreached};
     found["tv2"] = {plan_spot("Plan", 9, 5, "A", 2, "film", 21.0)};
-    record_spots_read(record, "Plan", found);
+    number_walk_spots(found, 0);
+    record_spots_read(record, found);
+    record_plan_sheet(record, "Notes", false, "");
     record_station_profile(record, "tv1", "alpha_disp");
     record_station_profile(record, "tv2", "");
     record_profile_output(record, "alpha_disp", "Dispozicija ALPHA.xlsx");
-    record_spot_placed(record, exact, form_cell(10, 4, true, "news", 19.0));
-    record_spot_placed(record, moved, form_cell(12, 5, false, "prime movie", 21.0));
-    record_spot_next_month(record, next);
+    record_spot_placed(record, found["tv1"][0], form_cell(10, 4, true, "news", 19.0));
+    record_spot_placed(record, found["tv1"][1], form_cell(12, 5, false, "prime movie", 21.0));
+    record_spot_next_month(record, found["tv1"][2]);
     record_file_written(record, "Dispozicija ALPHA.xlsx");
     record.attention.push_back(
         {"Unknown key", "config.json: general.file_pln", "did you mean file_plan?"});
     record_stop(record, "There is no appropriate cell");
-    return record;
+    return run;
 }
 
 std::string text_at(const sheet& ws, int row, int column) {
@@ -93,7 +102,7 @@ std::vector<std::string> row_texts(const sheet& ws, int row, int columns) {
 TEST(BookingReport, SheetsReadBackAsLaidOut) {
     temp_folder folder;
     std::string path = folder.file("report.xlsx");
-    write_report_workbook(sample_record(), path, "report.xlsx");
+    write_report_workbook(sample_record().record, path, "report.xlsx");
     EXPECT_THAT(files_in(folder.path()), ElementsAre("report.xlsx"));
 
     workbook report = open_workbook_cached(path);
@@ -164,7 +173,7 @@ TEST(BookingReport, SheetsReadBackAsLaidOut) {
 TEST(BookingReport, LongSheetsPrintOnePageWideWithTheirTextsWrapped) {
     temp_folder folder;
     std::string path = folder.file("report.xlsx");
-    write_report_workbook(sample_record(), path, "report.xlsx");
+    write_report_workbook(sample_record().record, path, "report.xlsx");
     for (const char* part : {"xl/worksheets/sheet2.xml", "xl/worksheets/sheet4.xml"}) {
         std::string xml = testing::workbook_part(path, part);
         EXPECT_THAT(xml, HasSubstr("<pageSetUpPr fitToPage=\"1\"/>")) << part;
@@ -182,7 +191,8 @@ TEST(BookingReport, LongSheetsPrintOnePageWideWithTheirTextsWrapped) {
 // Summary tells them once per station, in the place of the first.
 TEST(BookingReport, SummaryTellsTheNextMonthWarningsOncePerStation) {
     temp_folder folder;
-    run_record record = sample_record();
+    sample_run run = sample_record();
+    run_record& record = run.record;
     auto skipped = [](const std::string& date, const std::string& tv) {
         return "Spot for date " + date + " was not found in the sheet " + tv +
                " -- this is probably in the next month, so skipping it.";
@@ -212,7 +222,7 @@ TEST(BookingReport, SummaryTellsTheNextMonthWarningsOncePerStation) {
 TEST(BookingReport, AFailureNamesTheReportNotThePrivatePath) {
     temp_folder folder;
     std::string message = fatal_message([&] {
-        write_report_workbook(sample_record(), folder.file("missing/report.xlsx"),
+        write_report_workbook(sample_record().record, folder.file("missing/report.xlsx"),
                               "Booking report.xlsx");
     });
     EXPECT_THAT(message, HasSubstr("\"Booking report.xlsx\""));
@@ -238,7 +248,7 @@ TEST(BookingReport, OpensInLibreOffice) {
     TVDISPO_SKIP_WITHOUT_SOFFICE();
     temp_folder folder;
     std::filesystem::create_directory(folder.file("out"));
-    write_report_workbook(sample_record(), folder.file("report.xlsx"), "report.xlsx");
+    write_report_workbook(sample_record().record, folder.file("report.xlsx"), "report.xlsx");
     std::string converted =
         testing::soffice_convert(folder.file("report.xlsx"), "xlsx", folder.file("out"));
     workbook again = open_workbook_cached(converted);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "plan/spot_grid.h"
 #include "report/run_summary.h"
 
 namespace tvdispo {
@@ -47,7 +48,9 @@ TEST(CheckListing, CountsLineUpUnderTheirTitlesWhateverTheStationNames) {
     station_positions found;
     found["Šport TV"] = {plan_spot(7), plan_spot(8)};
     found["tv1"] = {plan_spot(9)};
-    record_spots_read(record, "Plan", found);
+    number_walk_spots(found, 0);
+    record_plan_sheet(record, "Plan", false, "grid");
+    record_spots_read(record, found);
     record_station_profile(record, "Šport TV", "alpha_disp");
     record_station_profile(record, "tv1", "");
     record_refusal(record, "The campaign month is missing.");
@@ -72,13 +75,15 @@ TEST(CheckListing, AStationWhoseProfileStoppedSaysSo) {
     station_positions found;
     found["tv1"] = {plan_spot(7), plan_spot(8)};
     found["tv2"] = {plan_spot(9)};
-    record_spots_read(record, "Plan", found);
+    number_walk_spots(found, 0);
+    record_plan_sheet(record, "Plan", false, "grid");
+    record_spots_read(record, found);
     record_station_profile(record, "tv1", "alpha_disp");
     record_station_profile(record, "tv2", "beta_disp");
     record_profile_output(record, "alpha_disp", "alpha.xlsx");
     record_stop(record, "config.json: \"alpha_disp\".col_disp_area_start is missing");
     record_profile_output(record, "beta_disp", "beta.xlsx");
-    record_spot_placed(record, plan_spot(9), {"TV2", 3, 4, true, "", {}});
+    record_spot_placed(record, found["tv2"][0], {"TV2", 3, 4, true, "", {}});
     std::vector<std::string> lines = table_lines(check_listing(record));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_THAT(lines[1], testing::StartsWith("tv1 (2 not reached: its profile stopped)  2  "));
