@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -188,12 +187,39 @@ void log_summary(const cover_page_info& cover) {
     log(rule);
 }
 
+// A station's disposition profile as tv_disp_mappings gives it (nullopt
+// without one), or the fault of its lookup, which the station's turn tells.
+struct station_profile {
+    std::optional<std::string> disp;
+    std::optional<fatal_error> fault;
+};
+
+// One profile's section and files, or the fault met on the way, which the
+// profile's turn tells, after the profiles before it.
+struct profile_outputs {
+    config_section d_conf;
+    output_files files;
+    std::optional<fatal_error> fault;
+};
+
+// What the campaign will make, looked up once before anything of it is
+// logged or made: each station's profile, in the walk's order of stations,
+// and each profile's outputs, in the order of its first station.
+struct output_plan {
+    std::vector<station_profile> stations;
+    ordered_map<profile_outputs> profiles;
+};
+
 // Files each station under its disposition profile; the profiles come in the
 // order of their first station, in run.tvs_per_disp. Stations without a
 // profile are warned about, and their spots set aside.
-void group_by_disposition(run_context& run) {
+void group_by_disposition(run_context& run, const output_plan& plan) {
+    std::size_t index = 0;
     for (auto& [tv, positions] : run.reading.target_positions) {
-        std::optional<std::string> disp = config_mapping_entry(run.conf, "tv_disp_mappings", tv);
+        const station_profile& station = plan.stations[index++];
+        if (station.fault)
+            throw *station.fault;
+        const std::optional<std::string>& disp = station.disp;
         record_station_profile(run.record, tv, disp.value_or(""));
         if (!disp) {
             log_warning("TV " + tv + " is not supported.");
@@ -217,6 +243,37 @@ output_files output_files_of(const std::string& disp, const config_section& d_co
     if (files.legacy)
         files.converted = files.filled + "x";
     return files;
+}
+
+// The profile's section and files, or the fault of their lookup.
+profile_outputs profile_outputs_of(const run_context& run, const std::string& disp,
+                                   const cover_page_info& cover) {
+    profile_outputs outputs;
+    try {
+        outputs.d_conf = config_section_named(run.conf, disp, "tv_disp_mappings");
+        outputs.files = output_files_of(disp, outputs.d_conf, cover);
+    } catch (const fatal_error& error) {
+        outputs.fault = error;
+    }
+    return outputs;
+}
+
+// Looks up every station's profile and every profile's outputs, keeping each
+// fault for its turn.
+output_plan plan_outputs(const run_context& run, const cover_page_info& cover) {
+    output_plan plan;
+    for (const auto& [tv, positions] : run.reading.target_positions) {
+        station_profile station;
+        try {
+            station.disp = config_mapping_entry(run.conf, "tv_disp_mappings", tv);
+        } catch (const fatal_error& error) {
+            station.fault = error;
+        }
+        if (station.disp && !plan.profiles.contains(*station.disp))
+            plan.profiles.store(*station.disp, profile_outputs_of(run, *station.disp, cover));
+        plan.stations.push_back(std::move(station));
+    }
+    return plan;
 }
 
 // Everything that must hold before anything of the profile is written: plain
@@ -251,51 +308,57 @@ std::string blank_bytes(const output_files& files, const batch_blank* converted)
     });
 }
 
-// Copies the blank to the output path and opens the copy, or for a legacy
-// blank its converted copy, for editing. The blank is read once, and the
-// workbook opened from the bytes written, never again from the output path:
-// whatever else writes there meanwhile, the form filled is the blank's.
-workbook open_output_copy(const output_files& files, run_context& run) {
-    const batch_blank* converted = batch_blank_of(run.batch, files.blank);
-    std::string blank = blank_bytes(files, converted);
-    naming_memory_shortage("write " + files.filled,
-                           [&] { write_as_new_file(files.filled, blank); });
-    record_blank_copied(run.record, files.filled);
-    if (!files.legacy) {
-        return naming_memory_shortage("read " + files.blank, [&] {
-            return open_workbook_for_editing_from(files.filled, std::move(blank));
-        });
-    }
-    workbook wb = naming_memory_shortage("convert " + files.blank, [&] {
-        return convert_blank(files.blank, blank, files.converted, {}, converted);
-    });
-    record_file_written(run.record, files.converted);
-    return wb;
+// What a shortage of memory names: the step of a run, or for a check, which
+// makes no output, the fill of a copy of the blank.
+std::string output_step(const run_context& run, const output_files& files,
+                        const std::string& step) {
+    return run.check ? "fill a copy of " + files.blank : step;
 }
 
-// A check writes nothing in the working folder: it fills the blank itself in
-// memory, or a legacy blank's conversion made in a private folder.
-void check_output(const output_files& files, const run_context& run,
-                  const std::function<void(workbook&)>& fill) {
+// Opens the profile's blank for filling; the blank is read once. A run first
+// copies it to the output path and opens the workbook from the bytes
+// written, never again from that path: whatever else writes there meanwhile,
+// the form filled is the blank's; a legacy blank is opened as its converted
+// copy, written beside. A check writes nothing in the working folder: it
+// opens the blank's bytes in memory, or converts a legacy blank in
+// `scratch`, a private folder made here, which must outlive the workbook.
+workbook open_output_copy(const output_files& files, run_context& run,
+                          std::optional<scratch_folder>& scratch) {
     const batch_blank* converted = batch_blank_of(run.batch, files.blank);
     std::string blank = blank_bytes(files, converted);
-    if (!files.legacy) {
-        workbook wb = open_workbook_for_editing_from(files.blank, std::move(blank));
-        fill(wb);
-        return;
+    if (!run.check) {
+        naming_memory_shortage("write " + files.filled,
+                               [&] { write_as_new_file(files.filled, blank); });
+        record_blank_copied(run.record, files.filled);
     }
-    scratch_folder scratch("check");
-    workbook wb = convert_blank(files.blank, blank, scratch.path + "/blank.xlsx", {}, converted);
-    fill(wb);
-    close_workbook(wb);
+    if (!files.legacy) {
+        const std::string& opened = run.check ? files.blank : files.filled;
+        return naming_memory_shortage(output_step(run, files, "read " + files.blank), [&] {
+            return open_workbook_for_editing_from(opened, std::move(blank));
+        });
+    }
+    std::string target = files.converted;
+    if (run.check) {
+        scratch.emplace("check");
+        target = scratch->path + "/blank.xlsx";
+    }
+    workbook wb = naming_memory_shortage(output_step(run, files, "convert " + files.blank), [&] {
+        return convert_blank(files.blank, blank, target, {}, converted);
+    });
+    if (!run.check)
+        record_file_written(run.record, files.converted);
+    return wb;
 }
 
 // One profile's output: copy of the blank, filled and saved at its path; with
 // save_as_legacy, also kept for the legacy format at the end of the run.
-void make_output(const std::string& disp, const station_positions& stations, run_context& run,
-                 const cover_page_info& cover, written_files& written) {
-    config_section d_conf = config_section_named(run.conf, disp, "tv_disp_mappings");
-    output_files files = output_files_of(disp, d_conf, cover);
+void make_output(const std::string& disp, const station_positions& stations,
+                 const profile_outputs& outputs, run_context& run, const cover_page_info& cover,
+                 written_files& written) {
+    if (outputs.fault)
+        throw *outputs.fault;
+    const config_section& d_conf = outputs.d_conf;
+    const output_files& files = outputs.files;
     check_output_files(disp, files, run.plan_path, written);
     written.insert(files.filled);
     if (files.legacy)
@@ -306,13 +369,13 @@ void make_output(const std::string& disp, const station_positions& stations, run
                          cover.start_date.month, cover, run.record,
                          {.go_on_without_cell = run.check, .look_for_attention = run.record_read});
     };
+    std::optional<scratch_folder> scratch;  // a check's conversion of a legacy blank
+    workbook wb = open_output_copy(files, run, scratch);
+    naming_memory_shortage(output_step(run, files, "fill " + files.filled), [&] { fill(wb); });
     if (run.check) {
-        naming_memory_shortage("fill a copy of " + files.blank,
-                               [&] { check_output(files, run, fill); });
+        close_workbook(wb);
         return;
     }
-    workbook wb = open_output_copy(files, run);
-    naming_memory_shortage("fill " + files.filled, [&] { fill(wb); });
     naming_memory_shortage("write " + files.filled, [&] { save_workbook(wb, files.filled); });
     if (files.legacy && config_has(d_conf, "save_as_legacy")) {
         naming_memory_shortage("write " + files.filled, [&] {
@@ -326,39 +389,31 @@ void make_output(const std::string& disp, const station_positions& stations, run
 // A check goes on past a profile that fails: its error is noted as a
 // problem and the next profile is made all the same.
 void make_output_checked(const std::string& disp, const station_positions& stations,
-                         run_context& run, const cover_page_info& cover, written_files& written) {
+                         const profile_outputs& outputs, run_context& run,
+                         const cover_page_info& cover, written_files& written) {
     if (!run.check) {
-        make_output(disp, stations, run, cover, written);
+        make_output(disp, stations, outputs, run, cover, written);
         return;
     }
     try {
-        make_output(disp, stations, run, cover, written);
+        make_output(disp, stations, outputs, run, cover, written);
     } catch (const fatal_error& error) {
         record_stop(run.record, error.what());
     }
 }
 
-// The output files that the stations' profiles will write, for the report's
-// name to be checked against before anything of the campaign is logged or
-// made. A station whose profile cannot be looked up is left out here: its
-// turn tells the fault, as in a run without a report.
-std::vector<std::string> planned_outputs(const run_context& run,
-                                         const station_positions& target_positions,
-                                         const cover_page_info& cover) {
+// The output files that the profiles will write, for the report's name to be
+// checked against before anything of the campaign is logged or made. A
+// profile whose outputs cannot be looked up is left out here: its turn tells
+// the fault, as in a run without a report.
+std::vector<std::string> planned_outputs(const output_plan& plan) {
     std::vector<std::string> names;
-    for (const auto& [tv, positions] : target_positions) {
-        try {
-            std::optional<std::string> disp =
-                config_mapping_entry(run.conf, "tv_disp_mappings", tv);
-            if (!disp)
-                continue;
-            config_section d_conf = config_section_named(run.conf, *disp, "tv_disp_mappings");
-            output_files files = output_files_of(*disp, d_conf, cover);
-            names.push_back(files.filled);
-            if (files.legacy)
-                names.push_back(files.converted);
-        } catch (const fatal_error&) {
-        }
+    for (const auto& [disp, outputs] : plan.profiles) {
+        if (outputs.fault)
+            continue;
+        names.push_back(outputs.files.filled);
+        if (outputs.files.legacy)
+            names.push_back(outputs.files.converted);
     }
     return names;
 }
@@ -366,18 +421,12 @@ std::vector<std::string> planned_outputs(const run_context& run,
 // The blanks of the profiles to be made that are not named .xlsx, in the
 // order of use, for the batch. A profile whose blank cannot be looked up is
 // left out here: its turn tells the fault, after the profiles before it.
-std::vector<std::string> legacy_blank_paths(const run_context& run,
-                                            const ordered_map<station_positions>& tvs_per_disp,
-                                            const cover_page_info& cover) {
+std::vector<std::string> legacy_blank_paths(const run_context& run, const output_plan& plan) {
     std::vector<std::string> paths;
-    for (const auto& [disp, stations] : tvs_per_disp) {
-        try {
-            config_section d_conf = config_section_named(run.conf, disp, "tv_disp_mappings");
-            output_files files = output_files_of(disp, d_conf, cover);
-            if (files.legacy)
-                paths.push_back(files.blank);
-        } catch (const fatal_error&) {
-        }
+    for (const auto& [disp, stations] : run.tvs_per_disp) {
+        const profile_outputs& outputs = *plan.profiles.find(disp);
+        if (!outputs.fault && outputs.files.legacy)
+            paths.push_back(outputs.files.blank);
     }
     return paths;
 }
@@ -402,19 +451,20 @@ int run_campaign(run_context& run) {
             return 1;
     }
     const cover_page_info& cover = *reading.cover;
+    output_plan plan = plan_outputs(run, cover);
     if (run.report) {
         // A report refused for its name is not written at all.
         std::string report = *run.report;
         run.report.reset();
-        check_report_not_output(report, planned_outputs(run, reading.target_positions, cover));
+        check_report_not_output(report, planned_outputs(plan));
         run.report = report;
     }
     log_summary(cover);
-    group_by_disposition(run);
-    run.batch = convert_blank_batch(legacy_blank_paths(run, run.tvs_per_disp, cover));
+    group_by_disposition(run, plan);
+    run.batch = convert_blank_batch(legacy_blank_paths(run, plan));
     written_files written;
     for (const auto& [disp, stations] : run.tvs_per_disp) {
-        make_output_checked(disp, stations, run, cover, written);
+        make_output_checked(disp, stations, *plan.profiles.find(disp), run, cover, written);
     }
     save_forms_as_legacy(run.legacy);
     return run.record.outcome != run_outcome::complete ? 1 : 0;
