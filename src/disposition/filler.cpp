@@ -325,4 +325,15 @@ void fill_disposition(workbook& wb, const station_positions& target_positions,
     }
 }
 
+sheet disposition_station_sheet(const workbook& wb, const config_section& d_conf,
+                                const std::string& tv) {
+    std::optional<sheets_by_key> keyed;
+    return station_sheet(wb, d_conf, tv, keyed);
+}
+
+std::int64_t disposition_row_start(const sheet& ws, const config_section& d_conf,
+                                   const config_section& g_conf, const std::string& tv) {
+    return find_row_start(ws, d_conf, g_conf, tv);
+}
+
 }  // namespace tvdispo

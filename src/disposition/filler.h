@@ -2,6 +2,7 @@
 // Filling one disposition workbook with the spots of its stations.
 
 #include <cstdint>
+#include <string>
 
 #include "cells/workbook.h"
 #include "config/config.h"
@@ -30,5 +31,18 @@ void fill_disposition(workbook& wb, const station_positions& target_positions,
                       const config_section& d_conf, const config_section& g_conf, std::int64_t year,
                       int month, const cover_page_info& cover, run_record& record,
                       fill_policy policy = {});
+
+// The sheet that receives the station's spots, as the fill chooses it: the
+// first sheet with take_first_sheet, else the last sheet whose name in lower
+// case is the station key in lower case. Fatal error when there is none.
+sheet disposition_station_sheet(const workbook& wb, const config_section& d_conf,
+                                const std::string& tv);
+
+// The first programme row of a station's sheet, as the fill finds it:
+// row_disp_area_start when given, else the row after the last caption
+// cap_disp_time_start in column col_disp_time_start. Fatal error naming the
+// key or the station when it cannot be found.
+std::int64_t disposition_row_start(const sheet& ws, const config_section& d_conf,
+                                   const config_section& g_conf, const std::string& tv);
 
 }  // namespace tvdispo

@@ -464,6 +464,16 @@ void programme_memo_note_write(programme_memo& memo, const sheet& ws_ref, const 
     note_day_column_write(memo, written);
 }
 
+matched_programme_row programme_row_at(const programme_area& area, std::int64_t row,
+                                       programme_memo& memo) {
+    spot_query no_spot;
+    search_request search{area, 0, no_spot, memo};
+    programme_row_memo& entry = memo.rows[row];
+    const std::optional<std::string>& show = row_show(search, entry, row);
+    std::optional<time_of_day> time = row_time_start(search, entry, row);
+    return {row, show, time.value_or(time_absent())};
+}
+
 std::optional<slot_match> find_matching_cell(const programme_area& area, const spot_query& spot,
                                              bool exact_match) {
     programme_memo memo;

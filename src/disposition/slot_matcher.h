@@ -144,6 +144,14 @@ std::optional<std::int64_t> spot_day_column(const programme_area& area, const va
 // search read that column again.
 void programme_memo_note_write(programme_memo& memo, const sheet& ws_ref, const cell& written);
 
+// The show and start time of programme row `row` of area.ws_ref, read as
+// the searches read them (through `memo`, so a row read before is not read
+// again): the show's name key, nullopt without col_disp_show; the start
+// untimed without col_disp_time_start, absent when its cell is empty. Fatal
+// error for a start time that cannot be read, naming its cell.
+matched_programme_row programme_row_at(const programme_area& area, std::int64_t row,
+                                       programme_memo& memo);
+
 // One pass of the rule (the exact pass when `exact_match`, else the relaxed
 // pass) for `spot` in `area`. A day that the sheet does not hold
 // (spot_day_column) gives nothing without a search. Rows that neither sheet
