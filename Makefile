@@ -62,8 +62,8 @@ fuzz:
 BENCH_DIR ?= build-bench
 BENCH_RUNS ?= 5
 BENCH_SCALES ?= 1,0.5,2
-# A file name (such as report.xlsx): the runs also write the booking report.
-BENCH_REPORT ?=
+# The booking report's name in the runs that write one.
+BENCH_REPORT ?= report.xlsx
 
 # The benchmark's programs alone, without a run.
 bench-build:
@@ -74,8 +74,9 @@ bench-build:
 bench: bench-build
 	$(BENCH_DIR)/bench/run_bench --tvdispo $(BENCH_DIR)/tvdispo \
 	    --generator $(BENCH_DIR)/bench/generate_campaign --floor $(BENCH_DIR)/bench/floor \
-	    --check $(BENCH_DIR)/bench/check_outputs --work $(BENCH_DIR)/bench-work \
-	    --runs $(BENCH_RUNS) --scales $(BENCH_SCALES) $(if $(BENCH_REPORT),--report "$(BENCH_REPORT)")
+	    --check $(BENCH_DIR)/bench/check_outputs --report-floor $(BENCH_DIR)/bench/report_floor \
+	    --work $(BENCH_DIR)/bench-work --runs $(BENCH_RUNS) --scales $(BENCH_SCALES) \
+	    --report "$(BENCH_REPORT)"
 
 # The libraries of the Windows build, cross-built with mingw-w64 from Debian's
 # source packages into build-windows/deps (once per version).

@@ -16,10 +16,15 @@
 //     run_bench --tvdispo BIN --generator BIN --floor BIN --check BIN --work DIR
 //               [--runs N] [--scales 1,0.5,2] [--timeout SECONDS] [--legacy 1|0] [--report NAME]
 //
-// --report NAME has the generator set general.file_report, so every run also
-// writes the booking report.
+// At each size tvdispo runs four ways, in turn: without the booking report,
+// with it (general.file_report set to --report NAME, report.xlsx by default),
+// and both again on one core (the child bound to CPU 0, as taskset -c 0
+// would). The report's floor (report_floor) then writes the cells of the
+// report that the warm-up run wrote with libxlsxwriter alone, for the
+// report's cost (with minus without) to be held against it.
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -49,13 +54,13 @@ namespace {
 namespace fs = std::filesystem;
 
 struct options {
-    std::string tvdispo, generator, floor, check;
+    std::string tvdispo, generator, floor, check, report_floor;
     fs::path work;
     int runs = 5;
     std::vector<double> scales = {1.0, 0.5, 2.0};
     int timeout_seconds = 900;
-    std::string report;  // handed to the generator: the runs write a booking report
-    bool legacy = true;  // the legacy scenario, where LibreOffice is on PATH
+    std::string report = "report.xlsx";  // the booking report's name in the runs that write one
+    bool legacy = true;                  // the legacy scenario, where LibreOffice is on PATH
 };
 
 std::vector<double> parse_scales(const std::string& text) {
@@ -80,6 +85,8 @@ options parse_options(int argc, char** argv) {
             parsed.floor = fs::absolute(value).string();
         else if (name == "--check")
             parsed.check = fs::absolute(value).string();
+        else if (name == "--report-floor")
+            parsed.report_floor = fs::absolute(value).string();
         else if (name == "--work")
             parsed.work = fs::absolute(value);
         else if (name == "--runs")
@@ -98,9 +105,11 @@ options parse_options(int argc, char** argv) {
     if (argc % 2 == 0)
         throw std::runtime_error("every flag needs a value");
     if (parsed.tvdispo.empty() || parsed.generator.empty() || parsed.floor.empty() ||
-        parsed.check.empty() || parsed.work.empty())
+        parsed.check.empty() || parsed.report_floor.empty() || parsed.work.empty())
         throw std::runtime_error(
-            "--tvdispo, --generator, --floor, --check and --work are required");
+            "--tvdispo, --generator, --floor, --check, --report-floor and --work are required");
+    if (parsed.report.empty() || parsed.report.find_first_of("\"\\/") != std::string::npos)
+        throw std::runtime_error("--report needs a plain file name");
     return parsed;
 }
 
@@ -116,7 +125,15 @@ struct child_result {
 
 // Child side of a run: working folder, output files, no input, then exec.
 [[noreturn]] void exec_child(const std::vector<std::string>& command, const fs::path& folder,
-                             const fs::path& output_file, const fs::path& error_file) {
+                             const fs::path& output_file, const fs::path& error_file,
+                             bool one_core) {
+    if (one_core) {
+        cpu_set_t first;
+        CPU_ZERO(&first);
+        CPU_SET(0, &first);
+        if (sched_setaffinity(0, sizeof first, &first) != 0)
+            _exit(125);
+    }
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -161,7 +178,7 @@ bool wait_child(pid_t pid, int timeout_seconds, int& status, rusage& usage) {
 
 // Runs `command` in `folder`, its output into files beside `log_stem`.
 child_result run_child(const std::vector<std::string>& command, const fs::path& folder,
-                       const fs::path& log_stem, int timeout_seconds) {
+                       const fs::path& log_stem, int timeout_seconds, bool one_core = false) {
     child_result result;
     result.output_file = log_stem.string() + ".stdout";
     result.error_file = log_stem.string() + ".stderr";
@@ -170,7 +187,7 @@ child_result run_child(const std::vector<std::string>& command, const fs::path& 
     if (pid < 0)
         throw std::runtime_error(std::string("fork failed: ") + std::strerror(errno));
     if (pid == 0)
-        exec_child(command, folder, result.output_file, result.error_file);
+        exec_child(command, folder, result.output_file, result.error_file, one_core);
     int status = 0;
     rusage usage{};
     bool exited = wait_child(pid, timeout_seconds, status, usage);
@@ -231,11 +248,28 @@ double median_mib(const std::vector<long>& kib) {
     return median(values) / 1024.0;
 }
 
+// The four ways tvdispo runs at each size.
+struct tvdispo_way {
+    std::string name;  // as printed
+    std::string stem;  // of its runs' files
+    bool report = false;
+    bool one_core = false;
+};
+
+const std::vector<tvdispo_way> tvdispo_ways = {
+    {"tvdispo", "tvdispo", false, false},
+    {"tvdispo with report", "tvdispo-report", true, false},
+    {"tvdispo on one core", "tvdispo-one-core", false, true},
+    {"tvdispo with report on one core", "tvdispo-report-one-core", true, true},
+};
+
 struct size_result {
     double scale;
     std::map<std::string, std::string> summary;  // the generator's summary line
     long long plan_sheet_bytes = 0, blank_sheet_bytes = 0;
     series tvdispo, floor;
+    std::vector<series> ways = std::vector<series>(tvdispo_ways.size());  // [0] is tvdispo
+    series report_floor_inline, report_floor_shared;
     long long tvdispo_output_bytes = 0, floor_output_bytes = 0;
 };
 
@@ -255,8 +289,10 @@ std::map<std::string, std::string> parse_summary(const std::string& output) {
     return fields;
 }
 
-// A fresh working folder for a tvdispo run: the campaign's files, no outputs.
-void fresh_copy(const fs::path& campaign, const fs::path& folder) {
+// A fresh working folder for a tvdispo run: the campaign's files, no outputs;
+// with `report`, its config.json names the booking report (`report_name`).
+void fresh_copy(const fs::path& campaign, const fs::path& folder, bool report = false,
+                const std::string& report_name = "") {
     fs::remove_all(folder);
     fs::create_directories(folder);
     for (const fs::directory_entry& entry : fs::directory_iterator(campaign)) {
@@ -264,6 +300,15 @@ void fresh_copy(const fs::path& campaign, const fs::path& folder) {
             continue;
         fs::copy(entry.path(), folder / entry.path().filename(), fs::copy_options::recursive);
     }
+    if (!report)
+        return;
+    std::string config = file_text(folder / "config.json");
+    const std::string general = "\"general\": {";
+    std::size_t at = config.find(general);
+    if (at == std::string::npos)
+        throw std::runtime_error("the generated config.json has no general section");
+    config.insert(at + general.size(), "\n        \"file_report\": \"" + report_name + "\",");
+    std::ofstream(folder / "config.json", std::ios::trunc) << config;
 }
 
 long long outputs_bytes(const fs::path& folder, const bench::expected_campaign& expected) {
@@ -292,8 +337,6 @@ fs::path generate(const options& chosen, size_result& result) {
     scale << result.scale;
     std::vector<std::string> command = {chosen.generator, "--out", campaign.string(), "--scale",
                                         scale.str()};
-    if (!chosen.report.empty())
-        command.insert(command.end(), {"--report", chosen.report});
     child_result made =
         run_child(command, chosen.work, chosen.work / ("generate-" + size_label(result.scale)),
                   chosen.timeout_seconds);
@@ -317,12 +360,16 @@ void measure_sizes(const fs::path& campaign, const bench::expected_campaign& exp
                      bench::package_sheet_bytes((campaign / output.blank_file).string()));
 }
 
-// One run of tvdispo in a fresh copy; false when it failed (then reported).
+// One run of tvdispo in a fresh copy (in runs/FOLDER_NAME), the way `way`
+// says; false when it failed (then reported).
 bool run_tvdispo(const options& chosen, const fs::path& campaign, const fs::path& runs,
-                 const std::string& name, series& timings, bool timed) {
-    fs::path folder = runs / "tvdispo";
-    fresh_copy(campaign, folder);
-    child_result result = run_child({chosen.tvdispo}, folder, runs / name, chosen.timeout_seconds);
+                 const std::string& name, series& timings, bool timed,
+                 const tvdispo_way& way = tvdispo_ways.front(),
+                 const std::string& folder_name = "tvdispo") {
+    fs::path folder = runs / folder_name;
+    fresh_copy(campaign, folder, way.report, chosen.report);
+    child_result result =
+        run_child({chosen.tvdispo}, folder, runs / name, chosen.timeout_seconds, way.one_core);
     if (result.exit_status != 0) {
         timings.failure = failure_text("tvdispo (" + name + ")", result);
         return false;
@@ -378,9 +425,55 @@ void print_series(const std::string& name, const series& timings) {
     }
     auto [low, high] = std::minmax_element(timings.seconds.begin(), timings.seconds.end());
     std::printf(
-        "   %-8s %zu runs: median %.3f s (min %.3f, max %.3f), peak memory median %.1f MiB\n",
+        "   %-31s %zu runs: median %.3f s (min %.3f, max %.3f), peak memory median %.1f MiB\n",
         name.c_str(), timings.seconds.size(), median(timings.seconds), *low, *high,
         median_mib(timings.peak_kib));
+}
+
+bool sound(const series& timings) {
+    return !timings.failure && !timings.seconds.empty();
+}
+
+// The report's floor: the faster of libxlsxwriter's two ways, by median.
+double report_floor_seconds(const size_result& result) {
+    return std::min(median(result.report_floor_inline.seconds),
+                    median(result.report_floor_shared.seconds));
+}
+
+void print_report_figures(const size_result& result) {
+    const series& without = result.ways[0];
+    const series& with = result.ways[1];
+    const series& one_core = result.ways[2];
+    const series& with_one_core = result.ways[3];
+    if (result.report_floor_inline.failure) {
+        std::cout << *result.report_floor_inline.failure;
+    } else if (sound(result.report_floor_inline)) {
+        auto [low, high] = std::minmax_element(result.report_floor_inline.seconds.begin(),
+                                               result.report_floor_inline.seconds.end());
+        std::printf(
+            "   report floor (libxlsxwriter alone, %zu runs): constant memory, inline strings "
+            "median %.3f s (min %.3f, max %.3f); default mode, shared strings median %.3f s\n",
+            result.report_floor_inline.seconds.size(), median(result.report_floor_inline.seconds),
+            *low, *high, median(result.report_floor_shared.seconds));
+    }
+    if (sound(without) && sound(with)) {
+        std::printf("   ratio with report / without: time %.2f (goal: at most 2)\n",
+                    median(with.seconds) / median(without.seconds));
+        if (sound(result.report_floor_inline)) {
+            double cost = median(with.seconds) - median(without.seconds);
+            std::printf(
+                "   report's cost (with - without): %.3f s = %.2f times its floor %.3f s "
+                "(goal: at most 1.2)\n",
+                cost, cost / report_floor_seconds(result), report_floor_seconds(result));
+        }
+    }
+    if (sound(without) && sound(one_core))
+        std::printf("   one core / all cores: without report %.2f",
+                    median(one_core.seconds) / median(without.seconds));
+    if (sound(with) && sound(with_one_core))
+        std::printf(", with report %.2f", median(with_one_core.seconds) / median(with.seconds));
+    if (sound(without) && sound(one_core))
+        std::printf("\n");
 }
 
 void print_size(const size_result& result) {
@@ -390,18 +483,43 @@ void print_size(const size_result& result) {
         "memory goal: peak below %.2f MiB\n",
         result.plan_sheet_bytes / 1048576.0, result.blank_sheet_bytes / 1048576.0, inputs_mib,
         3 * inputs_mib);
-    print_series("tvdispo", result.tvdispo);
+    for (std::size_t way = 0; way < tvdispo_ways.size(); ++way)
+        print_series(tvdispo_ways[way].name, result.ways[way]);
     print_series("floor", result.floor);
-    if (!result.tvdispo.failure && !result.floor.failure) {
-        double tvdispo_mib = median_mib(result.tvdispo.peak_kib);
+    const series& tvdispo = result.ways[0];
+    if (!tvdispo.failure && !result.floor.failure) {
+        double tvdispo_mib = median_mib(tvdispo.peak_kib);
         std::printf(
             "   ratio tvdispo/floor: time %.2f, peak memory %.2f; tvdispo peak is %.2f times "
             "the inflated sheet parts (goal: below 3)\n",
-            median(result.tvdispo.seconds) / median(result.floor.seconds),
+            median(tvdispo.seconds) / median(result.floor.seconds),
             tvdispo_mib / median_mib(result.floor.peak_kib), tvdispo_mib / inputs_mib);
         std::printf("   output archives: tvdispo %lld bytes, floor %lld bytes\n",
                     result.tvdispo_output_bytes, result.floor_output_bytes);
     }
+    print_report_figures(result);
+}
+
+// One run of the report's floor on the report at `report`; its two times go
+// to the two series (the process's own time is not the writer's).
+bool run_report_floor(const options& chosen, const fs::path& report, const fs::path& runs,
+                      const std::string& name, size_result& result, bool timed) {
+    fs::path folder = runs / "report-floor";
+    fs::remove_all(folder);
+    child_result run = run_child({chosen.report_floor, report.string(), folder.string()}, runs,
+                                 runs / name, chosen.timeout_seconds);
+    std::map<std::string, std::string> fields =
+        parse_summary("summary " + file_text(run.output_file));
+    if (run.exit_status != 0 || !fields.contains("inline_seconds") ||
+        !fields.contains("shared_seconds")) {
+        result.report_floor_inline.failure = failure_text("report floor (" + name + ")", run);
+        return false;
+    }
+    if (timed) {
+        result.report_floor_inline.seconds.push_back(std::stod(fields["inline_seconds"]));
+        result.report_floor_shared.seconds.push_back(std::stod(fields["shared_seconds"]));
+    }
+    return true;
 }
 
 size_result measure_size(const options& chosen, double scale) {
@@ -414,24 +532,40 @@ size_result measure_size(const options& chosen, double scale) {
     fs::path runs = chosen.work / ("runs-" + size_label(scale));
     fs::create_directories(runs);
     // The warm-up runs' outputs are checked before anything is timed: a run
-    // that did not do the job gets no figures.
-    bool tvdispo_works =
-        run_tvdispo(chosen, campaign, runs, "tvdispo-warm-up", result.tvdispo, false) &&
-        check(chosen, campaign, runs / "tvdispo", runs, "tvdispo", result.tvdispo);
+    // that did not do the job gets no figures. The report's floor writes the
+    // report of the warm-up run with report.
+    std::vector<bool> works(tvdispo_ways.size());
+    for (std::size_t way = 0; way < tvdispo_ways.size(); ++way) {
+        const tvdispo_way& chosen_way = tvdispo_ways[way];
+        works[way] = run_tvdispo(chosen, campaign, runs, chosen_way.stem + "-warm-up",
+                                 result.ways[way], false, chosen_way, chosen_way.stem) &&
+                     (way > 1 || check(chosen, campaign, runs / chosen_way.stem, runs,
+                                       chosen_way.stem, result.ways[way]));
+    }
     bool floor_works = run_floor(chosen, campaign, runs, "floor-warm-up", result.floor, false) &&
                        check(chosen, campaign, runs / "floor", runs, "floor", result.floor);
-    if (tvdispo_works)
+    fs::path report = runs / "tvdispo-report" / chosen.report;
+    bool report_floor_works =
+        works[1] && run_report_floor(chosen, report, runs, "report-floor-warm-up", result, false);
+    if (works[0])
         result.tvdispo_output_bytes = outputs_bytes(runs / "tvdispo", expected);
     if (floor_works)
         result.floor_output_bytes = outputs_bytes(runs / "floor", expected);
     for (int run = 1; run <= chosen.runs; ++run) {
         std::string number = std::to_string(run);
-        if (tvdispo_works)
-            tvdispo_works =
-                run_tvdispo(chosen, campaign, runs, "tvdispo-" + number, result.tvdispo, true);
+        for (std::size_t way = 0; way < tvdispo_ways.size(); ++way) {
+            if (works[way])
+                works[way] =
+                    run_tvdispo(chosen, campaign, runs, tvdispo_ways[way].stem + "-" + number,
+                                result.ways[way], true, tvdispo_ways[way], "tvdispo-timed");
+        }
         if (floor_works)
             floor_works = run_floor(chosen, campaign, runs, "floor-" + number, result.floor, true);
+        if (report_floor_works)
+            report_floor_works =
+                run_report_floor(chosen, report, runs, "report-floor-" + number, result, true);
     }
+    result.tvdispo = result.ways[0];
     print_size(result);
     return result;
 }
@@ -445,8 +579,9 @@ std::string summary_field(const size_result& result, const std::string& name) {
 
 void print_growth(const std::vector<size_result>& results) {
     std::cout << "\n== growth (median wall time and peak memory at each size)\n";
-    std::printf("   %-6s %8s %10s %8s | %10s %9s | %10s %9s | %6s\n", "size", "spots", "plan cells",
-                "outputs", "tvdispo s", "MiB", "floor s", "MiB", "ratio");
+    std::printf("   %-6s %8s %10s %8s | %10s %9s | %10s %9s | %6s | %9s %9s\n", "size", "spots",
+                "plan cells", "outputs", "tvdispo s", "MiB", "floor s", "MiB", "ratio", "report s",
+                "MiB");
     for (const size_result& result : results) {
         bool both = !result.tvdispo.failure && !result.floor.failure;
         std::printf("   %-6s %8s %10s %8s | ", size_label(result.scale).c_str(),
@@ -464,9 +599,14 @@ void print_growth(const std::vector<size_result>& results) {
             std::printf("%10.3f %9.1f | ", median(result.floor.seconds),
                         median_mib(result.floor.peak_kib));
         if (both)
-            std::printf("%6.2f\n", median(result.tvdispo.seconds) / median(result.floor.seconds));
+            std::printf("%6.2f | ", median(result.tvdispo.seconds) / median(result.floor.seconds));
         else
-            std::printf("%6s\n", "-");
+            std::printf("%6s | ", "-");
+        if (sound(result.ways[1]))
+            std::printf("%9.3f %9.1f\n", median(result.ways[1].seconds),
+                        median_mib(result.ways[1].peak_kib));
+        else
+            std::printf("%9s %9s\n", "failed", "-");
     }
     const size_result* base = nullptr;
     for (const size_result& result : results)
@@ -482,6 +622,10 @@ void print_growth(const std::vector<size_result>& results) {
             "number)\n",
             size_label(result.scale).c_str(),
             median(result.tvdispo.seconds) / median(base->tvdispo.seconds), result.scale);
+        if (sound(result.ways[1]) && sound(base->ways[1]))
+            std::printf("   tvdispo with report time %s / x1: %.2f\n",
+                        size_label(result.scale).c_str(),
+                        median(result.ways[1].seconds) / median(base->ways[1].seconds));
     }
 }
 
@@ -615,12 +759,15 @@ int run(int argc, char** argv) {
     for (double scale : chosen.scales)
         results.push_back(measure_size(chosen, scale));
     print_growth(results);
-    bool sound = !chosen.legacy || measure_legacy(chosen);
-    for (const size_result& result : results)
-        sound = sound && !result.tvdispo.failure && !result.floor.failure;
-    if (!sound)
+    bool complete = !chosen.legacy || measure_legacy(chosen);
+    for (const size_result& result : results) {
+        complete = complete && !result.floor.failure && !result.report_floor_inline.failure;
+        for (const series& way : result.ways)
+            complete = complete && !way.failure;
+    }
+    if (!complete)
         std::cout << "\nrun_bench: tvdispo did not complete the job everywhere (see above)\n";
-    return sound ? 0 : 1;
+    return complete ? 0 : 1;
 }
 
 }  // namespace
