@@ -79,9 +79,9 @@ bool starts_as_zip(const std::filesystem::path& path) {
 }
 
 // Converts the copies by one call. A call that overran its time limit was
-// killed, perhaps halfway through a file: none of its files is taken. Of a
-// call that ended, each file that came out starting as a zip is taken, to be
-// checked in full at its turn.
+// killed, perhaps halfway through a file: none of its files is taken
+// (converter_convert gives none). Of a call that ended, each file that came
+// out starting as a zip is taken, to be checked in full at its turn.
 void convert_copies(blank_batch& batch, const conversion_settings& settings) {
     std::optional<std::string> program = converter_program(settings);
     if (!program)
@@ -91,15 +91,12 @@ void convert_copies(blank_batch& batch, const conversion_settings& settings) {
     std::vector<std::filesystem::path> inputs;
     for (const batch_blank& blank : batch.blanks)
         inputs.push_back(blank.copy);
-    if (converter_run(*program, *batch.folder, inputs, "xlsx", out, batch.blanks[0].said,
-                      conversion_time_limit(settings, inputs.size()))
-            .outcome == child_outcome::timed_out)
-        return;
-    for (batch_blank& blank : batch.blanks) {
-        std::filesystem::path converted = out / blank.copy.stem();
-        converted += ".xlsx";
-        if (starts_as_zip(converted))
-            blank.converted = converted;
+    conversion_result result = converter_convert(
+        {*program, *batch.folder, inputs, "xlsx", out, batch.blanks[0].said, settings});
+    for (std::size_t index = 0; index < batch.blanks.size(); ++index) {
+        const std::filesystem::path& converted = result.files[index].output;
+        if (!converted.empty() && starts_as_zip(converted))
+            batch.blanks[index].converted = converted;
     }
 }
 

@@ -31,29 +31,6 @@ std::optional<std::string> converter_program(const conversion_settings& settings
     return find_program(settings.program);
 }
 
-child_end converter_run(const std::string& program, const conversion_folder& folder,
-                        const std::vector<std::filesystem::path>& inputs, const std::string& format,
-                        const std::filesystem::path& out, const std::filesystem::path& said,
-                        int time_limit_seconds) {
-    child_settings child;
-    child.arguments = {"--headless",
-                       "--norestore",
-                       "-env:UserInstallation=" + file_url(utf8_text(folder.path / "profile")),
-                       "--convert-to",
-                       format,
-                       "--outdir",
-                       utf8_text(out)};
-    for (const std::filesystem::path& input : inputs)
-        child.arguments.push_back(utf8_text(input));
-    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
-        child.environment_changes.push_back(std::string(name) + "=" +
-                                            utf8_text(folder.path / "tmp"));
-    child.output_path = utf8_text(said);
-    child.private_folder = utf8_text(folder.path);
-    child.time_limit_seconds = time_limit_seconds;
-    return run_with_time_limit(program, child);
-}
-
 namespace {
 
 // The signal that LibreOffice's own crash report names ("Fatal exception:
@@ -100,7 +77,52 @@ std::string last_line(const std::string& output) {
     return line;
 }
 
+// Starts the converter on the call's files and waits for it within the limit.
+child_end run_converter(const conversion_call& call, int time_limit_seconds) {
+    child_settings child;
+    child.arguments = {"--headless",
+                       "--norestore",
+                       "-env:UserInstallation=" + file_url(utf8_text(call.folder.path / "profile")),
+                       "--convert-to",
+                       call.format,
+                       "--outdir",
+                       utf8_text(call.out)};
+    for (const std::filesystem::path& input : call.inputs)
+        child.arguments.push_back(utf8_text(input));
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
+        child.environment_changes.push_back(std::string(name) + "=" +
+                                            utf8_text(call.folder.path / "tmp"));
+    child.output_path = utf8_text(call.said);
+    child.private_folder = utf8_text(call.folder.path);
+    child.time_limit_seconds = time_limit_seconds;
+    return run_with_time_limit(call.program, child);
+}
+
 }  // namespace
+
+conversion_result converter_convert(const conversion_call& call) {
+    conversion_result result;
+    result.time_limit_seconds = conversion_time_limit(call.settings, call.inputs.size());
+    result.end = run_converter(call, result.time_limit_seconds);
+    bool ended = result.end.outcome == child_outcome::ended;
+    for (const std::filesystem::path& input : call.inputs) {
+        converted_file& file = result.files.emplace_back();
+        std::filesystem::path output = call.out / input.stem();
+        output += "." + call.format;
+        std::error_code fault;
+        if (ended && std::filesystem::is_regular_file(output, fault)) {
+            file.output = output;
+            continue;
+        }
+        // A stopped call may have left a file halfway written.
+        std::filesystem::remove(output, fault);
+        file.reason =
+            ended ? "LibreOffice did not convert it." + converter_said(result.end, call.said)
+                  : "LibreOffice did not convert it within " +
+                        std::to_string(result.time_limit_seconds) + " seconds and was stopped.";
+    }
+    return result;
+}
 
 std::string converter_said(const child_end& end, const std::filesystem::path& said) {
     std::ifstream in(said, std::ios::binary);

@@ -46,17 +46,42 @@ void make_folder(const std::filesystem::path& path);
 // The converter's executable on PATH; nullopt when there is none.
 std::optional<std::string> converter_program(const conversion_settings& settings);
 
-// One call of the converter `program` (from converter_program) in `folder`:
-// every file of `inputs` (files in the folder) converted into the format
-// `format` ("xlsx", "xls"), each written into the existing folder `out`
-// under its own stem; what the converter prints goes into `said`. Waits at
-// most `time_limit_seconds`. LibreOffice ends normally also when it could
-// not load a file: only the file it did not write tells. Says how the
-// converter ended; timed_out when the time limit passed and it was stopped.
-child_end converter_run(const std::string& program, const conversion_folder& folder,
-                        const std::vector<std::filesystem::path>& inputs, const std::string& format,
-                        const std::filesystem::path& out, const std::filesystem::path& said,
-                        int time_limit_seconds);
+// One converter call: every file of `inputs` (files in `folder`) converted
+// into the format `format` ("xlsx", "xls"), each written into the existing
+// folder `out` under its own stem; what the converter prints goes into
+// `said`. It may take conversion_time_limit(settings, inputs.size()) seconds.
+struct conversion_call {
+    std::string program;  // from converter_program
+    const conversion_folder& folder;
+    std::vector<std::filesystem::path> inputs;
+    std::string format;
+    std::filesystem::path out;
+    std::filesystem::path said;
+    conversion_settings settings;
+};
+
+// What became of one file of a call: the file written, or why there is none.
+struct converted_file {
+    std::filesystem::path output;  // empty: not converted
+    std::string reason;            // then why not, for a message
+};
+
+// How a call ended (timed_out: it overran its time limit and was stopped),
+// its limit, and what became of each file, in the order of its inputs.
+struct conversion_result {
+    child_end end;
+    int time_limit_seconds = 0;
+    std::vector<converted_file> files;
+};
+
+// Runs the call. LibreOffice ends normally also when it could not load a
+// file: only the file it did not write tells. A file is converted when the
+// call ended within its limit and a regular file stands at its output path;
+// otherwise whatever a stopped call left there halfway is removed, and the
+// reason reads "LibreOffice did not convert it." with what converter_said
+// tells, or "LibreOffice did not convert it within N seconds and was
+// stopped." Fatal error when the converter cannot be started at all.
+conversion_result converter_convert(const conversion_call& call);
 
 // What a converter call that ended as `end` and printed `said` tells a
 // planner, for a message about a file it did not convert: that it crashed or

@@ -89,13 +89,14 @@ std::string convert_in_folder(const std::string& source, const std::string& blan
                           said = work.path / "soffice.log";
     write_as_new_file(utf8_text(copy), blank_bytes);
     make_folder(out);
-    int time_limit = conversion_time_limit(settings, 1);
-    child_end end = converter_run(converter, work, {copy}, "xlsx", out, said, time_limit);
-    if (end.outcome == child_outcome::timed_out) {
+    conversion_result result =
+        converter_convert({converter, work, {copy}, "xlsx", out, said, settings});
+    if (result.end.outcome == child_outcome::timed_out) {
         throw fatal_error("LibreOffice did not convert the blank disposition \"" + source +
-                          "\" within " + std::to_string(time_limit) + " seconds and was stopped.");
+                          "\" within " + std::to_string(result.time_limit_seconds) +
+                          " seconds and was stopped.");
     }
-    return converted_bytes(out / "blank.xlsx", source, said, end);
+    return converted_bytes(out / "blank.xlsx", source, said, result.end);
 }
 
 [[noreturn]] void refuse_format(const std::string& path) {

@@ -15,67 +15,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What one file became in a converter call.
-struct converted_file {
-    fs::path output;     // empty: not converted
-    std::string reason;  // then why not, for a message
-};
-
-fs::path output_of(const fs::path& input, const fs::path& out, const std::string& format) {
-    fs::path output = out / input.stem();
-    output += "." + format;
-    return output;
-}
-
-// One call for `inputs`, each result marked where it stands in `results`;
-// `said` takes what the converter prints.
-void convert_some(const std::string& program, const conversion_folder& folder,
-                  const std::vector<fs::path>& inputs, const std::vector<std::size_t>& places,
-                  const std::string& format, const fs::path& out, const fs::path& said,
-                  const conversion_settings& settings, std::vector<converted_file>& results) {
-    int time_limit = conversion_time_limit(settings, inputs.size());
-    child_end end = converter_run(program, folder, inputs, format, out, said, time_limit);
-    bool ended = end.outcome == child_outcome::ended;
-    for (std::size_t index = 0; index < inputs.size(); ++index) {
-        converted_file& result = results[places[index]];
-        fs::path output = output_of(inputs[index], out, format);
-        std::error_code fault;
-        if (ended && fs::is_regular_file(output, fault)) {
-            result.output = output;
-            continue;
-        }
-        // A stopped call may have left a file halfway written.
-        fs::remove(output, fault);
-        result.reason = ended ? "LibreOffice did not convert it." + converter_said(end, said)
-                              : "LibreOffice did not convert it within " +
-                                    std::to_string(time_limit) + " seconds and was stopped.";
-    }
-}
-
-// Converts `inputs` into `format` in the folder `out` by one call. One bad
-// file may spoil a whole call, so those that it did not convert go once more
-// one by one.
-std::vector<converted_file> convert_all(const std::string& program, const conversion_folder& folder,
-                                        const std::vector<fs::path>& inputs,
-                                        const std::string& format, const fs::path& out,
-                                        const conversion_settings& settings) {
-    std::vector<converted_file> results(inputs.size());
-    std::vector<std::size_t> places;
-    for (std::size_t index = 0; index < inputs.size(); ++index)
-        places.push_back(index);
-    fs::path said = folder.path / (out.filename().string() + ".log");
-    convert_some(program, folder, inputs, places, format, out, said, settings, results);
-    if (inputs.size() < 2)
+// Converts `call`'s files. One bad file may spoil a whole call, so those
+// that it did not convert go once more one by one, each with its own log.
+std::vector<converted_file> convert_all(const conversion_call& call) {
+    std::vector<converted_file> results = converter_convert(call).files;
+    if (call.inputs.size() < 2)
         return results;
-    for (std::size_t index = 0; index < inputs.size(); ++index) {
+    for (std::size_t index = 0; index < call.inputs.size(); ++index) {
         if (!results[index].output.empty())
             continue;
-        fs::path alone =
-            folder.path / (out.filename().string() + "-" + std::to_string(index + 1) + ".log");
-        convert_some(program, folder, {inputs[index]}, {index}, format, out, alone, settings,
-                     results);
+        fs::path alone = call.folder.path /
+                         (call.out.filename().string() + "-" + std::to_string(index + 1) + ".log");
+        conversion_call single{call.program, call.folder, {call.inputs[index]}, call.format,
+                               call.out,     alone,       call.settings};
+        results[index] = converter_convert(single).files[0];
     }
     return results;
+}
+
+// The call that converts `inputs` into `format` in the folder `out`, logging
+// into OUT.log beside it.
+conversion_call conversion_into(const std::string& program, const conversion_folder& folder,
+                                std::vector<fs::path> inputs, const std::string& format,
+                                const fs::path& out, const conversion_settings& settings) {
+    return {program, folder, std::move(inputs),
+            format,  out,    folder.path / (out.filename().string() + ".log"),
+            settings};
 }
 
 // A value as a message shows it.
@@ -193,7 +158,7 @@ void save_forms_as_legacy(const legacy_forms& kept, const conversion_settings& s
         for (const legacy_form& form : kept.forms)
             modern.push_back(form.modern);
         std::vector<converted_file> copies =
-            convert_all(*program, *kept.folder, modern, "xls", legacy, settings);
+            convert_all(conversion_into(*program, *kept.folder, modern, "xls", legacy, settings));
         std::vector<fs::path> sound;
         std::vector<std::size_t> places;
         for (std::size_t index = 0; index < copies.size(); ++index) {
@@ -209,7 +174,8 @@ void save_forms_as_legacy(const legacy_forms& kept, const conversion_settings& s
         }
         std::vector<converted_file> backs =
             sound.empty() ? std::vector<converted_file>{}
-                          : convert_all(*program, *kept.folder, sound, "xlsx", read_back, settings);
+                          : convert_all(conversion_into(*program, *kept.folder, sound, "xlsx",
+                                                        read_back, settings));
         for (std::size_t at = 0; at < backs.size(); ++at) {
             const legacy_form& form = kept.forms[places[at]];
             std::string fault = backs[at].output.empty()
