@@ -5,12 +5,14 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "cells/unicode_text.h"
+#include "config/member_lines.h"
 #include "errors/fatal_error.h"
 #include "platform/file_open.h"
 
@@ -20,7 +22,8 @@ using json = nlohmann::json;
 
 struct config_document {
     json root;
-    std::string file_name;  // as messages name it: config.json
+    std::string file_name;                   // as messages name it: config.json
+    std::vector<json_member_place> members;  // where each member name stands in the text
 };
 
 namespace {
@@ -340,6 +343,7 @@ config parsed_config(std::string_view text, const std::string& file_name) {
     auto document = std::make_shared<config_document>();
     document->root = parsed_json(text, file_name);
     document->file_name = file_name;
+    document->members = json_member_places(text);
     return config{document};
 }
 
@@ -643,6 +647,77 @@ std::string config_value_description(const config_section& section, std::string_
 
 std::string config_key_name(const config_section& section, std::string_view key) {
     return section_label(section.name) + "." + std::string(key);
+}
+
+namespace {
+
+// The object that holds the section's members: the value of the last
+// top-level member of its name, which is the one the parser kept.
+std::size_t section_object_number(const config_document& document, const std::string& name) {
+    std::size_t number = no_object;
+    for (const json_member_place& member : document.members) {
+        if (member.path.empty() && member.key == name)
+            number = member.value_object;
+    }
+    return number;
+}
+
+// How the object at `path` reads in messages: general, "alpha_disp",
+// "alpha_disp".list[2].
+std::string path_label(const std::vector<std::string>& path) {
+    std::string label;
+    for (const std::string& step : path) {
+        if (label.empty())
+            label = section_label(step);
+        else
+            label += step.starts_with("[") ? step : "." + step;
+    }
+    return label;
+}
+
+}  // namespace
+
+std::optional<std::size_t> config_key_line(const config_section& section, std::string_view key) {
+    const config_document& document = document_of(section.document);
+    std::size_t object = section_object_number(document, section.name);
+    std::optional<std::size_t> line;
+    for (const json_member_place& member : document.members) {
+        if (object != no_object && member.object == object && member.key == key)
+            line = member.line;
+    }
+    return line;
+}
+
+std::string config_key_place(const config_section& section, std::string_view key) {
+    std::optional<std::size_t> line = config_key_line(section, key);
+    return document_of(section.document).file_name + ": " + config_key_name(section, key) +
+           (line ? " (line " + std::to_string(*line) + ")" : "");
+}
+
+std::optional<std::size_t> config_section_line(const config& conf, const std::string& name) {
+    std::optional<std::size_t> line;
+    for (const json_member_place& member : document_of(conf.document).members) {
+        if (member.path.empty() && member.key == name)
+            line = member.line;
+    }
+    return line;
+}
+
+std::vector<config_repeated_key> config_repeated_keys(const config& conf) {
+    std::vector<config_repeated_key> repeated;
+    std::map<std::pair<std::size_t, std::string>, std::size_t> index;
+    const std::vector<json_member_place>& members = document_of(conf.document).members;
+    for (const json_member_place& member : members) {
+        auto [found, added] = index.try_emplace({member.object, member.key}, repeated.size());
+        if (added) {
+            std::string where = path_label(member.path);
+            std::string name = where.empty() ? section_label(member.key) : where + "." + member.key;
+            repeated.push_back({name, {}});
+        }
+        repeated[found->second].lines.push_back(member.line);
+    }
+    std::erase_if(repeated, [](const config_repeated_key& key) { return key.lines.size() < 2; });
+    return repeated;
 }
 
 }  // namespace tvdispo

@@ -108,4 +108,28 @@ std::string config_value_description(const config_section& section, std::string_
 // How a key reads in messages: general.row_max, "alpha_disp".col_disp_area_start.
 std::string config_key_name(const config_section& section, std::string_view key);
 
+// The line of config.json (from 1) where the section's member `key` stands:
+// the last of that name in the section's object, whose value the run takes;
+// nullopt when the section has no such member.
+std::optional<std::size_t> config_key_line(const config_section& section, std::string_view key);
+
+// Where a key stands, as an item sends the planner there: "config.json:
+// general.row_max (line 14)", without the line when the key is absent.
+std::string config_key_place(const config_section& section, std::string_view key);
+
+// The line of the top-level member `name` (the last of that name); nullopt
+// when there is none.
+std::optional<std::size_t> config_section_line(const config& conf, const std::string& name);
+
+// A name given more than once in one object of config.json. The parser
+// keeps the last one's value, as every reading of the file does.
+struct config_repeated_key {
+    std::string name;  // as messages name a key: general.row_max, "alpha_disp".row_disp_brand
+    std::vector<std::size_t> lines;  // each place, in the text's order
+};
+
+// Every name given twice or more in one object, anywhere in the file, in the
+// order of their first place.
+std::vector<config_repeated_key> config_repeated_keys(const config& conf);
+
 }  // namespace tvdispo

@@ -239,8 +239,15 @@ void place_spots(profile_fill& fill, station_work& work,
                 throw fatal_error(message);
             continue;
         }
+        // Why the relaxed pass took it is read before its label changes the
+        // column; only a report or a check tells it.
+        form_placement placement = placement_of(*found);
+        if (found->pass == match_pass::relaxed && fill.policy.look_for_attention) {
+            spot_query query{spot.date, spot.show_name, spot.time_start, day_of_week17};
+            placement.reason = explain_relaxed_match(work.area, query, work.memo);
+        }
         set_cell_value(found->target, spot.lab);
-        record_spot_placed(fill.record, spot, placement_of(*found));
+        record_spot_placed(fill.record, spot, placement);
         programme_memo_note_write(work.memo, work.area.ws_ref, found->target);
         prev_day = day;
     }

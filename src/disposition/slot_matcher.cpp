@@ -74,22 +74,25 @@ std::string cell_place(const cell& c) {
     return cell_coordinate(c) + " of sheet " + sheet_title(c.on());
 }
 
-// A target cell that the profile keeps free of spots, by its fill colour or
-// its cell format.
-bool target_is_avoided(const cell& target, search_request& search) {
+// How the profile keeps a target cell free of spots: by its fill colour, by
+// its cell format, or not at all.
+enum class avoidance { none, fill, style };
+
+avoidance target_avoidance(const cell& target, search_request& search) {
     const std::optional<std::string>& color = on_first_use(search.memo.color_to_avoid, [&] {
         return present_text(search.area.d_conf, "color_to_avoid");
     });
     if (color && fill_color_text(target) == *color)
-        return true;
+        return avoidance::fill;
     const std::optional<std::vector<std::int64_t>>& avoided = on_first_use(
         search.memo.style_ids_to_avoid, [&]() -> std::optional<std::vector<std::int64_t>> {
             if (!config_has(search.area.d_conf, "style_ids_to_avoid"))
                 return std::nullopt;
             return config_whole_list(search.area.d_conf, "style_ids_to_avoid");
         });
-    return avoided &&
-           std::find(avoided->begin(), avoided->end(), style_index(target)) != avoided->end();
+    bool styled = avoided && std::find(avoided->begin(), avoided->end(), style_index(target)) !=
+                                 avoided->end();
+    return styled ? avoidance::style : avoidance::none;
 }
 
 // One piece of an allowed-days text as a whole number in decimal, with white
@@ -240,7 +243,7 @@ std::optional<time_of_day> row_time_start(search_request& search, programme_row_
 programme_row_reading read_row(search_request& search, std::int64_t row) {
     using verdict = programme_row_reading::verdict;
     cell target = cell_at(search.area.ws, row, search.date_col);
-    if (!is_empty(cell_value(target)) || target_is_avoided(target, search))
+    if (!is_empty(cell_value(target)) || target_avoidance(target, search) != avoidance::none)
         return {verdict::pass_over};
     programme_row_memo& entry = search.memo.rows[row];
     if (std::optional<verdict> days = allowed_days_verdict(search, entry, row))
@@ -375,6 +378,104 @@ std::optional<slot_match> search_spot(const programme_area& area, const spot_que
     return match_of(search, column, walk_rows(search, column, exact, relaxed));
 }
 
+// What one row shows an explanation: its target cell, and its programme
+// cells as far as they can be read.
+struct row_sight {
+    value held;  // the target cell's value
+    avoidance avoided = avoidance::none;
+    std::string avoided_by;  // the fill colour or the style number that avoids it
+    bool readable = true;    // false: a programme cell that the search never needed is unreadable
+    bool weekday_allowed = true;
+    bool days_empty = false;  // with col_disp_allowed_days, its cell is empty
+    std::optional<time_of_day> time;
+};
+
+// Reads a row for an explanation through the memo. A programme cell that
+// cannot be read (a start time that is no time) would have stopped the
+// search had it needed the cell; the search that placed the spot did not,
+// so here the row merely counts as unreadable: an explanation never stops a
+// run.
+row_sight sight_of(search_request& search, std::int64_t row) {
+    row_sight sight;
+    cell target = cell_at(search.area.ws, row, search.date_col);
+    sight.held = cell_value(target);
+    sight.avoided = target_avoidance(target, search);
+    if (sight.avoided == avoidance::fill)
+        sight.avoided_by = fill_color_text(target);
+    else if (sight.avoided == avoidance::style)
+        sight.avoided_by = std::to_string(style_index(target));
+    programme_row_memo& entry = search.memo.rows[row];
+    try {
+        const std::optional<std::int64_t>& days_column = on_first_use(
+            search.memo.col_allowed_days,
+            [&] { return config_column_if_present(search.area.d_conf, "col_disp_allowed_days"); });
+        if (days_column) {
+            if (!entry.weekdays_read) {
+                entry.weekdays = read_weekdays(search, row, *days_column);
+                entry.weekdays_read = true;
+            }
+            sight.days_empty = !entry.weekdays;
+            sight.weekday_allowed =
+                entry.weekdays && std::find(entry.weekdays->begin(), entry.weekdays->end(),
+                                            search.spot.day_of_week17) != entry.weekdays->end();
+        }
+        sight.time = row_time_start(search, entry, row);
+    } catch (const fatal_error&) {
+        sight.readable = false;
+    }
+    return sight;
+}
+
+// The allowed days of a row as the form holds them, for the planner.
+std::string allowed_days_shown(search_request& search, std::int64_t row) {
+    const std::optional<std::int64_t>& column = search.memo.col_allowed_days.value;
+    return column ? cell_text(cell_value(cell_at(search.area.ws_ref, row, *column))) : "";
+}
+
+// Why the exact pass found no row for the spot in its day column: the first
+// row of the spot's show and start says what kept it (its cell taken or
+// avoided, its weekdays, a free row above it that ended the search); without
+// such a row, whether the show has rows at other starts. Every row from
+// row_start down to the last that either sheet stores is looked at, as the
+// walk would; below them every row reads alike and ends a search.
+move_reason explain_exact_miss(search_request& search) {
+    const std::optional<std::int64_t>& show_column = on_first_use(search.memo.col_show, [&] {
+        return config_column_if_present(search.area.d_conf, "col_disp_show");
+    });
+    if (!show_column)
+        return {move_cause::no_show_column, 0, ""};
+    const programme_area& area = search.area;
+    std::int64_t stored_end = std::max(last_stored_row(area.ws), last_stored_row(area.ws_ref)) + 1;
+    std::int64_t row_end = std::min({area.row_max, last_row_of_format + 1, stored_end});
+    bool show_seen = false;
+    std::optional<std::int64_t> ended_at;
+    for (std::int64_t row = area.row_start; row < row_end; ++row) {
+        const std::optional<std::string>& show = row_show(search, search.memo.rows[row], row);
+        bool same_show = show && *show == search.spot.show_name;
+        row_sight sight = sight_of(search, row);
+        bool free = is_empty(sight.held) && sight.avoided == avoidance::none;
+        show_seen = show_seen || same_show;
+        if (same_show && sight.readable && sight.time == search.spot.time_start) {
+            if (ended_at)
+                return {move_cause::search_ended, *ended_at, ""};
+            if (!is_empty(sight.held))
+                return {move_cause::cell_taken, row, cell_text(sight.held)};
+            if (sight.avoided != avoidance::none)
+                return {sight.avoided == avoidance::fill ? move_cause::cell_avoided_fill
+                                                         : move_cause::cell_avoided_style,
+                        row, sight.avoided_by};
+            if (!sight.weekday_allowed && !sight.days_empty)
+                return {move_cause::weekday_not_allowed, row, allowed_days_shown(search, row)};
+            return {move_cause::search_ended, row, ""};
+        }
+        bool ends_search =
+            sight.readable && (sight.days_empty || (sight.weekday_allowed && !sight.time));
+        if (free && !ended_at && ends_search)
+            ended_at = row;
+    }
+    return {show_seen ? move_cause::no_row_at_start : move_cause::no_row_of_show, 0, ""};
+}
+
 // a + sign * b, held at the ends of the range instead of overflowing, so that
 // extreme settings lead to a message rather than to undefined behaviour.
 std::int64_t saturating_sum(std::int64_t a, std::int64_t b, int sign) {
@@ -483,6 +584,15 @@ std::optional<slot_match> find_matching_cell(const programme_area& area, const s
 std::optional<slot_match> find_matching_cell_2ways(const programme_area& area,
                                                    const spot_query& spot, programme_memo& memo) {
     return search_spot(area, spot, memo, true, true);
+}
+
+move_reason explain_relaxed_match(const programme_area& area, const spot_query& spot,
+                                  programme_memo& memo) {
+    std::optional<std::int64_t> date_col = spot_day_column(area, spot.date, memo);
+    if (!date_col)
+        return {move_cause::no_row_of_show, 0, ""};
+    search_request search{area, *date_col, spot, memo};
+    return explain_exact_miss(search);
 }
 
 std::optional<slot_match> find_matching_cell_2ways(const programme_area& area,

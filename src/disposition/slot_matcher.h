@@ -30,6 +30,7 @@
 #include "cells/workbook.h"
 #include "config/config.h"
 #include "disposition/day_column.h"
+#include "record/move_reason.h"
 
 namespace tvdispo {
 
@@ -168,6 +169,17 @@ std::optional<slot_match> find_matching_cell(const programme_area& area, const s
 // serves both.
 std::optional<slot_match> find_matching_cell_2ways(const programme_area& area,
                                                    const spot_query& spot, programme_memo& memo);
+
+// Why the exact pass of the rule finds no row for `spot` in `area`, as it
+// stands before the relaxed pass's cell is written: what kept the first row
+// of the spot's show and start (its cell taken, avoided by fill or style,
+// its weekdays, a free row above it that ends the search), or that the show
+// has no row at that start, or no row at all, or that the profile has no
+// show column. Reads through the station's memo and never throws for a
+// programme cell that the search did not need; a fatal error only where
+// the search itself would have stopped first.
+move_reason explain_relaxed_match(const programme_area& area, const spot_query& spot,
+                                  programme_memo& memo);
 
 // find_matching_cell_2ways with a memo of its own, for a single search.
 std::optional<slot_match> find_matching_cell_2ways(const programme_area& area,

@@ -16,6 +16,7 @@
 #include "cells/time_of_day.h"
 #include "cells/value.h"
 #include "plan/spot_position.h"
+#include "record/move_reason.h"
 
 namespace tvdispo {
 
@@ -41,6 +42,7 @@ struct form_placement {
     bool exact = false;  // the exact pass placed it
     std::string row_show;
     time_of_day row_time;
+    std::optional<move_reason> reason = std::nullopt;  // relaxed pass: why no exact row
 };
 
 // A spot read from the plan and what became of it. `read` is the spot as the

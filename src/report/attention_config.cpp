@@ -107,8 +107,7 @@ std::vector<std::string> mapped_sections(const config& conf, const std::string& 
 // An item about `key` of `section`, placed by the key's name as messages give it.
 void note(std::vector<attention_item>& items, const config_section& section, const std::string& key,
           std::string what, std::string check) {
-    items.push_back(
-        {std::move(what), "config.json: " + config_key_name(section, key), std::move(check)});
+    items.push_back({std::move(what), config_key_place(section, key), std::move(check)});
 }
 
 // A key that nothing reads is most often a misspelt one, so the nearest
@@ -283,6 +282,11 @@ void check_section(std::vector<attention_item>& items, const config_section& sec
     }
 }
 
+// " (line 12)" for a known line, else "".
+std::string line_text(std::optional<std::size_t> line) {
+    return line ? " (line " + std::to_string(*line) + ")" : "";
+}
+
 // The run looks a station or a plan sheet up by its name in lower case, so
 // a mapping key with a capital letter is never found: its station or sheet
 // is passed over with only a warning.
@@ -296,8 +300,29 @@ void check_mapping_keys(std::vector<attention_item>& items, const config& conf,
             continue;
         items.push_back(
             {"The mapping key \"" + key + "\" has capital letters and never matches",
-             "config.json: " + mapping + ", key \"" + key + "\"",
+             "config.json: " + mapping + ", key \"" + key + "\"" +
+                 line_text(config_key_line(config_section_named(conf, mapping), key)),
              "did you mean \"" + lower + "\"? " + looked_up + " are looked up in lower case"});
+    }
+}
+
+// A name given twice in one object: the parser keeps the last value, so the
+// first is silently left unread (row_disp_brand twice puts the brand where
+// the second says). Both places are named.
+void check_repeated_keys(std::vector<attention_item>& items, const config& conf) {
+    for (const config_repeated_key& key : config_repeated_keys(conf)) {
+        std::string lines;
+        for (std::size_t index = 0; index < key.lines.size(); ++index) {
+            lines += (index == 0                      ? ""
+                      : index + 1 == key.lines.size() ? " and "
+                                                      : ", ") +
+                     std::to_string(key.lines[index]);
+        }
+        items.push_back({key.name + " is given " + std::to_string(key.lines.size()) +
+                             " times in one object; the run takes the last",
+                         "config.json: " + key.name + " (lines " + lines + ")",
+                         "remove the ones you do not mean: only line " +
+                             std::to_string(key.lines.back()) + " is read"});
     }
 }
 
@@ -345,6 +370,7 @@ std::vector<attention_item> config_attention(const config& conf) {
     }
     check_mapping_keys(items, conf, "sheet_plan_mappings", "plan sheets");
     check_mapping_keys(items, conf, "tv_disp_mappings", "stations");
+    check_repeated_keys(items, conf);
     return items;
 }
 

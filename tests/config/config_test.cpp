@@ -442,5 +442,35 @@ TEST(ConfigKeys, ProfileNamesWithOddCharactersReadQuoted) {
               "config.json: \"tab\\tdisp\".k must be a whole number, not the text \"x\"");
 }
 
+// Lines go with the member the run takes: the last of a name, in the last
+// section of a name; escapes in names and brackets in texts do not mislead.
+TEST(ConfigKeyLines, LinesOfTheMembersTheRunTakes) {
+    config conf = parse_config(
+        "{\n"
+        "  \"general\": {\"row_max\": 5,\n"
+        "    \"note\": \"{ \\\"row_max\\\": [\",\n"
+        "    \"row_max\": 6},\n"
+        "  \"alpha_disp\": {\"col_a\": 1},\n"
+        "  \"alpha_disp\": {\n"
+        "    \"col_\\u0062\": 2, \"list\": [{\"x\": 1, \"x\": 2}, {\"x\": 3}]}\n"
+        "}\n");
+    config_section general = config_section_named(conf, "general");
+    config_section alpha = config_section_named(conf, "alpha_disp");
+    EXPECT_EQ(config_whole(general, "row_max"), 6);
+    EXPECT_EQ(config_key_line(general, "row_max"), 4u);
+    EXPECT_EQ(config_key_line(general, "note"), 3u);
+    EXPECT_EQ(config_key_line(alpha, "col_b"), 7u);
+    EXPECT_EQ(config_key_line(alpha, "col_a"), std::nullopt);  // the first section's alone
+    EXPECT_EQ(config_section_line(conf, "alpha_disp"), 6u);
+
+    std::vector<std::pair<std::string, std::vector<std::size_t>>> repeated;
+    for (const config_repeated_key& key : config_repeated_keys(conf))
+        repeated.push_back({key.name, key.lines});
+    EXPECT_EQ(repeated, (std::vector<std::pair<std::string, std::vector<std::size_t>>>{
+                            {"general.row_max", {2, 4}},
+                            {"\"alpha_disp\"", {5, 6}},
+                            {"\"alpha_disp\".list[0].x", {7, 7}}}));
+}
+
 }  // namespace
 }  // namespace tvdispo

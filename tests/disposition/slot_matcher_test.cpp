@@ -309,6 +309,127 @@ TEST(SlotMatcher, AvoidedColourAndStylesArePassedOver) {
     }
 }
 
+// The reason the relaxed pass gives for a spot of "news" at 20:00 on day 3
+// (a Wednesday): what kept the exact row, or that there is none. A red fill
+// marks row 3's cell of the day; the profile avoids it in the cases that say so.
+TEST(SlotMatcher, RelaxedMatchSaysWhyTheExactRowWasNotTaken) {
+    struct reason_case {
+        const char* name;
+        std::vector<programme_row> rows;  // from row 2; a label "X" in row 2's cell of the day
+        bool label_in_row_2;
+        bool avoid_red;
+        move_cause cause;
+        std::int64_t row;
+        std::string detail;  // "red" for the red fill's text
+    };
+    const reason_case cases[] = {
+        {"the exact cell is taken, by the label it holds",
+         {{every_day, "news", "20:00"}, {every_day, "film", "21:00"}},
+         true,
+         false,
+         move_cause::cell_taken,
+         2,
+         "X"},
+        {"the exact cell has the avoided fill",
+         {{every_day, "film", "21:00"}, {every_day, "news", "20:00"}, {every_day, "late", "22:00"}},
+         false,
+         true,
+         move_cause::cell_avoided_fill,
+         3,
+         "red"},
+        {"the exact row leaves out Wednesday",
+         {{"1,2", "news", "20:00"}, {every_day, "film", "21:00"}},
+         false,
+         false,
+         move_cause::weekday_not_allowed,
+         2,
+         "1,2"},
+        {"a free row above with an empty start time ends the search",
+         {{every_day, "film", "21:00"}, {every_day, "note", ""}, {every_day, "news", "20:00"}},
+         false,
+         false,
+         move_cause::search_ended,
+         3,
+         ""},
+        {"the show has rows, none at 20:00",
+         {{every_day, "news", "19:00"}, {every_day, "news", "21:00"}},
+         false,
+         false,
+         move_cause::no_row_at_start,
+         0,
+         ""},
+        {"no row of the show; a taken row of another show is no reason",
+         {{every_day, "film", "20:00"}, {every_day, "late", "22:00"}},
+         true,
+         false,
+         move_cause::no_row_of_show,
+         0,
+         ""},
+    };
+    const int day = 3;
+    const int column = area_start + day - 1;
+    for (const reason_case& each : cases) {
+        SCOPED_TRACE(each.name);
+        temp_folder folder;
+        std::string path =
+            write_grid(folder, each.rows, [&](xlsx_builder& book, lxw_worksheet* ws) {
+                if (each.label_in_row_2)
+                    book.text(ws, 2, column, "X");
+                book.blank(ws, 3, column, book.format("", 0xFF0000));
+            });
+        workbook wb = open_workbook_for_editing(path);
+        sheet ws = sheet_at(wb, 0);
+        std::string red = fill_color_text(cell_at(ws, 3, column));
+        std::string profile = std::string(grid_profile);
+        if (each.avoid_red)
+            profile.insert(1, "\"color_to_avoid\": \"" + red + "\", ");
+        test_config setup = make_config("{}", profile);
+        programme_area area{ws, ws, setup.disp, first_row, 100, 1};
+        spot_query spot{day_value(2024, 5, day), "news", time_in_hours(20.0), 3};
+        programme_memo memo;
+        std::optional<slot_match> found = find_matching_cell_2ways(area, spot, memo);
+        ASSERT_TRUE(found.has_value());
+        ASSERT_EQ(found->pass, match_pass::relaxed);
+        move_reason reason = explain_relaxed_match(area, spot, memo);
+        EXPECT_EQ(reason.cause, each.cause);
+        EXPECT_EQ(reason.row, each.row);
+        EXPECT_EQ(reason.detail, each.detail == "red" ? red : each.detail);
+    }
+}
+
+// Without a show column the exact pass never fits; a start time that the
+// search never had to read (in a taken row) stops nothing.
+TEST(SlotMatcher, RelaxedMatchWithoutShowColumnOrWithUnreadCells) {
+    temp_folder folder;
+    const int day = 3;
+    std::string path =
+        write_grid(folder, {{every_day, "news", "not a time"}, {every_day, "news", "20:00"}},
+                   [&](xlsx_builder& book, lxw_worksheet* ws) {
+                       book.text(ws, 2, area_start + day - 1, "X");
+                       book.text(ws, 3, area_start + day - 1, "Y");
+                       book.text(ws, 4, 1, every_day);
+                       book.text(ws, 4, 3, "21:00");
+                   });
+    workbook wb = open_workbook_for_editing(path);
+    sheet ws = sheet_at(wb, 0);
+    spot_query spot{day_value(2024, 5, day), "news", time_in_hours(20.0), 3};
+    test_config with_show = make_config("{}", grid_profile);
+    programme_area area{ws, ws, with_show.disp, first_row, 100, 1};
+    programme_memo memo;
+    ASSERT_TRUE(find_matching_cell_2ways(area, spot, memo).has_value());
+    move_reason reason = explain_relaxed_match(area, spot, memo);
+    EXPECT_EQ(reason.cause, move_cause::cell_taken);
+    EXPECT_EQ(reason.row, 3);
+    EXPECT_EQ(reason.detail, "Y");
+
+    test_config without_show = make_config(
+        "{}",
+        R"({"col_disp_area_start": 4, "col_disp_time_start": 3, "time_format_disp": "%H:%M"})");
+    programme_area plain{ws, ws, without_show.disp, 4, 100, 1};
+    programme_memo plain_memo;
+    EXPECT_EQ(explain_relaxed_match(plain, spot, plain_memo).cause, move_cause::no_show_column);
+}
+
 TEST(SlotMatcher, RepeatedSlotsTakeTheirRowsInTurn) {
     temp_folder folder;
     std::string path = write_grid(

@@ -330,8 +330,9 @@ TEST(BookingReportRun, EachKindOfAttentionItem) {
     ASSERT_EQ(result.exit_status, 0) << result.standard_error;
     std::string items = attention_text(folder.file("report.xlsx"));
     std::vector<std::string> expected = {
-        "config.json: general.col_mx | did you mean col_max?",
-        "config.json: \"alpha_disp\".style_ids_to_aviod | did you mean style_ids_to_avoid?",
+        "config.json: general.col_mx (line 7) | did you mean col_max?",
+        "config.json: \"alpha_disp\".style_ids_to_aviod (line 9) | did you mean "
+        "style_ids_to_avoid?",
         "take_first_sheet is the text \"yes\", which leaves it off",
         "color_to_avoid is the text \"C0C0C0\"",
         "The text \"a\" is nearly the label \"A\"",

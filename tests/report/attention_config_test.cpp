@@ -49,30 +49,34 @@ TEST(ConfigAttention, LikelyMistakesAreNamedWithTheirKey) {
         std::string where, expected;
     };
     std::vector<case_> cases = {
-        {"", "", R"(, "style_ids_to_aviod": [3])", "\"alpha_disp\".style_ids_to_aviod",
+        {"", "", R"(, "style_ids_to_aviod": [3])", "\"alpha_disp\".style_ids_to_aviod (line 4)",
          "did you mean style_ids_to_avoid?"},
-        {R"(, "col_mx": 30)", "", "", "general.col_mx", "did you mean col_max?"},
-        {R"(, "spot_labels": ["A", "B", "A"])", "", "", "general.spot_labels",
+        {R"(, "col_mx": 30)", "", "", "general.col_mx (line 1)", "did you mean col_max?"},
+        {R"(, "spot_labels": ["A", "B", "A"])", "", "", "general.spot_labels (line 1)",
          "spot_labels lists the text \"A\" more than once"},
-        {"", R"(, "colour_of_the_sky": 1)", "", "\"grid\".colour_of_the_sky",
+        {"", R"(, "colour_of_the_sky": 1)", "", "\"grid\".colour_of_the_sky (line 3)",
          "remove it, or check its spelling"},
-        {"", R"(, "no_time": "yes")", "", "\"grid\".no_time", "leaves it off"},
-        {"", "", R"(, "take_first_sheet": 2)", "\"alpha_disp\".take_first_sheet", "leaves it off"},
-        {"", "", R"(, "just_copy": "false")", "\"alpha_disp\".just_copy", "switches it on"},
+        {"", R"(, "no_time": "yes")", "", "\"grid\".no_time (line 3)", "leaves it off"},
+        {"", "", R"(, "take_first_sheet": 2)", "\"alpha_disp\".take_first_sheet (line 4)",
+         "leaves it off"},
+        {"", "", R"(, "just_copy": "false")", "\"alpha_disp\".just_copy (line 4)",
+         "switches it on"},
         {"", "", R"(, "tv_separated_to_multiple_sheets": false)",
-         "\"alpha_disp\".tv_separated_to_multiple_sheets", "switches it on"},
-        {"", "", R"(, "color_to_avoid": 12632256)", "\"alpha_disp\".color_to_avoid",
+         "\"alpha_disp\".tv_separated_to_multiple_sheets (line 4)", "switches it on"},
+        {"", "", R"(, "color_to_avoid": 12632256)", "\"alpha_disp\".color_to_avoid (line 4)",
          "no cell's fill equals"},
-        {"", "", R"(, "color_to_avoid": "C0C0C0")", "\"alpha_disp\".color_to_avoid",
+        {"", "", R"(, "color_to_avoid": "C0C0C0")", "\"alpha_disp\".color_to_avoid (line 4)",
          "no cell's fill equals"},
-        {"", "", R"(, "style_ids_to_avoid": [])", "\"alpha_disp\".style_ids_to_avoid",
+        {"", "", R"(, "style_ids_to_avoid": [])", "\"alpha_disp\".style_ids_to_avoid (line 4)",
          "empty list"},
-        {"", "", R"(, "row_disp_brand": 3)", "\"alpha_disp\".row_disp_brand",
+        {"", "", R"(, "row_disp_brand": 3)", "\"alpha_disp\".row_disp_brand (line 4)",
          "the brand is not written"},
         {"", "", R"(, "save_as_legacy": false, "file_disposition_blank": "a.xls")",
-         "\"alpha_disp\".save_as_legacy", "switches it on"},
+         "\"alpha_disp\".save_as_legacy (line 4)", "switches it on"},
+        {R"(, "row_max": 30)", "", "", "general.row_max (lines 1 and 1)",
+         "general.row_max is given 2 times in one object; the run takes the last"},
         {"", "", R"(, "save_as_legacy": true, "file_disposition_blank": "a.xlsx")",
-         "\"alpha_disp\".save_as_legacy", "switches nothing"},
+         "\"alpha_disp\".save_as_legacy (line 4)", "switches nothing"},
     };
     for (const case_& each : cases) {
         std::vector<attention_item> items =
@@ -88,16 +92,18 @@ TEST(ConfigAttention, CapitalisedMappingKeysThatNeverMatch) {
         "sheet_plan_mappings": {"Regional": "grid", "national": "grid"},
         "tv_disp_mappings": {"TV Aurora": "alpha_disp", "tv nova": "alpha_disp", "Šport": 5},
         "grid": {}, "alpha_disp": {}})");
-    EXPECT_EQ(items_text(config_attention(conf)),
-              "The mapping key \"Regional\" has capital letters and never matches | config.json: "
-              "sheet_plan_mappings, key \"Regional\" | did you mean \"regional\"? plan sheets are "
-              "looked up in lower case\n"
-              "The mapping key \"TV Aurora\" has capital letters and never matches | config.json: "
-              "tv_disp_mappings, key \"TV Aurora\" | did you mean \"tv aurora\"? stations are "
-              "looked up in lower case\n"
-              "The mapping key \"Šport\" has capital letters and never matches | config.json: "
-              "tv_disp_mappings, key \"Šport\" | did you mean \"šport\"? stations are looked up "
-              "in lower case\n");
+    EXPECT_EQ(
+        items_text(config_attention(conf)),
+        "The mapping key \"Regional\" has capital letters and never matches | config.json: "
+        "sheet_plan_mappings, key \"Regional\" (line 2) | did you mean \"regional\"? plan sheets "
+        "are "
+        "looked up in lower case\n"
+        "The mapping key \"TV Aurora\" has capital letters and never matches | config.json: "
+        "tv_disp_mappings, key \"TV Aurora\" (line 3) | did you mean \"tv aurora\"? stations are "
+        "looked up in lower case\n"
+        "The mapping key \"Šport\" has capital letters and never matches | config.json: "
+        "tv_disp_mappings, key \"Šport\" (line 3) | did you mean \"šport\"? stations are looked up "
+        "in lower case\n");
 }
 
 TEST(ConfigAttention, ClosestKeyOnlyWhenNear) {
