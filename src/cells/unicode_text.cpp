@@ -79,4 +79,28 @@ std::string valid_utf8(std::string_view text) {
     return utf8_from(unicode_from(text));
 }
 
+// A code point past U+FFFF takes two units (a surrogate pair); the rest one.
+std::size_t utf16_length(std::string_view text) {
+    return static_cast<std::size_t>(unicode_from(text).length());
+}
+
+// Walks the code points in UTF-8, so the start is copied byte for byte.
+std::string utf16_prefix(std::string_view text, std::size_t units) {
+    const char* bytes = text.data();
+    std::int32_t length = checked_length(text);
+    std::int32_t end = 0;
+    std::size_t used = 0;
+    while (end < length) {
+        std::int32_t next = end;
+        UChar32 character;
+        U8_NEXT(bytes, next, length, character);
+        std::size_t width = character > 0xFFFF ? 2 : 1;
+        if (used + width > units)
+            break;
+        used += width;
+        end = next;
+    }
+    return std::string(text.substr(0, end));
+}
+
 }  // namespace tvdispo

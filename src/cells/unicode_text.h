@@ -24,4 +24,12 @@ std::string upper_unicode(std::string_view text);
 // text comes back unchanged.
 std::string valid_utf8(std::string_view text);
 
+// The length of `text` in UTF-16 code units, as a spreadsheet counts the
+// characters of a cell (an ill-formed sequence counts as one U+FFFD).
+std::size_t utf16_length(std::string_view text);
+
+// The longest start of `text` that takes at most `units` UTF-16 code units,
+// cut between two characters (never inside one); `text` itself when it fits.
+std::string utf16_prefix(std::string_view text, std::size_t units);
+
 }  // namespace tvdispo

@@ -1,8 +1,11 @@
 // Opening and closing workbooks, their sheets, and cell handles.
 #include "cells/workbook.h"
 
+#include <set>
+
 #include "cells/cell_coordinates.h"
 #include "cells/workbook_data.h"
+#include "cells/xml_part.h"
 
 namespace tvdispo {
 
@@ -96,6 +99,28 @@ workbook open_workbook_cached(const std::string& path) {
 
 workbook open_workbook_for_editing(const std::string& path) {
     return detail::open_workbook(path, detail::zip_archive_open(path), true);
+}
+
+// The worksheets are parsed as the workbook's sheets (and so kept for the
+// caller's reading); every other XML part on its own, once.
+workbook open_workbook_checked(const std::string& name, std::string bytes) {
+    workbook wb =
+        detail::open_workbook(name, detail::zip_archive_open_bytes(name, std::move(bytes)), false);
+    detail::workbook_data& book = wb.data();
+    std::set<std::string> worksheets;
+    for (const detail::worksheet_data& each : book.sheets)
+        worksheets.insert(each.part);
+    for (const std::string& entry : detail::zip_archive_names(*book.archive)) {
+        std::string content = detail::zip_archive_read(*book.archive, entry);
+        bool xml = entry.ends_with(".xml") || entry.ends_with(".rels");
+        if (!xml || worksheets.contains(entry))
+            continue;
+        pugi::xml_document document;
+        detail::xml_part_parse(document, content, detail::zip_archive_where(*book.archive, entry));
+    }
+    for (std::size_t position = 0; position < book.sheets.size(); ++position)
+        detail::workbook_sheet_xml(book, static_cast<int>(position));
+    return wb;
 }
 
 workbook open_workbook_for_editing_from(const std::string& name, std::string bytes) {

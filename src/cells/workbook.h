@@ -26,6 +26,8 @@ struct workbook_data;
 // Limits of the format: the last row and column a sheet can hold (XFD1048576).
 inline constexpr std::int64_t last_row_of_format = 1'048'576;
 inline constexpr std::int64_t last_column_of_format = 16'384;
+// The most characters (UTF-16 code units) that one cell's text can hold.
+inline constexpr std::size_t longest_cell_text = 32'767;
 
 // An open workbook. Movable, not copyable; closing (or destruction) ends it.
 class workbook {
@@ -80,6 +82,13 @@ workbook open_workbook_for_editing(const std::string& path);
 // the file `name` (which messages name; it is never read). So what later
 // stands at that path cannot change the workbook. Fatal error as above.
 workbook open_workbook_for_editing_from(const std::string& name, std::string bytes);
+
+// Opens for cached values the workbook whose file content is `bytes`, as
+// written to the file `name` (which messages name), after checking it whole
+// as a file just written must be: every entry read (its size and CRC
+// checked), every XML part (.xml, .rels) well-formed, every worksheet parsed.
+// Fatal error naming the part and its fault.
+workbook open_workbook_checked(const std::string& name, std::string bytes);
 
 // The file content the workbook was opened from, as it was read.
 const std::string& workbook_file_bytes(const workbook& wb);

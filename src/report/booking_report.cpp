@@ -2,7 +2,14 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "cells/workbook.h"
 #include "errors/fatal_error.h"
+#include "files/blank_copy.h"
 #include "platform/standard_error_capture.h"
 #include "platform/utf8_path.h"
 #include "report/report_sheet.h"
@@ -11,12 +18,34 @@ namespace tvdispo {
 
 namespace {
 
+// Flushes each sheet's rows into its temporary file, so that a failure
+// there is seen with its reason; what they take tells how much room the
+// closing needs, which copies them into the sheets' parts.
+std::uint64_t flush_sheet_rows(lxw_workbook* book) {
+    std::uint64_t bytes = 0;
+    lxw_worksheet* ws = nullptr;
+    LXW_FOREACH_WORKSHEET(ws, book) {
+        if (ws->optimize_tmpfile == nullptr)
+            continue;
+        if (std::fflush(ws->optimize_tmpfile) != 0 || std::ferror(ws->optimize_tmpfile)) {
+            throw fatal_error(std::strerror(errno));
+        }
+        long written = std::ftell(ws->optimize_tmpfile);
+        bytes += written > 0 ? static_cast<std::uint64_t>(written) : 0;
+    }
+    return bytes;
+}
+
 // Writes the report's workbook at `path`; libxlsxwriter builds the whole file
 // when the workbook is closed. Each sheet is written row after row, so that
 // its rows go straight to a temporary file (in `path`'s private folder)
 // instead of being held until the end: a report of many spots then costs
-// little memory. The library's error code, LXW_NO_ERROR when written.
-lxw_error write_workbook(const run_record& record, const std::string& path) {
+// little memory. The library's error code, LXW_NO_ERROR when written;
+// `close_errno` keeps errno as the closing left it, the likely reason of a
+// failed write that the library did not see, and `sheet_bytes` what the
+// sheets' rows took in their temporary files.
+lxw_error write_workbook(const run_record& record, const std::string& path, int& close_errno,
+                         std::uint64_t& sheet_bytes) {
     std::string folder = utf8_text(utf8_path(path).parent_path());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
@@ -24,7 +53,7 @@ lxw_error write_workbook(const run_record& record, const std::string& path) {
     lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     if (book == nullptr)
         return LXW_ERROR_MEMORY_MALLOC_FAILED;
-    report::report_formats formats{book, {}};
+    report::report_formats formats{book, {}, {}};
     try {
         report::write_summary_sheet(formats, record);
         report::write_spots_sheet(formats, record);
@@ -34,7 +63,34 @@ lxw_error write_workbook(const run_record& record, const std::string& path) {
         lxw_workbook_free(book);
         throw;
     }
-    return workbook_close(book);
+    try {
+        sheet_bytes = flush_sheet_rows(book);
+    } catch (...) {
+        lxw_workbook_free(book);
+        throw;
+    }
+    errno = 0;
+    lxw_error closed = workbook_close(book);
+    close_errno = errno;
+    return closed;
+}
+
+// A write that failed for want of room or of a working disk; errno left by
+// such a failure is the cause of a workbook that came out damaged.
+bool is_write_failure(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO || error == EROFS;
+}
+
+// The Spots sheet holds its header and then one row per spot, each with a
+// station cell (shaded, so stored even when empty).
+void check_spot_rows(const workbook& book, const run_record& record) {
+    sheet spots = sheet_by_name(book, "Spots");
+    std::size_t expected = spots_in_plan_order(record).size() + 1;
+    std::size_t found = stored_cells(spots, {1, last_row_of_format, 1, 1}).size();
+    if (found != expected || static_cast<std::size_t>(last_stored_row(spots)) != expected) {
+        throw fatal_error("its sheet Spots holds " + std::to_string(found) + " rows for " +
+                          std::to_string(expected) + " (the header and one per spot)");
+    }
 }
 
 // The system's reason in what libxlsxwriter printed ("... System error =
@@ -50,28 +106,86 @@ std::string system_reason_in(const std::string& printed) {
     return printed.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
+// Whether `folder` has room for `bytes` more, asked of the disk itself by a
+// probe file written there and removed: 0 when it has, else the reason why
+// the write failed (ENOSPC, EDQUOT).
+int room_lacking(const std::string& folder, std::uint64_t bytes) {
+    std::string probe = folder + "/room-probe";
+    std::FILE* file = std::fopen(probe.c_str(), "wb");
+    if (file == nullptr)
+        return errno;
+    const std::string chunk(64 * 1024, ' ');
+    int lacking = 0;
+    for (std::uint64_t written = 0; written < bytes && lacking == 0; written += chunk.size()) {
+        if (std::fwrite(chunk.data(), 1, chunk.size(), file) != chunk.size())
+            lacking = errno;
+    }
+    if (lacking == 0 && std::fflush(file) != 0)
+        lacking = errno;
+    std::fclose(file);
+    std::remove(probe.c_str());
+    return lacking;
+}
+
+// The reason of a failure that libxlsxwriter did not tell: what the closing
+// left in errno when that is a write's failure, else what the disk says when
+// asked for the room that the closing took (the rows' copy in the parts and
+// the zip beside them); 0 when neither tells.
+int unseen_failure_cause(const std::string& path, int close_errno, std::uint64_t sheet_bytes) {
+    if (is_write_failure(close_errno))
+        return close_errno;
+    return room_lacking(utf8_text(utf8_path(path).parent_path()), 2 * sheet_bytes + 64 * 1024);
+}
+
+// Read through the workbook layer, as a planner's program would read it: a
+// write that failed unseen leaves a part cut short or rows missing.
+void check_report_workbook(const run_record& record, const std::string& bytes,
+                           const std::string& path, const std::string& report_name, int close_errno,
+                           std::uint64_t sheet_bytes) {
+    try {
+        workbook book = open_workbook_checked(report_name, bytes);
+        check_spot_rows(book, record);
+    } catch (const fatal_error& fault) {
+        std::string failed = "Cannot write the booking report \"" + report_name + "\": ";
+        if (int cause = unseen_failure_cause(path, close_errno, sheet_bytes)) {
+            throw fatal_error(failed + std::strerror(cause) +
+                              " (the workbook written is not whole: " + fault.what() + ")");
+        }
+        throw fatal_error(failed + "the workbook written is not whole (" + fault.what() + ")");
+    }
+}
+
 }  // namespace
 
 // libxlsxwriter prints its own lines on a failure, naming the private path;
 // they are kept off the terminal, and the planner is told the report's own
 // name with the system's reason (a full disk, a file-size limit), or the
 // library's own when the system gave none.
-void write_report_workbook(const run_record& record, const std::string& path,
-                           const std::string& report_name) {
+std::string write_report_workbook(const run_record& record, const std::string& path,
+                                  const std::string& report_name) {
     const std::string failed = "Cannot write the booking report \"" + report_name + "\": ";
     lxw_error error = LXW_NO_ERROR;
+    int close_errno = 0;
+    std::uint64_t sheet_bytes = 0;
     std::string printed;
     try {
-        printed = standard_error_captured(path + ".messages",
-                                          [&] { error = write_workbook(record, path); });
+        printed = standard_error_captured(path + ".messages", [&] {
+            error = write_workbook(record, path, close_errno, sheet_bytes);
+        });
     } catch (const fatal_error& sheet_failure) {
         throw fatal_error(failed + sheet_failure.what());
     }
-    if (error == LXW_NO_ERROR)
-        return;
+    if (error == LXW_NO_ERROR) {
+        std::string bytes = read_input_file(path, "booking report");
+        check_report_workbook(record, bytes, path, report_name, close_errno, sheet_bytes);
+        return bytes;
+    }
     std::string reason = system_reason_in(printed);
-    if (reason.empty())
-        reason = std::string(lxw_strerror(error)) + " (no space in the temporary folder?)";
+    if (reason.empty()) {
+        int cause = unseen_failure_cause(path, close_errno, sheet_bytes);
+        reason = cause != 0 ? std::string(std::strerror(cause)) + " (" + lxw_strerror(error) + ")"
+                            : std::string(lxw_strerror(error));
+    }
     throw fatal_error(failed + reason);
 }
 

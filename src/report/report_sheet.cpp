@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "cells/calendar.h"
+#include "cells/unicode_text.h"
+#include "cells/workbook.h"
 #include "errors/fatal_error.h"
 #include "report/run_summary.h"
 
@@ -76,7 +78,35 @@ std::size_t wrapped_lines(const std::string& text, std::size_t width) {
     return lines;
 }
 
+// A text that fits a cell, as it is; a longer one cut so that with its
+// mark, "…", it takes the cell's whole length, and noted so the planner can
+// see where a text was shortened.
+std::string cell_sized_text(report_sheet& sheet, int row, int column, const std::string& text) {
+    if (text.size() <= longest_cell_text)  // a byte is at most one unit
+        return text;
+    std::size_t length = utf16_length(text);
+    if (length <= longest_cell_text)
+        return text;
+    sheet.formats->cut_texts.push_back(
+        {"A text too long for a cell of the report was cut short",
+         "sheet " + sheet.name + ", cell " + cell_name(row + 1, column + 1),
+         "The text has " + std::to_string(length) + " characters, more than the " +
+             std::to_string(longest_cell_text) +
+             " that a cell holds; the report shows its start, ending in \"…\". "
+             "Look for the whole text where it came from (the plan, a form or config.json)."});
+    return utf16_prefix(text, longest_cell_text - 1) + "…";
+}
+
 }  // namespace
+
+void check_sheet_written(const report_sheet& sheet, lxw_error error) {
+    // libxlsxwriter does not look at what its writes into the temporary file
+    // return; the stream's error flag keeps the failure, and errno its reason.
+    if (sheet.ws->optimize_tmpfile != nullptr && std::ferror(sheet.ws->optimize_tmpfile))
+        throw fatal_error(std::strerror(errno));
+    if (error != LXW_NO_ERROR)
+        throw fatal_error(lxw_strerror(error));
+}
 
 lxw_format* report_format(report_formats& formats, cell_kind kind, std::uint32_t fill, bool bold,
                           std::uint8_t alignment, bool wrap) {
@@ -85,6 +115,8 @@ lxw_format* report_format(report_formats& formats, cell_kind kind, std::uint32_t
     if (found != formats.made.end())
         return found->second;
     lxw_format* format = workbook_add_format(formats.book);
+    if (format == nullptr)
+        throw fatal_error("a cell format could not be made: " + std::string(std::strerror(errno)));
     if (const char* code = number_format_of(kind))
         format_set_num_format(format, code);
     if (fill != 0) {
@@ -129,20 +161,23 @@ report_sheet add_report_sheet(report_formats& formats, const std::string& name) 
     lxw_worksheet* ws = workbook_add_worksheet(formats.book, name.c_str());
     if (ws == nullptr)
         throw fatal_error("its sheet " + name + " could not be made: " + std::strerror(errno));
-    return {ws, &formats, {}, {}, {}};
+    return {ws, &formats, {}, {}, {}, name};
 }
 
 void put_text(report_sheet& sheet, int row, int column, const std::string& text, std::uint32_t fill,
               bool bold) {
-    worksheet_write_string(sheet.ws, row, column, text.c_str(),
-                           format_for(sheet, column, cell_kind::general, fill, bold));
-    note_width(sheet, column, shown_length(text));
+    std::string fitting = cell_sized_text(sheet, row, column, text);
+    check_sheet_written(
+        sheet, worksheet_write_string(sheet.ws, row, column, fitting.c_str(),
+                                      format_for(sheet, column, cell_kind::general, fill, bold)));
+    note_width(sheet, column, shown_length(fitting));
 }
 
 void put_number(report_sheet& sheet, int row, int column, double number, std::uint32_t fill,
                 bool bold) {
-    worksheet_write_number(sheet.ws, row, column, number,
-                           format_for(sheet, column, cell_kind::general, fill, bold));
+    check_sheet_written(
+        sheet, worksheet_write_number(sheet.ws, row, column, number,
+                                      format_for(sheet, column, cell_kind::general, fill, bold)));
     note_width(sheet, column, shown_length(real_text(number)));
 }
 
@@ -159,8 +194,10 @@ void put_value(report_sheet& sheet, int row, int column, const value& v, std::ui
                 cell_kind kind = v.date.time_only                 ? cell_kind::time
                                  : v.date.microsecond_of_day == 0 ? cell_kind::date
                                                                   : cell_kind::date_time;
-                worksheet_write_number(sheet.ws, row, column, serial_from_date(v.date, false),
-                                       format_for(sheet, column, kind, fill));
+                check_sheet_written(
+                    sheet,
+                    worksheet_write_number(sheet.ws, row, column, serial_from_date(v.date, false),
+                                           format_for(sheet, column, kind, fill)));
                 note_width(sheet, column, kind == cell_kind::date_time ? 16 : 10);
                 return;
             }
@@ -186,15 +223,17 @@ void put_time(report_sheet& sheet, int row, int column, const time_of_day& time,
             put_text(sheet, row, column, text, fill);
         return;
     }
-    worksheet_write_number(sheet.ws, row, column, time.hours / 24.0,
-                           format_for(sheet, column, cell_kind::time, fill));
+    check_sheet_written(sheet,
+                        worksheet_write_number(sheet.ws, row, column, time.hours / 24.0,
+                                               format_for(sheet, column, cell_kind::time, fill)));
     note_width(sheet, column, 6);
 }
 
 void put_blank(report_sheet& sheet, int row, int column, std::uint32_t fill) {
     if (fill != 0)
-        worksheet_write_blank(sheet.ws, row, column,
-                              format_for(sheet, column, cell_kind::general, fill));
+        check_sheet_written(
+            sheet, worksheet_write_blank(sheet.ws, row, column,
+                                         format_for(sheet, column, cell_kind::general, fill)));
 }
 
 void fit_row_height(report_sheet& sheet, int row, const std::map<int, std::string>& texts) {
@@ -205,7 +244,8 @@ void fit_row_height(report_sheet& sheet, int row, const std::map<int, std::strin
             lines = std::max(lines, wrapped_lines(text, wrap->second));
     }
     if (lines > 1)
-        worksheet_set_row(sheet.ws, row, 15.0 * static_cast<double>(lines), nullptr);
+        check_sheet_written(
+            sheet, worksheet_set_row(sheet.ws, row, 15.0 * static_cast<double>(lines), nullptr));
 }
 
 void fit_columns(report_sheet& sheet) {
@@ -214,7 +254,9 @@ void fit_columns(report_sheet& sheet) {
         auto wrap = sheet.wrap_widths.find(static_cast<int>(column));
         if (wrap != sheet.wrap_widths.end())
             width = std::clamp(sheet.widths[column] + 2, narrowest_column, wrap->second);
-        worksheet_set_column(sheet.ws, column, column, static_cast<double>(width), nullptr);
+        check_sheet_written(sheet, worksheet_set_column(sheet.ws, static_cast<lxw_col_t>(column),
+                                                        static_cast<lxw_col_t>(column),
+                                                        static_cast<double>(width), nullptr));
     }
 }
 

@@ -21,10 +21,12 @@ namespace tvdispo::report {
 enum class cell_kind { general, date, date_time, time };
 
 // The formats of one report workbook, each made once. A fill is an RGB
-// colour, 0 for none.
+// colour, 0 for none. `cut_texts` gathers a note for each text that was too
+// long for its cell and was cut, for the Attention sheet.
 struct report_formats {
     lxw_workbook* book = nullptr;
     std::map<std::tuple<cell_kind, std::uint32_t, bool, std::uint8_t, bool>, lxw_format*> made;
+    std::vector<attention_item> cut_texts;
 };
 
 // The format for a kind of cell, a fill, bold text, a horizontal alignment
@@ -42,7 +44,11 @@ inline constexpr std::uint32_t weekend_fill = 0xE7E6E6;
 // A sheet being written, rows and columns from 0 as libxlsxwriter counts.
 // The workbook is written in constant memory, so rows go in order: a cell
 // put into a row above one already written is lost. The put_ functions note
-// each column's width for fit_columns; a fill of 0 is none.
+// each column's width for fit_columns; a fill of 0 is none. Every call into
+// libxlsxwriter is checked: a fatal error (without a file name, for the
+// report's writer to name its own) when it fails or when a write into the
+// sheet's temporary file failed, with the system's reason ("No space left
+// on device").
 struct report_sheet {
     lxw_worksheet* ws = nullptr;
     report_formats* formats = nullptr;
@@ -51,6 +57,7 @@ struct report_sheet {
     // By column: the width at which its texts wrap onto more lines, for long
     // texts that would otherwise run off a printed page.
     std::map<int, std::size_t> wrap_widths;
+    std::string name;  // the sheet's name, for the note of a text cut short
 };
 
 // A new sheet named `name` (unique in the workbook, 31 characters at most).
@@ -58,7 +65,8 @@ struct report_sheet {
 // make it; the message names no file, for the report's writer to name its own.
 report_sheet add_report_sheet(report_formats& formats, const std::string& name);
 
-// A text, or a number, in the cell; bold on request.
+// A text, or a number, in the cell; bold on request. A text longer than a
+// cell holds is cut, ending in "…", and noted in the formats' cut_texts.
 void put_text(report_sheet& sheet, int row, int column, const std::string& text,
               std::uint32_t fill = 0, bool bold = false);
 void put_number(report_sheet& sheet, int row, int column, double number, std::uint32_t fill = 0,
@@ -82,6 +90,10 @@ void fit_row_height(report_sheet& sheet, int row, const std::map<int, std::strin
 // Sets every column to the width of its widest text (within bounds; a
 // wrapping column at most to its wrap width).
 void fit_columns(report_sheet& sheet);
+
+// Checks the result of a call into libxlsxwriter for `sheet` that returns
+// none of its own (worksheet_freeze_panes): only its temporary file.
+void check_sheet_written(const report_sheet& sheet, lxw_error error = LXW_NO_ERROR);
 
 // Printed in landscape, as many pages high as needed and one page wide, so
 // that a printed sheet keeps its rows whole.

@@ -73,7 +73,9 @@ void write_spots_sheet(report_formats& formats, const run_record& record) {
     for (const spot_record* spot : spots_in_plan_order(record))
         put_spot_row(sheet, row++, *spot);
     worksheet_freeze_panes(sheet.ws, 1, 0);
-    worksheet_autofilter(sheet.ws, 0, 0, row - 1, static_cast<lxw_col_t>(spot_columns.size() - 1));
+    check_sheet_written(sheet,
+                        worksheet_autofilter(sheet.ws, 0, 0, row - 1,
+                                             static_cast<lxw_col_t>(spot_columns.size() - 1)));
     fit_columns(sheet);
     print_one_page_wide(sheet);
 }

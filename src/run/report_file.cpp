@@ -68,6 +68,18 @@ const char* run_file_named(const std::string& report) {
     return nullptr;
 }
 
+// Removes the report that an earlier run left at `path`; what the planner
+// is told of it ("" when none stood there).
+std::string earlier_report_removed(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)))
+        return "";
+    if (std::filesystem::remove(path, error))
+        return "; the earlier report \"" + path + "\" was removed, as it tells of another run";
+    return "; the earlier report \"" + path + "\" could not be removed (" + error.message() +
+           "): it tells of another run, not of this one";
+}
+
 }  // namespace
 
 std::optional<std::string> report_file_name(const config& conf, const config_section& g_conf,
@@ -98,12 +110,17 @@ void check_report_not_output(const std::string& report, const std::vector<std::s
 }
 
 // libxlsxwriter writes straight to the path it is given, so the workbook is
-// built where no planner looks and then put in place as every output is.
+// built where no planner looks and then put in place as every output is. A
+// report that cannot be written takes the earlier one away with it: that
+// one tells of another run, and beside this run's forms it would mislead.
 void write_booking_report(const run_record& record, const std::string& path) {
-    scratch_folder scratch("report");
-    std::string built = scratch.path + "/report.xlsx";
-    write_report_workbook(record, built, path);
-    write_as_new_file(path, read_input_file(built, "booking report"));
+    try {
+        scratch_folder scratch("report");
+        std::string built = scratch.path + "/report.xlsx";
+        write_as_new_file(path, write_report_workbook(record, built, path));
+    } catch (const fatal_error& failure) {
+        throw fatal_error(failure.what() + earlier_report_removed(path));
+    }
 }
 
 }  // namespace tvdispo

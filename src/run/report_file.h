@@ -24,11 +24,13 @@ std::optional<std::string> report_file_name(const config& conf, const config_sec
 // (the forms and converted copies the run is going to write).
 void check_report_not_output(const std::string& report, const std::vector<std::string>& outputs);
 
-// Writes the report of `record` at `path`: built in a private folder, then
-// written into a temporary file beside `path` and renamed over it once
-// complete, so that a failure leaves what stood there as it was and no
-// temporary file behind. Fatal error naming the file when it cannot be
-// written (a folder at its path, no space, no permission).
+// Writes the report of `record` at `path`: built in a private folder, read
+// back whole, then written into a temporary file beside `path` and renamed
+// over it once complete, so that no temporary file stays behind and no
+// report that is not whole is ever placed. Fatal error naming the file and
+// the cause when it cannot be written (a folder at its path, no space, no
+// permission); an earlier report at `path` (a regular file) is then removed,
+// and the message says so.
 void write_booking_report(const run_record& record, const std::string& path);
 
 }  // namespace tvdispo

@@ -77,5 +77,30 @@ TEST(ValidUtf8, ReplacesOnlyIllFormedSequences) {
         EXPECT_EQ(valid_utf8(test.in), test.out) << test.in;
 }
 
+// Counted as a spreadsheet counts a cell's characters (UTF-16 units), and
+// cut only between characters.
+TEST(Utf16Prefix, CutsBetweenCharactersWithinTheUnits) {
+    struct cut_case {
+        std::string text;
+        std::size_t units;
+        std::string prefix;
+    };
+    const std::vector<cut_case> cases = {
+        {"abc", 5, "abc"},
+        {"abc", 2, "ab"},
+        {"\u0160port", 1, "\u0160"},  // two bytes, one unit
+        {"a\U0001F600b", 2, "a"},     // the emoji takes two units
+        {"a\U0001F600b", 3, "a\U0001F600"},
+        {"a\xff"
+         "b",
+         2, "a\xff"},  // an ill-formed byte is one U+FFFD
+        {"", 0, ""},
+    };
+    for (const cut_case& test : cases) {
+        EXPECT_EQ(utf16_prefix(test.text, test.units), test.prefix) << test.text << test.units;
+    }
+    EXPECT_EQ(utf16_length("a\U0001F600\u0160\xff"), 5u);
+}
+
 }  // namespace
 }  // namespace tvdispo

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cells/unicode_text.h"
 #include "cells/workbook.h"
 #include "plan/spot_grid.h"
 #include "support/fatal_message.h"
@@ -228,6 +229,32 @@ TEST(BookingReport, AFailureNamesTheReportNotThePrivatePath) {
     EXPECT_THAT(message, HasSubstr("\"Booking report.xlsx\""));
     EXPECT_THAT(message, ::testing::Not(HasSubstr("missing")));
     EXPECT_THAT(files_in(folder.path()), ElementsAre());
+}
+
+// A show name of 40,000 characters (a multi-byte one on the boundary, which
+// must not be split) is cut to the cell's 32,767 with a visible mark, and
+// the Attention sheet says where.
+TEST(BookingReport, TextTooLongForACellIsCutAndNoted) {
+    temp_folder folder;
+    run_record record = sample_record();
+    std::string long_show = std::string(32'765, 'x') + "\xC5\xA0" + std::string(7'234, 'y');
+    record.spots[0].show_name = long_show;
+    write_report_workbook(record, folder.file("report.xlsx"), "report.xlsx");
+    workbook report = open_workbook_cached(folder.file("report.xlsx"));
+    sheet spots = sheet_by_name(report, "Spots");
+    std::string shown;
+    std::int64_t row = 2;
+    for (; row < 10 && shown.empty(); ++row) {
+        if (text_at(spots, row, 7).size() > 1000)
+            shown = text_at(spots, row, 7);
+    }
+    EXPECT_EQ(shown, std::string(32'765, 'x') + "\xC5\xA0…");
+    EXPECT_EQ(utf16_length(shown), longest_cell_text);
+    sheet attention = sheet_by_name(report, "Attention");
+    std::vector<std::string> wheres;
+    for (int item = 2; item <= last_stored_row(attention); ++item)
+        wheres.push_back(text_at(attention, item, 2));
+    EXPECT_THAT(wheres, ::testing::Contains("sheet Spots, cell G" + std::to_string(row - 1)));
 }
 
 TEST(BookingReport, EmptyRecordStillWrites) {
