@@ -236,10 +236,9 @@ TEST(BookingReport, AFailureNamesTheReportNotThePrivatePath) {
 // the Attention sheet says where.
 TEST(BookingReport, TextTooLongForACellIsCutAndNoted) {
     temp_folder folder;
-    run_record record = sample_record();
-    std::string long_show = std::string(32'765, 'x') + "\xC5\xA0" + std::string(7'234, 'y');
-    record.spots[0].show_name = long_show;
-    write_report_workbook(record, folder.file("report.xlsx"), "report.xlsx");
+    sample_run run = sample_record();
+    run.found["tv1"][0].show_name = std::string(32'765, 'x') + "\xC5\xA0" + std::string(7'234, 'y');
+    write_report_workbook(run.record, folder.file("report.xlsx"), "report.xlsx");
     workbook report = open_workbook_cached(folder.file("report.xlsx"));
     sheet spots = sheet_by_name(report, "Spots");
     std::string shown;
