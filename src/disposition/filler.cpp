@@ -211,11 +211,21 @@ form_placement placement_of(const slot_match& found) {
             found.programme.time_start};
 }
 
+// Whether a date lies after the campaign month: only then is a spot that the
+// next-month rule skips truly of the next month. A spot of the month itself
+// is skipped so when a spot of an earlier month, with a later day, came first.
+bool after_month(const value& date, std::int64_t year, int month) {
+    if (date.kind != value_kind::date || date.date.time_only)
+        return true;
+    return date.date.year > year || (date.date.year == year && date.date.month > month);
+}
+
 // Places the station's spots in date order. A spot whose day of month is
 // before the previous spot's belongs to the next month and is skipped.
 void place_spots(profile_fill& fill, station_work& work,
                  const std::vector<const spot_position*>& spots) {
     std::optional<int> prev_day;
+    const spot_position* prev_spot = nullptr;
     for (const spot_position* each : spots) {
         const spot_position& spot = *each;
         int day =
@@ -224,7 +234,10 @@ void place_spots(profile_fill& fill, station_work& work,
         if (prev_day && day < *prev_day) {
             log_warning("Spot for date " + cell_text(spot.date) + " was not found in the sheet " +
                         work.tv + " -- this is probably in the next month, so skipping it.");
-            record_spot_next_month(fill.record, spot);
+            if (after_month(spot.date, fill.year, fill.month))
+                record_spot_next_month(fill.record, spot);
+            else
+                record_spot_skipped(fill.record, spot, *prev_spot);
             continue;
         }
         int day_of_week17 = spot_weekday(spot, day, fill.year, fill.month, work.tv);
@@ -250,6 +263,7 @@ void place_spots(profile_fill& fill, station_work& work,
         record_spot_placed(fill.record, spot, placement);
         programme_memo_note_write(work.memo, work.area.ws_ref, found->target);
         prev_day = day;
+        prev_spot = &spot;
     }
 }
 

@@ -47,11 +47,7 @@ struct sheet_scan {
 bool is_spot_label(sheet_scan& scan, const value& v) {
     if (!scan.spot_labels)
         scan.spot_labels = config_value_list(scan.g_conf, "spot_labels");
-    for (const value& label : *scan.spot_labels) {
-        if (label == v)
-            return true;
-    }
-    return false;
+    return spot_label_in(*scan.spot_labels, v);
 }
 
 // Reads the row of a label cell in the order of the steps: station and show
@@ -99,6 +95,10 @@ void take_label_cell(sheet_scan& scan, const cell& label, value lab) {
 }
 
 }  // namespace
+
+bool spot_label_in(const std::vector<value>& labels, const value& v) {
+    return std::find(labels.begin(), labels.end(), v) != labels.end();
+}
 
 // Visits only the cells that the sheet stores inside the scan area, in scan
 // order: every other position reads empty and would be skipped anyway, and a

@@ -2,12 +2,17 @@
 // Reading the spots of one plan sheet.
 
 #include <cstddef>
+#include <vector>
 
 #include "cells/workbook.h"
 #include "config/config.h"
 #include "plan/spot_position.h"
 
 namespace tvdispo {
+
+// True when `v` equals an entry of `labels` (same kind, same value; texts
+// exactly, case and blanks included): the one test of what a label is.
+bool spot_label_in(const std::vector<value>& labels, const value& v);
 
 // Scans rows 1 .. row_max - 1, columns col_min .. col_max - 1 of `ws` and
 // turns every cell whose value equals an entry of spot_labels into a

@@ -38,6 +38,24 @@ written_file& written_entry(run_record& record, const std::string& name) {
     return record.files_written.back();
 }
 
+// The form in work when a run stops is never saved: whatever stands at its
+// name (the blank's copy, or nothing yet) holds none of the spots placed in
+// it, so they are lost, not booked. A form already saved is past this.
+void mark_lost_in_form(run_record& record) {
+    if (record.current_output.empty())
+        return;
+    for (const written_file& file : record.files_written) {
+        if (file.name == record.current_output && !file.unfilled_copy)
+            return;
+    }
+    for (spot_record& spot : record.spots) {
+        if (spot.output_file != record.current_output || !spot.placement)
+            continue;
+        spot.outcome = spot_outcome::lost;
+        spot.placement.reset();
+    }
+}
+
 }  // namespace
 
 date_value local_time_now() {
@@ -54,8 +72,8 @@ date_value local_time_now() {
 }
 
 void record_plan_sheet(run_record& record, const std::string& name, bool cover,
-                       const std::string& profile) {
-    record.plan_sheets.push_back({name, cover, profile});
+                       const std::string& profile, const std::string& hint) {
+    record.plan_sheets.push_back({name, cover, profile, hint});
 }
 
 void record_station_spots(run_record& record, const std::string& tv,
@@ -75,8 +93,18 @@ void record_spots_read(run_record& record, const station_positions& found) {
         record_station_spots(record, tv, positions);
 }
 
-void record_station_profile(run_record& record, const std::string& tv, const std::string& profile) {
-    recorded_station(record, tv).profile = profile;
+void record_unread_labels(run_record& record, const std::string& plan_sheet,
+                          const std::vector<unread_label_cells>& found) {
+    for (const unread_label_cells& cells : found)
+        record.unread_labels.push_back({plan_sheet, cells});
+}
+
+void record_station_profile(run_record& record, const std::string& tv, const std::string& profile,
+                            const std::string& hint) {
+    station_record& station = recorded_station(record, tv);
+    station.profile = profile;
+    station.looked_up = true;
+    station.hint = hint;
     if (profile.empty())
         mark_waiting_spots(record, tv, spot_outcome::no_profile);
 }
@@ -122,6 +150,15 @@ void record_spot_next_month(run_record& record, const spot_position& spot) {
         recorded->outcome = spot_outcome::next_month;
 }
 
+void record_spot_skipped(run_record& record, const spot_position& spot,
+                         const spot_position& earlier) {
+    spot_record* recorded = spot_of(record, spot);
+    if (!recorded)
+        return;
+    recorded->outcome = spot_outcome::skipped;
+    recorded->skipped_after = &earlier;
+}
+
 void record_spot_without_cell(run_record& record, const spot_position& spot,
                               const std::string& message) {
     if (spot_record* recorded = spot_of(record, spot))
@@ -144,8 +181,11 @@ void record_refusal(run_record& record, const std::string& message) {
 }
 
 void record_stop(run_record& record, const std::string& message) {
-    if (record.outcome == run_outcome::complete)
+    if (record.outcome == run_outcome::complete) {
         record.outcome = run_outcome::stopped;
+        if (!record.check)
+            mark_lost_in_form(record);
+    }
     if (record.message.empty())
         record.message = message;
     if (record.problems.empty() || record.problems.back() != message)
@@ -171,7 +211,9 @@ station_record& recorded_station(run_record& record, const std::string& tv) {
         if (station.tv == tv)
             return station;
     }
-    record.stations.push_back({tv, {}, {}, {}});
+    station_record added;
+    added.tv = tv;
+    record.stations.push_back(std::move(added));
     return record.stations.back();
 }
 

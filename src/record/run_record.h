@@ -16,6 +16,7 @@
 #include "cells/time_of_day.h"
 #include "cells/value.h"
 #include "plan/spot_position.h"
+#include "plan/unread_labels.h"
 #include "record/move_reason.h"
 
 namespace tvdispo {
@@ -26,11 +27,13 @@ enum class spot_outcome {
     exact,        // placed by the exact pass (same show and start time)
     relaxed,      // placed by the relaxed pass in a row of the same show and start
     moved,        // placed by the relaxed pass into another show or a later start
-    next_month,   // skipped as a day of the next month
+    next_month,   // skipped as a day of the next month, its date after the campaign month
+    skipped,      // skipped as next month's, though its date is not after the campaign month
     no_cell,      // no free cell fits it
     no_profile,   // its station has no disposition profile
     replaced,     // its station was read again from a later plan sheet
     not_reached,  // the run stopped before its turn
+    lost,         // placed in a form that the run stopped in, which stays unfilled
 };
 
 // Where a placed spot went: the form's sheet and cell, and the programme row
@@ -54,6 +57,8 @@ struct spot_record {
     spot_outcome outcome = spot_outcome::not_reached;
     std::string output_file;  // the profile's output, once its turn has come
     std::optional<form_placement> placement;
+    // Skipped: the spot of an earlier month and a later day placed before it.
+    const spot_position* skipped_after = nullptr;
 };
 
 // A plan sheet met in the walk: the cover page, a sheet read with a plan
@@ -62,15 +67,25 @@ struct plan_sheet_record {
     std::string name;
     bool cover = false;
     std::string profile;
+    std::string hint;  // without a profile: what sheet_plan_mappings holds that is near its name
 };
 
-// A station met in the plan: its disposition profile (empty without one), the
-// plan sheets it was read from, and its profile's output file.
+// A station met in the plan: its disposition profile (empty without one or
+// before it was looked up), the plan sheets it was read from, and its
+// profile's output file.
 struct station_record {
     std::string tv;
     std::string profile;
     std::vector<std::string> plan_sheets;
     std::string output_file;
+    bool looked_up = false;  // tv_disp_mappings was asked for its profile
+    std::string hint;        // without a profile: what tv_disp_mappings holds that is near its key
+};
+
+// Labels under a date that the reading of a plan sheet did not visit.
+struct unread_label_record {
+    std::string plan_sheet;
+    unread_label_cells cells;
 };
 
 // Something the run accepted that looks like a mistake: what it is, where
@@ -110,6 +125,7 @@ struct run_record {
     std::vector<std::string> warnings;
     std::vector<written_file> files_written;
     std::vector<attention_item> attention;
+    std::vector<unread_label_record> unread_labels;
     std::vector<std::string> problems;  // what would stop a run, in the order found
     run_outcome outcome = run_outcome::complete;
     std::string message;         // the refusal or the error that stopped the run
@@ -119,9 +135,10 @@ struct run_record {
 // The local date and time now, as the report shows when the run started.
 date_value local_time_now();
 
-// Notes a plan sheet of the walk.
+// Notes a plan sheet of the walk; `hint`, for a sheet without a profile,
+// what sheet_plan_mappings holds near its name.
 void record_plan_sheet(run_record& record, const std::string& name, bool cover,
-                       const std::string& profile);
+                       const std::string& profile, const std::string& hint = "");
 
 // Notes the spots a station got from the plan sheet noted last; a station
 // met before has its earlier spots marked replaced. The spots' walk_index
@@ -134,9 +151,15 @@ void record_station_spots(run_record& record, const std::string& tv,
 // record_station_spots for each station of one plan sheet, in its order.
 void record_spots_read(run_record& record, const station_positions& found);
 
-// Notes a station's disposition profile; without one (empty) its spots are
-// marked no_profile.
-void record_station_profile(run_record& record, const std::string& tv, const std::string& profile);
+// Notes the labels of a plan sheet that its reading did not visit.
+void record_unread_labels(run_record& record, const std::string& plan_sheet,
+                          const std::vector<unread_label_cells>& found);
+
+// Notes a station's disposition profile, as tv_disp_mappings gave it; without
+// one (empty) its spots are marked no_profile, and `hint` says what the
+// mapping holds near its key.
+void record_station_profile(run_record& record, const std::string& tv, const std::string& profile,
+                            const std::string& hint = "");
 
 // Notes that the profile's turn has come: its stations' spots go to `output_file`.
 void record_profile_output(run_record& record, const std::string& profile,
@@ -147,6 +170,11 @@ void record_profile_output(run_record& record, const std::string& profile,
 void record_spot_placed(run_record& record, const spot_position& spot,
                         const form_placement& placement);
 void record_spot_next_month(run_record& record, const spot_position& spot);
+// Skipped as next month's, though its date is not after the campaign month,
+// because `earlier`, of an earlier month and a later day, was placed before
+// it; `earlier` is a spot the record noted, and stays where it is.
+void record_spot_skipped(run_record& record, const spot_position& spot,
+                         const spot_position& earlier);
 // A spot without a cell stops a run: `message` is recorded as by record_stop.
 void record_spot_without_cell(run_record& record, const spot_position& spot,
                               const std::string& message);
@@ -165,7 +193,9 @@ void record_blank_copied(run_record& record, const std::string& name);
 
 // How the run ended: refused, or stopped by an error. The first message
 // stays the run's message; a check, which goes on, notes every one as a
-// problem (the same message twice in a row once).
+// problem (the same message twice in a row once). A run (not a check) that
+// stops leaves the form in work as the blank's copy: the spots placed in it
+// are marked lost and keep no placement.
 void record_refusal(run_record& record, const std::string& message);
 void record_stop(run_record& record, const std::string& message);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "report/run_summary.h"
+#include "report/verdict.h"
 
 namespace tvdispo {
 
@@ -45,7 +46,10 @@ std::vector<std::string> counts_of(const station_tally& tally) {
 // stops, whose stations' spots then stay not reached, which no column counts.
 std::string station_label(const run_record& record, const station_record& station) {
     if (station.profile.empty())
-        return station.tv + " (no profile)";
+        return station.tv + " (" +
+               (station.looked_up ? std::string("no profile")
+                                  : station_profile_text(record, station)) +
+               ")";
     if (record.outcome == run_outcome::refused)
         return station.tv;
     auto waiting = std::count_if(record.spots.begin(), record.spots.end(), [&](const auto& spot) {
@@ -72,17 +76,37 @@ std::string station_table(const run_record& record) {
 }
 
 // The listing ends with what a run would do, so that the last line answers
-// the question the check was asked.
-std::string verdict(const run_record& record) {
-    switch (record.outcome) {
-        case run_outcome::complete:
-            return "Check: a run would complete.\n";
+// the question the check was asked: whether it would complete, and with how
+// many of the planned spots booked. After a stop the check has gone on, so
+// its count is what it found, not what a run would book.
+std::string verdict_line(const booking_verdict& verdict) {
+    std::string planned = std::to_string(verdict.planned) +
+                          (verdict.planned == 1 ? " planned spot" : " planned spots");
+    switch (verdict.outcome) {
+        case run_outcome::complete: {
+            std::string text = verdict_text(verdict);
+            return "Check: a run would " + text + ".\n";
+        }
         case run_outcome::refused:
-            return "Check: a run would be refused.\n";
+            return "Check: a run would be refused: none of the " + planned + " booked.\n";
         case run_outcome::stopped:
             break;
     }
-    return "Check: a run would stop with an error.\n";
+    return "Check: a run would stop with an error; the check went on and found a cell for " +
+           std::to_string(verdict.booked) + " of the " + planned + ".\n";
+}
+
+// Why spots would not be booked, a cause per entry with its count.
+std::string losses_text(const booking_verdict& verdict) {
+    std::int64_t lost = 0;
+    for (const loss_line& loss : verdict.losses)
+        lost += loss.count;
+    std::string text = "Not booked: " + std::to_string(lost) + "\n";
+    for (const loss_line& loss : verdict.losses) {
+        text += "  " + loss.what + "\n";
+        text += "    fix: " + loss.fix + "\n";
+    }
+    return text;
 }
 
 }  // namespace
@@ -99,7 +123,8 @@ std::string check_listing(const run_record& record) {
         text += "    where: " + item.where + "\n";
         text += "    check: " + item.check + "\n";
     }
-    return text + verdict(record);
+    booking_verdict verdict = booking_verdict_of(record);
+    return text + losses_text(verdict) + verdict_line(verdict);
 }
 
 }  // namespace tvdispo

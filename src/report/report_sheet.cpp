@@ -149,6 +149,10 @@ std::uint32_t outcome_fill(spot_outcome outcome) {
             return 0xE4DFEC;  // lilac
         case spot_outcome::replaced:
             return 0xFCE4D6;  // peach
+        case spot_outcome::skipped:
+            return 0xF4B084;  // orange
+        case spot_outcome::lost:
+            return 0xF8CBAD;  // salmon
         case spot_outcome::not_reached:
             break;
     }

@@ -6,6 +6,7 @@
 
 #include "report/report_sheet.h"
 #include "report/run_summary.h"
+#include "report/verdict.h"
 
 namespace tvdispo::report {
 
@@ -42,19 +43,27 @@ int put_campaign(report_sheet& sheet, int row, const run_record& record) {
     return row + 1;
 }
 
+// The verdict's colour: green only when every planned spot is booked, amber
+// when a complete run lost some, red when it stopped or was refused.
+std::uint32_t verdict_fill(const booking_verdict& verdict) {
+    if (verdict_all_booked(verdict))
+        return outcome_fill(spot_outcome::exact);
+    if (verdict.outcome == run_outcome::complete)
+        return outcome_fill(spot_outcome::moved);
+    return outcome_fill(spot_outcome::no_cell);
+}
+
 // When and how the run went; the message and the log only when there are
 // any. Gives the row after them.
-int put_run(report_sheet& sheet, int row, const run_record& record) {
+int put_run(report_sheet& sheet, int row, const run_record& record,
+            const booking_verdict& verdict) {
     put_caption(sheet, row, "Run started");
     put_value(sheet, row++, 1, make_date(record.started));
     put_caption(sheet, row, "Mode");
     put_text(sheet, row++, 1,
              record.check ? "check (tvdispo --check): no form was written" : "run");
     put_caption(sheet, row, "Outcome");
-    std::uint32_t fill = record.outcome == run_outcome::complete
-                             ? outcome_fill(spot_outcome::exact)
-                             : outcome_fill(spot_outcome::no_cell);
-    put_text(sheet, row++, 1, run_outcome_text(record.outcome), fill, true);
+    put_text(sheet, row++, 1, verdict_text(verdict), verdict_fill(verdict), true);
     if (!record.message.empty()) {
         put_caption(sheet, row, "Message");
         put_text(sheet, row++, 1, record.message);
@@ -62,6 +71,20 @@ int put_run(report_sheet& sheet, int row, const run_record& record) {
     if (!record.log_file.empty()) {
         put_caption(sheet, row, "Run log");
         put_text(sheet, row++, 1, record.log_file);
+    }
+    return row;
+}
+
+// Why spots were not booked, one cause per row with its count and what to
+// fix; nothing when every planned spot was. Gives the row after.
+int put_losses(report_sheet& sheet, int row, const booking_verdict& verdict) {
+    if (verdict.losses.empty())
+        return row;
+    put_header(sheet, row++, {"Not booked", "Why", "What to fix"});
+    for (const loss_line& loss : verdict.losses) {
+        put_number(sheet, row, 0, static_cast<double>(loss.count));
+        put_text(sheet, row, 1, loss.what);
+        put_text(sheet, row++, 2, loss.fix);
     }
     return row;
 }
@@ -156,11 +179,8 @@ int put_stations(report_sheet& sheet, int row, const run_record& record) {
         const station_record& station = record.stations[index];
         put_text(sheet, row, 0, station.tv);
         put_text(sheet, row, 1, joined(station.plan_sheets));
-        if (station.profile.empty())
-            put_text(sheet, row, 2, "none: not in tv_disp_mappings",
-                     outcome_fill(spot_outcome::no_profile));
-        else
-            put_text(sheet, row, 2, station.profile);
+        put_text(sheet, row, 2, station_profile_text(record, station),
+                 station.profile.empty() ? outcome_fill(spot_outcome::no_profile) : 0);
         put_text(sheet, row, 3, station.output_file);
         put_counts(sheet, row++, tallies[index], false);
     }
@@ -191,9 +211,14 @@ int put_plan_sheets(report_sheet& sheet, int row, const run_record& record) {
 void write_summary_sheet(report_formats& formats, const run_record& record) {
     report_sheet sheet = add_report_sheet(formats, "Summary");
     sheet.alignments[1] = LXW_ALIGN_LEFT;  // the values beside the captions, dates included
-    put_text(sheet, 0, 0, record.check ? "Booking check" : "Booking report", 0, true);
+    booking_verdict verdict = booking_verdict_of(record);
+    put_text(sheet, 0, 0,
+             std::string(record.check ? "Booking check" : "Booking report") + ": " +
+                 verdict_text(verdict),
+             0, true);
     int row = put_campaign(sheet, 2, record);
-    row = put_run(sheet, row + 1, record);
+    row = put_run(sheet, row + 1, record, verdict);
+    row = put_losses(sheet, row + 1, verdict);
     row = put_list(sheet, row + 1, "Files written", written_file_texts(record), "none");
     row = put_stations(sheet, row + 1, record);
     row = put_plan_sheets(sheet, row + 1, record);

@@ -72,10 +72,23 @@ std::string spot_outcome_text(spot_outcome outcome) {
             return "station without profile";
         case spot_outcome::replaced:
             return "replaced by a later plan sheet";
+        case spot_outcome::skipped:
+            return "skipped: campaign-month date after an earlier-month date";
+        case spot_outcome::lost:
+            return "lost: the run stopped in this form";
         case spot_outcome::not_reached:
             break;
     }
     return "not reached";
+}
+
+std::string station_profile_text(const run_record& record, const station_record& station) {
+    if (!station.profile.empty())
+        return station.profile;
+    if (station.looked_up)
+        return "none: not in tv_disp_mappings";
+    return std::string("not looked up: the run ") +
+           (record.outcome == run_outcome::refused ? "was refused" : "stopped") + " first";
 }
 
 std::string run_outcome_text(run_outcome outcome) {

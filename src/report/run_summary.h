@@ -16,6 +16,11 @@ namespace tvdispo {
 // The word for an outcome in the report's Spots sheet ("exact", "next month").
 std::string spot_outcome_text(spot_outcome outcome);
 
+// How a station's profile reads where the report and the check name it: the
+// profile, or why there is none ("none: not in tv_disp_mappings", or "not
+// looked up: the run stopped first" when its turn never came).
+std::string station_profile_text(const run_record& record, const station_record& station);
+
 // The word for how the run ended ("complete", "refused", "stopped by an error").
 std::string run_outcome_text(run_outcome outcome);
 

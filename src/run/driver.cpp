@@ -25,6 +25,7 @@
 #include "plan/cover_page.h"
 #include "plan/ordered_map.h"
 #include "plan/spot_grid.h"
+#include "plan/unread_labels.h"
 #include "platform/folder_lock.h"
 #include "platform/temporary_files.h"
 #include "platform/utf8_path.h"
@@ -33,6 +34,8 @@
 #include "report/attention_plan.h"
 #include "report/booking_report.h"
 #include "report/check_listing.h"
+#include "report/mapping_hint.h"
+#include "report/verdict.h"
 #include "run/memory_shortage.h"
 #include "run/output_name.h"
 #include "run/report_file.h"
@@ -106,6 +109,17 @@ void merge_positions(run_context& run, station_positions found) {
     }
 }
 
+// The labels that the reading of a plan sheet does not visit, for the
+// record: looking for them must never stop a run, so a fault in the keys it
+// reads is left for the reading to tell (or to pass over, as it may).
+void note_unread_labels(const sheet& ws, run_context& run, bool mapped) {
+    try {
+        record_unread_labels(run.record, sheet_title(ws),
+                             plan_unread_labels(ws, run.g_conf, mapped));
+    } catch (const fatal_error&) {
+    }
+}
+
 // One sheet of the walk: the cover page (known by `cover_key`, the lower
 // case of cover_page_sheet) first, so that no mapping can make it a plan
 // sheet; then a mapped plan sheet; else a warning.
@@ -120,7 +134,11 @@ void read_plan_sheet(const sheet& ws, const std::string& cover_key, run_context&
     }
     std::optional<std::string> profile = config_mapping_entry(run.conf, "sheet_plan_mappings", key);
     if (!profile) {
-        record_plan_sheet(run.record, name, false, "");
+        record_plan_sheet(
+            run.record, name, false, "",
+            run.record_read ? mapping_hint(run.conf, "sheet_plan_mappings", key) : "");
+        if (run.record_read)
+            note_unread_labels(ws, run, false);
         log_warning("There is no plan configuration for sheet " + name);
         return;
     }
@@ -135,6 +153,7 @@ void read_plan_sheet(const sheet& ws, const std::string& cover_key, run_context&
                 run.record.attention.push_back(std::move(item));
         } catch (const fatal_error&) {
         }
+        note_unread_labels(ws, run, true);
     }
     merge_positions(run, extract_target_positions(ws, g_conf, p_conf, run.record.spots.size()));
 }
@@ -220,7 +239,9 @@ void group_by_disposition(run_context& run, const output_plan& plan) {
         if (station.fault)
             throw *station.fault;
         const std::optional<std::string>& disp = station.disp;
-        record_station_profile(run.record, tv, disp.value_or(""));
+        record_station_profile(
+            run.record, tv, disp.value_or(""),
+            disp || !run.record_read ? "" : mapping_hint(run.conf, "tv_disp_mappings", tv));
         if (!disp) {
             log_warning("TV " + tv + " is not supported.");
             run.set_aside.push_back(std::move(positions));
@@ -548,6 +569,10 @@ int run_driver(const run_options& options) {
     }
     log_listen_to_warnings({});
     finish_record(run);
+    // A check tells apart a run that would complete with every planned spot
+    // booked (0) from one that would complete but lose spots (3).
+    if (options.check && status == 0 && !verdict_all_booked(booking_verdict_of(record)))
+        return 3;
     return status;
 }
 

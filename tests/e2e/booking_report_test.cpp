@@ -111,6 +111,20 @@ std::vector<std::string> summary_list(const std::string& report, const std::stri
     return entries;
 }
 
+// The first column of the Calendar's rows under the title of `station`'s
+// block, past its day header, down to the block's end, joined by " | ".
+std::string calendar_block(const std::string& report, const std::string& station) {
+    workbook book = open_workbook_cached(report);
+    sheet ws = sheet_by_name(book, "Calendar");
+    int row = 1;
+    while (row < 500 && !cell_text(cell_value(cell_at(ws, row, 1))).starts_with(station + " ("))
+        ++row;
+    std::string shows;
+    for (row += 3; row < 500 && !is_empty(cell_value(cell_at(ws, row, 1))); ++row)
+        shows += (shows.empty() ? "" : " | ") + cell_text(cell_value(cell_at(ws, row, 1)));
+    return shows;
+}
+
 std::string attention_text(const std::string& report) {
     std::string text;
     for (const std::vector<std::string>& row : sheet_rows(report, "Attention", 3))
@@ -189,7 +203,7 @@ TEST(BookingReportRun, SpotsSheetAgreesWithTheFormsRowForRow) {
     EXPECT_EQ(changed_cells(folder.file("blank_beta.xlsx"), folder.file(beta)), reported[beta]);
     EXPECT_THAT(attention_text(report),
                 HasSubstr("planned late at 20:30, booked in film at 21:00"));
-    EXPECT_EQ(summary_value(report, "Outcome"), "complete");
+    EXPECT_EQ(summary_value(report, "Outcome"), "complete: 4 of 4 planned spots booked");
 }
 
 TEST(BookingReportRun, ErrorInTheSecondProfileLeavesAReportOfWhatWasDone) {
@@ -211,13 +225,23 @@ TEST(BookingReportRun, ErrorInTheSecondProfileLeavesAReportOfWhatWasDone) {
     EXPECT_THAT(result.standard_error, HasSubstr("There is no appropriate cell to write spot A"));
     EXPECT_THAT(result.standard_output, HasSubstr("Booking report: report.xlsx\n"));
     std::string report = folder.file("report.xlsx");
-    EXPECT_EQ(summary_value(report, "Outcome"), "stopped by an error");
+    EXPECT_EQ(summary_value(report, "Outcome"),
+              "stopped by an error: 1 of 4 planned spots booked; 3 not booked");
     EXPECT_THAT(summary_value(report, "Message"), HasSubstr("There is no appropriate cell"));
+    // tv two's first spot found a cell in the form that the stop left
+    // unfilled: it is lost, with no form cell, and the Calendar does not draw it.
     std::vector<std::string> outcomes;
-    for (const std::vector<std::string>& row : spot_rows(report))
+    for (const std::vector<std::string>& row : spot_rows(report)) {
         outcomes.push_back(row[0] + " " + row[11]);
-    EXPECT_EQ(outcomes, (std::vector<std::string>{"tv one exact", "tv two exact",
-                                                  "tv two not reached", "tv two no cell"}));
+        if (row[0] == "tv two") {
+            EXPECT_EQ(row[14], "None") << row[11] << " has a form cell";
+        }
+    }
+    EXPECT_EQ(outcomes,
+              (std::vector<std::string>{"tv one exact", "tv two lost: the run stopped in this form",
+                                        "tv two not reached", "tv two no cell"}));
+    EXPECT_EQ(calendar_block(report, "tv two"), "no spot booked")
+        << "the Calendar draws only what a form holds";
     // The stopped profile's output holds the blank's copy, and the report says so.
     EXPECT_THAT(
         summary_list(report, "Files written"),
@@ -255,7 +279,8 @@ TEST(BookingReportRun, CheckWritesNothingAndReportsEverySpotWithoutACell) {
         EXPECT_THAT(out, HasSubstr(std::string("There is no appropriate cell to write ") + label));
     EXPECT_THAT(out, HasSubstr("Problems: 3\n"));
     EXPECT_THAT(out, HasSubstr("\ntv one   4      1      0        0      0           3\n"));
-    EXPECT_THAT(out, HasSubstr("Check: a run would stop with an error.\n"));
+    EXPECT_THAT(out, HasSubstr("Check: a run would stop with an error; the check went on and "
+                               "found a cell for 1 of the 4 planned spots.\n"));
     EXPECT_THAT(out, HasSubstr("Filling disposition for tv tv one.\n"));
     EXPECT_THAT(out, Not(HasSubstr("Booking report")));
 
@@ -284,7 +309,8 @@ TEST(BookingReportRun, CheckOfASoundCampaignExitsZero) {
     std::map<std::string, std::string> before = folder_contents(folder.path());
     program_result result = run_tvdispo(folder.path(), {"--check"});
     EXPECT_EQ(result.exit_status, 0) << result.standard_output << result.standard_error;
-    EXPECT_THAT(result.standard_output, HasSubstr("Check: a run would complete.\n"));
+    EXPECT_THAT(result.standard_output,
+                ::testing::EndsWith("Check: a run would complete: 1 of 1 planned spot booked.\n"));
     EXPECT_THAT(result.standard_output, HasSubstr("Attention: 0\n"));
     EXPECT_EQ(folder_contents(folder.path()), before);
 }
@@ -360,7 +386,8 @@ TEST(BookingReportRun, ARefusedRunStillWritesItsReport) {
                 HasSubstr("Error: Start and end date of campaign must belong to the same month.\n"
                           "Booking report: report.xlsx\n"));
     std::string report = folder.file("report.xlsx");
-    EXPECT_EQ(summary_value(report, "Outcome"), "refused");
+    EXPECT_EQ(summary_value(report, "Outcome"),
+              "refused: 0 of 1 planned spot booked; 1 not booked");
     EXPECT_THAT(summary_value(report, "Message"), HasSubstr("same month"));
     EXPECT_EQ(spot_rows(report).at(0)[11], "not reached");
     EXPECT_FALSE(fs::exists(folder.file(alpha)));

@@ -266,7 +266,7 @@ TEST(BookingReport, EmptyRecordStillWrites) {
     sheet summary = sheet_by_name(report, "Summary");
     bool refused = false;
     for (int row = 1; row < 20; ++row)
-        refused = refused || text_at(summary, row, 2) == "refused";
+        refused = refused || text_at(summary, row, 2) == "refused: 0 of 0 planned spots booked";
     EXPECT_TRUE(refused);
 }
 

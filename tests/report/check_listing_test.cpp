@@ -64,7 +64,9 @@ TEST(CheckListing, CountsLineUpUnderTheirTitlesWhateverTheStationNames) {
     for (const std::string& line : lines)
         EXPECT_EQ(counts_column(line), counts) << line;
     EXPECT_THAT(listing, HasSubstr("Problems: 1\n  The campaign month is missing.\n"));
-    EXPECT_THAT(listing, testing::EndsWith("Check: a run would be refused.\n"));
+    EXPECT_THAT(
+        listing,
+        testing::EndsWith("Check: a run would be refused: none of the 3 planned spots booked.\n"));
 }
 
 // A check goes on past a profile that stops; its station's spots, in no

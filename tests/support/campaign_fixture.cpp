@@ -78,8 +78,12 @@ void write_plan_sheet(const campaign_fixture& campaign, const fixture_plan_sheet
     book.text(ws, 1, 3, "Time");
     int days = month_length(campaign.start.year, campaign.start.month);
     for (int day = 1; day <= days; ++day) {
-        book.date(ws, 2, plan_first_day_column + day - 1, campaign.start.year, campaign.start.month,
-                  day);
+        fixture_date date{campaign.start.year, campaign.start.month, day};
+        for (const auto& [typed_day, typed] : campaign.typed_dates) {
+            if (typed_day == day)
+                date = typed;
+        }
+        book.date(ws, 2, plan_first_day_column + day - 1, date.year, date.month, date.day);
     }
     std::vector<std::vector<std::string>> rows;  // station, show, time
     for (const fixture_spot& spot : sheet.spots) {

@@ -72,6 +72,9 @@ struct campaign_fixture {
     std::vector<std::pair<std::string, std::string>> spots_info = {{"Spot one", "20"}};
     std::vector<std::string> spot_labels = {"A", "B", "C"};
     std::vector<fixture_plan_sheet> plan_sheets;
+    // Days whose date header on every plan sheet holds another date (a slip
+    // such as 20 January typed above 6 February): day -> the date written.
+    std::vector<std::pair<int, fixture_date>> typed_dates;
     std::vector<std::string> other_sheets;  // sheets after the plan sheets, holding a note
     std::vector<std::pair<std::string, std::string>> sheet_plan_mappings = {
         {"plan", "plan_profile"}};

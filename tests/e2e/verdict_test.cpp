@@ -1,0 +1,146 @@
+// The verdict of tvdispo --check and of the report's Summary, from the real
+// binary: each ordinary mistake that loses planned spots is counted under its
+// cause with what to fix, and the exit status tells a check that would
+// complete with every spot booked (0) from one that would lose some (3) or
+// stop (1).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cells/workbook.h"
+#include "support/campaign_fixture.h"
+#include "support/e2e_run.h"
+#include "support/temp_folder.h"
+
+namespace tvdispo::testing {
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+
+// Two stations of two profiles on one plan sheet: TV One on the 1st, 5th and
+// 6th (columns E, I, J of row 3), TV Two on the 10th (column N of row 4).
+campaign_fixture two_station_campaign() {
+    campaign_fixture campaign = default_campaign();
+    campaign.general_extra_json = "\"file_report\": \"report.xlsx\"";
+    campaign.plan_sheets = {{"Plan",
+                             {{"TV One", "News", "20:00-20:30", 1, "A"},
+                              {"TV One", "News", "20:00-20:30", 5, "A"},
+                              {"TV One", "News", "20:00-20:30", 6, "B"},
+                              {"TV Two", "Sport", "18:00-18:30", 10, "A"}}}};
+    campaign.profiles = {make_profile("alpha_disp", {"TV One"}, "blank_alpha.xlsx"),
+                         make_profile("beta_disp", {"TV Two"}, "blank_beta.xlsx")};
+    return campaign;
+}
+
+// The Summary's value beside the caption `caption`.
+std::string summary_value(const std::string& report, const std::string& caption) {
+    workbook book = open_workbook_cached(report);
+    sheet ws = sheet_by_name(book, "Summary");
+    for (int row = 1; row < 100; ++row) {
+        if (cell_text(cell_value(cell_at(ws, row, 1))) == caption)
+            return cell_text(cell_value(cell_at(ws, row, 2)));
+    }
+    return "(no " + caption + ")";
+}
+
+struct loss_case {
+    std::string mistake;
+    std::function<void(campaign_fixture&)> make;        // the mistake in the campaign
+    std::function<std::string(std::string)> configure;  // or in config.json's text
+    int exit_status;
+    std::string verdict;  // the check's last line after "Check: a run would "
+    std::string cause;    // in the listing under "Not booked"
+    std::string fix;
+};
+
+std::string same(std::string text) {
+    return text;
+}
+
+// `text` with `from` (which must be there) replaced by `to`.
+std::function<std::string(std::string)> replacing(const std::string& from, const std::string& to) {
+    return [from, to](std::string text) {
+        std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+}
+
+void unchanged(campaign_fixture&) {}
+
+TEST(Verdict, EachCauseOfLossIsCountedWithWhatToFix) {
+    const std::vector<loss_case> cases = {
+        {"none", unchanged, same, 0, "complete: 4 of 4 planned spots booked.", "Not booked: 0", ""},
+        {"plan sheet renamed", [](campaign_fixture& c) { c.plan_sheets[0].name = "Plann"; }, same,
+         3, "complete: 0 of 4 planned spots booked; 4 not booked.",
+         "4 labels under a date on plan sheet Plann (cell E3 and more), which "
+         "sheet_plan_mappings does not name: not read",
+         "fix: did you mean \"plan\"?"},
+        {"station key in another case", unchanged,
+         replacing("\"tv two\": \"beta_disp\"", "\"TV Two\": \"beta_disp\""), 3,
+         "complete: 3 of 4 planned spots booked; 1 not booked.",
+         "1 spot of station tv two, which tv_disp_mappings does not name",
+         "fix: its key \"TV Two\" differs in letter case or blanks alone: write \"tv two\""},
+        {"station missing from tv_disp_mappings", unchanged,
+         replacing("\"tv two\": \"beta_disp\"", "\"tv three\": \"beta_disp\""), 3,
+         "complete: 3 of 4 planned spots booked; 1 not booked.",
+         "1 spot of station tv two, which tv_disp_mappings does not name",
+         "add \"tv two\" to tv_disp_mappings with its disposition profile"},
+        {"col_min one too large", unchanged, replacing("\"col_min\": 5", "\"col_min\": 6"), 3,
+         "complete: 3 of 4 planned spots booked; 1 not booked.",
+         "1 label under a date left of the scan area (plan sheet Plan, cell E3): not read",
+         "fix: lower general.col_min"},
+        {"col_max too small", unchanged, replacing("\"col_max\": 36", "\"col_max\": 14"), 3,
+         "complete: 3 of 4 planned spots booked; 1 not booked.",
+         "1 label under a date right of the scan area (plan sheet Plan, cell N4): not read",
+         "fix: raise general.col_max"},
+        {"row_max too small", unchanged, replacing("\"row_max\": 100", "\"row_max\": 4"), 3,
+         "complete: 3 of 4 planned spots booked; 1 not booked.",
+         "1 label under a date below the scan area (plan sheet Plan, cell N4): not read",
+         "fix: raise general.row_max"},
+        {"date header of an earlier month",
+         [](campaign_fixture& c) {
+             c.typed_dates = {{6, {2024, 1, 20}}};
+         },
+         same, 3, "complete: 2 of 4 planned spots booked; 2 not booked.",
+         "2 spots of the campaign month skipped as next month's, after the date 2024-01-20 "
+         "00:00:00 of an earlier month above plan sheet Plan, cell J3",
+         "fix: correct that date"},
+        {"programme rows start below the form's only row", unchanged,
+         replacing("\"blank_beta.xlsx\", \"row_disp_area_start\": 3",
+                   "\"blank_beta.xlsx\", \"row_disp_area_start\": 4"),
+         1, "stop with an error; the check went on and found a cell for 3 of the 4 planned spots.",
+         "1 spot for which the form has no free cell", "fix: add programme rows to the blank"},
+        {"blank missing", [](campaign_fixture& c) { c.profiles[1].write_blank = false; }, same, 1,
+         "stop with an error; the check went on and found a cell for 3 of the 4 planned spots.",
+         "1 spot not reached: the run stopped before their turn", "fix: fix what the message says"},
+    };
+    for (const loss_case& each : cases) {
+        SCOPED_TRACE(each.mistake);
+        temp_folder folder;
+        campaign_fixture campaign = two_station_campaign();
+        each.make(campaign);
+        write_campaign(campaign, folder.path());
+        write_file(folder.file("config.json"), each.configure(campaign_config_json(campaign)));
+
+        program_result result = run_tvdispo(folder.path(), {"--check"});
+        EXPECT_EQ(result.exit_status, each.exit_status) << result.standard_error;
+        const std::string& out = result.standard_output;
+        EXPECT_THAT(out, EndsWith("Check: a run would " + each.verdict +
+                                  "\nBooking report: report.xlsx\n"));
+        std::string losses = out.substr(out.find("Not booked: "));
+        EXPECT_THAT(losses, HasSubstr(each.cause));
+        EXPECT_THAT(losses, HasSubstr(each.fix));
+        if (each.exit_status != 1) {
+            std::string verdict = each.verdict.substr(0, each.verdict.size() - 1);
+            EXPECT_EQ(summary_value(folder.file("report.xlsx"), "Outcome"), verdict);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tvdispo::testing
