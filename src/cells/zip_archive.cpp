@@ -1,6 +1,5 @@
 #include "cells/zip_archive.h"
 
-#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -12,13 +11,12 @@
 #include <unordered_map>
 
 #include "cells/ascii_text.h"
-#include "cells/file_writing.h"
 #include "cells/workbook.h"
+#include "cells/workbook_format.h"
 #include "errors/fatal_error.h"
-#include "platform/file_durability.h"
 #include "platform/file_facts.h"
-#include "platform/file_open.h"
-#include "platform/temporary_files.h"
+#include "platform/file_reading.h"
+#include "platform/file_replacing.h"
 #include "platform/utf8_path.h"
 
 namespace tvdispo::detail {
@@ -86,60 +84,40 @@ std::string normalised_name(std::string_view name) {
     return key;
 }
 
-// Closes a descriptor when it goes out of scope.
-struct descriptor {
-    int number = -1;
-    ~descriptor() {
-        if (number >= 0)
-            ::close(number);
-    }
-};
-
 // The whole content of the regular file at `path`, refusing folders, devices
 // and files past the size limit.
 std::string read_whole_file(const std::string& path) {
-    descriptor file{file_open_reading(path)};
-    if (file.number < 0) {
-        if (errno == ENOENT)
-            throw fatal_error(open_failure(path, "no such file"));
-        throw fatal_error(open_failure(path, system_error_text()));
+    file_reading reading = file_read_whole(path, largest_workbook_file);
+    switch (reading.fault) {
+        case file_read_fault::none:
+            return std::move(reading.bytes);
+        case file_read_fault::cannot_open:
+            if (reading.error == ENOENT)
+                throw fatal_error(open_failure(path, "no such file"));
+            break;
+        case file_read_fault::folder:
+            throw fatal_error(open_failure(path, "it is a folder, not a file"));
+        case file_read_fault::not_regular:
+            throw fatal_error(open_failure(path, "it is not a regular file"));
+        case file_read_fault::too_large:
+            throw fatal_error(
+                open_failure(path, "it is larger than 2 GiB, too large for a workbook"));
+        case file_read_fault::cannot_stat:
+        case file_read_fault::cannot_read:
+            break;
     }
-    file_facts facts;
-    if (!file_facts_of(file.number, facts))
-        throw fatal_error(open_failure(path, system_error_text()));
-    if (facts.kind == file_kind::folder)
-        throw fatal_error(open_failure(path, "it is a folder, not a file"));
-    if (facts.kind != file_kind::regular)
-        throw fatal_error(open_failure(path, "it is not a regular file"));
-    if (facts.size > largest_workbook_file) {
-        throw fatal_error(open_failure(path, "it is larger than 2 GiB, too large for a workbook"));
-    }
-    std::string bytes(static_cast<std::size_t>(facts.size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t count = ::read(file.number, bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            throw fatal_error(open_failure(path, system_error_text()));
-        if (count == 0)
-            break;  // shrank while read: keep what is there
-        done += static_cast<std::size_t>(count);
-    }
-    bytes.resize(done);
-    return bytes;
+    throw fatal_error(open_failure(path, std::strerror(reading.error)));
 }
 
 // Spreadsheet programs keep legacy .xls workbooks, and workbooks saved with
-// a password, in a compound file, which starts with these bytes; the name of
-// the stream that holds an encrypted workbook is stored in UTF-16.
-const std::string compound_file_signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+// a password, in a compound file (workbook_format.h); the name of the stream
+// that holds an encrypted workbook is stored in UTF-16.
 const std::string encrypted_stream_name("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
 
 // Why `bytes`, which are no zip archive, are no workbook: a file that a
 // spreadsheet program can open is told as what it is, with what to do.
 std::string not_zip_meaning(const std::string& bytes) {
-    if (bytes.compare(0, compound_file_signature.size(), compound_file_signature) != 0)
+    if (workbook_format_of_bytes(bytes) != workbook_format::legacy_workbook)
         return "it is not a zip archive, so not an Office Open XML workbook";
     if (bytes.find(encrypted_stream_name) != std::string::npos)
         return "it is protected by a password: save a copy without the password as an Excel "
@@ -536,35 +514,21 @@ void check_target(const std::string& target_path, const std::string& folder) {
     }
 }
 
-// Writes `bytes` to a temporary file beside the target, flushes it to disk
-// and renames it over the target; on any failure the temporary file goes and
-// the target stays as it was. The saved file gets the permissions of the file
-// it replaces, else those of a new file (0644 less the umask).
+// Puts `bytes` in place of the target as one step (file_replacing.h): the
+// saved file gets the permissions of the file it replaces, else those of a
+// new file.
 void write_file_replacing(const std::string& target_path, const std::string& bytes) {
-    std::filesystem::path target = utf8_path(target_path);
-    std::string folder = utf8_text(target.parent_path());
+    std::string folder = utf8_text(utf8_path(target_path).parent_path());
     if (folder.empty())
         folder.push_back('.');  // not = ".", of which GCC 12 wrongly warns (-Wrestrict)
     check_target(target_path, folder);
-    std::string temporary_name = ".";
-    temporary_name += utf8_text(target.filename());
-    temporary_name += ".saving-XXXXXX";
-    std::string temporary = utf8_text(utf8_path(folder) / utf8_path(temporary_name));
-    descriptor file{temporary_file_create(temporary)};
-    if (file.number < 0) {
+    file_replace_fault fault = file_replace(target_path, bytes);
+    if (fault == file_replace_fault::cannot_create) {
         throw fatal_error(save_failure(
             target_path, "cannot create a file in its folder (" + system_error_text() + ")"));
     }
-    bool written = file_take_permissions(file.number, target_path, 0644) &&
-                   file_write_all(file.number, bytes) && file_flush(file.number);
-    int closed = ::close(file.number);
-    file.number = -1;
-    if (!written || closed != 0 || !temporary_file_place(temporary, target_path)) {
-        std::string reason = system_error_text();
-        temporary_remove(temporary, false);
-        throw fatal_error(save_failure(target_path, reason));
-    }
-    folder_flush(folder);
+    if (fault != file_replace_fault::none)
+        throw fatal_error(save_failure(target_path, system_error_text()));
 }
 
 }  // namespace

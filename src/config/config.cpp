@@ -1,7 +1,5 @@
 #include "config/config.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -14,7 +12,7 @@
 #include "cells/unicode_text.h"
 #include "config/member_lines.h"
 #include "errors/fatal_error.h"
-#include "platform/file_open.h"
+#include "platform/file_reading.h"
 
 namespace tvdispo {
 
@@ -358,30 +356,20 @@ config parsed_config(std::string_view text, const std::string& file_name) {
 // Opened without blocking and checked to be a regular file, so that a FIFO or
 // a device under that name cannot stall or flood the run.
 std::string file_content(const std::string& path) {
-    int descriptor = file_open_reading(path);
-    if (descriptor < 0)
-        fail_to_read(path, errno);
-    if (!file_is_regular(descriptor)) {
-        ::close(descriptor);
-        fail(path, "not a regular file");
-    }
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            int error = errno;
-            ::close(descriptor);
-            fail_to_read(path, error);
-        }
-        if (count == 0)
+    file_reading reading = file_read_whole(path);
+    switch (reading.fault) {
+        case file_read_fault::none:
+            return std::move(reading.bytes);
+        case file_read_fault::cannot_stat:
+        case file_read_fault::folder:
+        case file_read_fault::not_regular:
+        case file_read_fault::too_large:
             break;
-        content.append(buffer, static_cast<std::size_t>(count));
+        case file_read_fault::cannot_open:
+        case file_read_fault::cannot_read:
+            fail_to_read(path, reading.error);
     }
-    ::close(descriptor);
-    return content;
+    fail(path, "not a regular file");
 }
 
 // --- Lookups -----------------------------------------------------------------

@@ -1,11 +1,10 @@
 #include "conversion/blank_batch.h"
 
-#include <fstream>
 #include <optional>
 #include <string_view>
 #include <utility>
 
-#include "conversion/legacy_conversion.h"
+#include "cells/workbook_format.h"
 #include "errors/fatal_error.h"
 #include "files/blank_copy.h"
 #include "platform/file_facts.h"
@@ -30,7 +29,7 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> identity_of(const std::st
 std::optional<std::string> legacy_bytes(const std::string& source) {
     try {
         std::string bytes = read_input_file(source, "blank disposition");
-        if (blank_format_of_bytes(bytes) == blank_format::legacy_workbook)
+        if (workbook_format_of_bytes(bytes) == workbook_format::legacy_workbook)
             return bytes;
     } catch (const fatal_error&) {
     }
@@ -66,18 +65,6 @@ void copy_blanks(const std::vector<std::string>& sources, blank_batch& batch) {
     }
 }
 
-// True for a regular file whose first bytes are a zip's.
-bool starts_as_zip(const std::filesystem::path& path) {
-    std::error_code fault;
-    if (!std::filesystem::is_regular_file(path, fault))
-        return false;
-    std::ifstream file(path, std::ios::binary);
-    char bytes[4] = {};
-    file.read(bytes, sizeof bytes);
-    return blank_format_of_bytes(std::string_view(
-               bytes, static_cast<std::size_t>(file.gcount()))) == blank_format::zipped_workbook;
-}
-
 // Converts the copies by one call. A call that overran its time limit was
 // killed, perhaps halfway through a file: none of its files is taken
 // (converter_convert gives none). Of a call that ended, each file that came
@@ -95,7 +82,8 @@ void convert_copies(blank_batch& batch, const conversion_settings& settings) {
         {*program, *batch.folder, inputs, "xlsx", out, batch.blanks[0].said, settings});
     for (std::size_t index = 0; index < batch.blanks.size(); ++index) {
         const std::filesystem::path& converted = result.files[index].output;
-        if (!converted.empty() && starts_as_zip(converted))
+        if (!converted.empty() &&
+            workbook_format_of_file(utf8_text(converted)) == workbook_format::zipped_workbook)
             batch.blanks[index].converted = converted;
     }
 }

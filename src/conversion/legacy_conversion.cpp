@@ -1,7 +1,5 @@
 #include "conversion/legacy_conversion.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -13,33 +11,12 @@
 #include "conversion/converter.h"
 #include "errors/fatal_error.h"
 #include "files/blank_copy.h"
-#include "platform/file_open.h"
+#include "platform/file_reading.h"
 #include "platform/utf8_path.h"
 
 namespace tvdispo {
 
 namespace {
-
-constexpr std::string_view ole2_signature{"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8};
-constexpr std::string_view zip_signature{"PK\x03\x04", 4};
-
-// Up to the first 8 bytes of the regular file `path`. The open never blocks
-// on a FIFO, which is then refused as not a regular file.
-std::string first_bytes(const std::string& path) {
-    int fd = file_open_reading(path);
-    if (fd < 0) {
-        throw fatal_error("The blank disposition \"" + path +
-                          "\" cannot be read: " + std::strerror(errno));
-    }
-    char bytes[8];
-    ssize_t count = -1;
-    if (file_is_regular(fd))
-        count = read(fd, bytes, sizeof bytes);
-    close(fd);
-    if (count < 0)
-        throw fatal_error("The blank disposition \"" + path + "\" is not a regular file");
-    return std::string(bytes, static_cast<std::size_t>(count));
-}
 
 // The converter's path on PATH; a fatal error naming the blank when there is none.
 std::string locate_converter(const conversion_settings& settings, const std::string& source) {
@@ -70,7 +47,7 @@ std::string converted_bytes(const std::filesystem::path& converted, const std::s
     std::string bytes;
     if (written && !fault)
         bytes = read_input_file(utf8_text(converted), "converted blank disposition");
-    if (!bytes.starts_with(zip_signature)) {
+    if (workbook_format_of_bytes(bytes) != workbook_format::zipped_workbook) {
         throw fatal_error("LibreOffice could not convert the blank disposition \"" + source +
                           "\" to .xlsx." + converter_said(end, said) +
                           " Check that the blank opens in LibreOffice Calc, or save it as .xlsx "
@@ -118,16 +95,18 @@ workbook checked_workbook(const std::string& source, const std::string& target, 
 
 }  // namespace
 
-std::optional<blank_format> blank_format_of_bytes(std::string_view bytes) {
-    if (bytes.substr(0, ole2_signature.size()) == ole2_signature)
-        return blank_format::legacy_workbook;
-    if (bytes.starts_with(zip_signature))
-        return blank_format::zipped_workbook;
-    return std::nullopt;
-}
-
-blank_format blank_format_of(const std::string& path) {
-    std::optional<blank_format> format = blank_format_of_bytes(first_bytes(path));
+// Only the first bytes are read. The open never blocks on a FIFO, which is
+// then refused as not a regular file.
+workbook_format blank_format_of(const std::string& path) {
+    file_reading start = file_read_whole(path, file_read_no_limit, 8);
+    if (start.fault == file_read_fault::cannot_open ||
+        start.fault == file_read_fault::cannot_read) {
+        throw fatal_error("The blank disposition \"" + path +
+                          "\" cannot be read: " + std::strerror(start.error));
+    }
+    if (start.fault != file_read_fault::none)
+        throw fatal_error("The blank disposition \"" + path + "\" is not a regular file");
+    std::optional<workbook_format> format = workbook_format_of_bytes(start.bytes);
     if (!format)
         refuse_format(path);
     return *format;
@@ -136,10 +115,10 @@ blank_format blank_format_of(const std::string& path) {
 workbook convert_blank(const std::string& source, const std::string& blank_bytes,
                        const std::string& target, const conversion_settings& settings,
                        const batch_blank* converted) {
-    std::optional<blank_format> format = blank_format_of_bytes(blank_bytes);
+    std::optional<workbook_format> format = workbook_format_of_bytes(blank_bytes);
     if (!format)
         refuse_format(source);
-    if (*format == blank_format::zipped_workbook) {
+    if (*format == workbook_format::zipped_workbook) {
         write_as_new_file(target, blank_bytes);
         return open_workbook_for_editing_from(target, blank_bytes);
     }

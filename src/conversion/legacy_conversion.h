@@ -4,24 +4,18 @@
 // under another name (".XLSX", no extension) is already in the modern format
 // and is copied unchanged, so its styles and their indices stay as they are.
 
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "cells/workbook.h"
+#include "cells/workbook_format.h"
 #include "conversion/converter.h"
 
 namespace tvdispo {
 
-enum class blank_format { legacy_workbook, zipped_workbook };
-
-// What the first bytes of `path` say: the OLE2 compound file signature
-// (D0 CF 11 E0 A1 B1 1A E1) of a legacy workbook, or a zip. Fatal error naming
-// the file when it is neither, cannot be read or is not a regular file.
-blank_format blank_format_of(const std::string& path);
-
-// The format that the bytes `bytes` of a file start as; nullopt for neither.
-std::optional<blank_format> blank_format_of_bytes(std::string_view bytes);
+// What the first bytes of the blank `path` say (workbook_format.h). Fatal
+// error naming the file when they are neither format's, or it cannot be read
+// or is not a regular file.
+workbook_format blank_format_of(const std::string& path);
 
 struct batch_blank;  // blank_batch.h
 
@@ -34,7 +28,7 @@ struct batch_blank;  // blank_batch.h
 // the converter wrote is checked in that folder first: it must open as a
 // workbook whose every sheet reads within the size and zip-bomb rules of any
 // input; otherwise nothing reaches `target`. Fatal error when the format is
-// not one of blank_format_of's, LibreOffice is not on PATH, does not finish
+// neither of workbook_format's, LibreOffice is not on PATH, does not finish
 // within the time limit, or writes no sound workbook. When `converted`, the
 // blank's entry in the run's batch, holds what the converter made of it, that
 // is taken (and checked the same way) instead of a converter start of its

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "cells/value.h"
-#include "conversion/legacy_conversion.h"
+#include "cells/workbook_format.h"
 #include "errors/fatal_error.h"
 #include "files/blank_copy.h"
 #include "platform/utf8_path.h"
@@ -119,8 +119,7 @@ std::string not_saved(const legacy_form& form, const std::string& reason) {
 
 // Whether the file starts with the legacy signature.
 bool starts_as_legacy(const fs::path& path) {
-    std::string bytes = read_input_file(utf8_text(path), "legacy copy");
-    return blank_format_of_bytes(bytes) == blank_format::legacy_workbook;
+    return workbook_format_of_file(utf8_text(path)) == workbook_format::legacy_workbook;
 }
 
 }  // namespace

@@ -13,11 +13,10 @@ namespace tvdispo {
 // not a regular file, or larger than a workbook file may be.
 std::string read_input_file(const std::string& source, const std::string& role);
 
-// Writes `bytes` to `target` as a new file: a temporary file in target's
-// folder (removed should the run be stopped), renamed over `target` once
-// complete. So it never writes through a symlink or into a folder standing
-// at `target`, and a failure leaves `target` as it was. Fatal error naming
-// `target` when it cannot be written.
+// Writes `bytes` to `target` as a new file put in place as one step
+// (file_replace, platform/file_replacing.h): so it never writes through a
+// symlink or into a folder standing at `target`, and a failure leaves
+// `target` as it was. Fatal error naming `target` when it cannot be written.
 void write_as_new_file(const std::string& target, std::string_view bytes);
 
 // Fatal error naming `output_path` when it is the same file (device and

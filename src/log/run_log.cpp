@@ -1,14 +1,11 @@
 #include "log/run_log.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 #include <string_view>
 
-#include "cells/file_writing.h"
 #include "errors/fatal_error.h"
 #include "platform/file_open.h"
 #include "platform/local_clock.h"
@@ -44,7 +41,7 @@ void append_line(const std::string& line) {
         fail_to_write(errno);
     bool written = file_write_all(file, text);
     int error = errno;
-    if (::close(file) != 0 && written) {
+    if (!file_close(file) && written) {
         written = false;
         error = errno;
     }

@@ -1,8 +1,10 @@
 #pragma once
 // Opening files by their UTF-8 paths as plain descriptors that helper
-// programs do not inherit.
+// programs do not inherit, and reading, writing and closing them.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tvdispo {
 
@@ -18,5 +20,21 @@ int file_open_appending(const std::string& path);
 // Whether the open descriptor `file` is a regular file (not a folder, FIFO or
 // device); false when that cannot be told.
 bool file_is_regular(int file);
+
+// Reads from the open descriptor `file` onto the end of `bytes` until the
+// file ends or `bytes` holds `most` bytes, going on after short reads and
+// interruptions. False on a failure, with errno telling why; what was read
+// before it stays in `bytes`.
+bool file_read_up_to(int file, std::string& bytes, std::size_t most);
+
+// Writes every byte of `bytes` to the open descriptor `file`, going on after
+// short writes and interruptions. False on the first failure, with errno
+// telling why (a write that takes nothing counts as a failure); what was
+// written before it stays written.
+bool file_write_all(int file, std::string_view bytes);
+
+// Closes the descriptor. False with errno telling why: some file systems
+// tell a failed write only here.
+bool file_close(int file);
 
 }  // namespace tvdispo

@@ -90,7 +90,7 @@ TEST(LegacyConversion, ConvertsLegacyWorkbookWithRealLibreOffice) {
     write_source_workbook(folder.file("source.xlsx"));
     std::string legacy = testing::soffice_convert(folder.file("source.xlsx"), "xls", folder.path());
     std::string legacy_before = read_file(legacy);
-    ASSERT_EQ(blank_format_of(legacy), blank_format::legacy_workbook);
+    ASSERT_EQ(blank_format_of(legacy), workbook_format::legacy_workbook);
 
     environment_setting temp_dir("TMPDIR", system_temp.path().string());
     convert_blank(legacy, read_file(legacy), folder.file("out.xlsx"));
@@ -130,7 +130,7 @@ TEST(LegacyConversion, RefusesFilesThatAreNoWorkbook) {
 TEST(LegacyConversion, CopiesAnXlsxUnderAnotherNameUnchanged) {
     temp_folder folder;
     write_source_workbook(folder.file("blank.XLSX"));
-    ASSERT_EQ(blank_format_of(folder.file("blank.XLSX")), blank_format::zipped_workbook);
+    ASSERT_EQ(blank_format_of(folder.file("blank.XLSX")), workbook_format::zipped_workbook);
     environment_setting no_programs("PATH", folder.path().string());
     convert_blank(folder.file("blank.XLSX"), read_file(folder.file("blank.XLSX")),
                   folder.file("out.xlsx"));

@@ -2,7 +2,7 @@
 // file that stood there before, the byte-for-byte copy of the blank (the
 // run's first step), or the complete filled workbook; never a part of one.
 // Temporary files may be left by a kill, but only under hidden names that
-// cannot pass for an output (".tvdispo-XXXXXX", ".NAME.saving-XXXXXX").
+// cannot pass for an output (".tvdispo-XXXXXX").
 //
 // The kill points come from the run's own file events in the working folder
 // (inotify: the k-th creation, write, close or rename, for every k up to the

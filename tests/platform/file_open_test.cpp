@@ -1,4 +1,4 @@
-#include "cells/file_writing.h"
+#include "platform/file_open.h"
 
 #include <fcntl.h>
 #include <unistd.h>
