@@ -20,6 +20,7 @@
 #include "disposition/filler.h"
 #include "errors/fatal_error.h"
 #include "files/blank_copy.h"
+#include "files/folder_probe.h"
 #include "files/scratch_folder.h"
 #include "log/run_log.h"
 #include "plan/cover_page.h"
@@ -528,6 +529,20 @@ void finish_record_after_error(run_context& run, const std::string& error) {
     }
 }
 
+// A run writes its log, forms and report in the working folder; in one
+// that takes no new file it stops at its first log line. A check writes
+// nothing there, so it asks, and notes the stop as a problem.
+void note_unwritable_folder(run_record& record) {
+    std::string reason = folder_refusal_of_new_files(".");
+    if (reason.empty())
+        return;
+    record_stop(record, "No file can be made in the working folder (" + reason +
+                            "): a run would stop at once, unable to write its log (" +
+                            log_file_name() +
+                            ") and forms; make the folder writable, or run "
+                            "in a copy of it");
+}
+
 }  // namespace
 
 int run_driver(const run_options& options) {
@@ -554,6 +569,8 @@ int run_driver(const run_options& options) {
     record.started = local_time_now();
     record.log_file = options.check ? "" : log_file_name();
     log_listen_to_warnings([&record](const std::string& msg) { record.warnings.push_back(msg); });
+    if (options.check)
+        note_unwritable_folder(record);
     int status = 0;
     try {
         status = run_campaign(run);

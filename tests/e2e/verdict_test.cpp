@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -140,6 +143,45 @@ TEST(Verdict, EachCauseOfLossIsCountedWithWhatToFix) {
             EXPECT_EQ(summary_value(folder.file("report.xlsx"), "Outcome"), verdict);
         }
     }
+}
+
+// Whether this process can make a file in `folder` (and removes it).
+bool can_make_a_file_in(const std::filesystem::path& folder) {
+    std::filesystem::path probe = folder / "probe.txt";
+    bool made = static_cast<bool>(std::ofstream(probe));
+    std::error_code ignored;
+    std::filesystem::remove(probe, ignored);
+    return made;
+}
+
+// A run in a working folder that takes no new file stops at its first log
+// line, so a check there says so and exits 1, whatever else it finds.
+TEST(Verdict, ACheckInAFolderThatTakesNoNewFileWouldStop) {
+    temp_folder folder;
+    write_campaign(default_campaign(), folder.path());
+    namespace fs = std::filesystem;
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    // The superuser writes through permissions; an immutable folder stops it too.
+    bool immutable =
+        can_make_a_file_in(folder.path()) &&
+        std::system(("chattr +i '" + folder.path().string() + "' 2>/dev/null").c_str()) == 0;
+    bool writable = can_make_a_file_in(folder.path());
+    program_result result;
+    if (!writable)
+        result = run_tvdispo(folder.path(), {"--check"});
+    if (immutable) {
+        EXPECT_EQ(std::system(("chattr -i '" + folder.path().string() + "'").c_str()), 0);
+    }
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    if (writable) {
+        GTEST_SKIP() << "this user can make files in a read-only folder";
+    }
+    EXPECT_EQ(result.exit_status, 1) << result.standard_error;
+    EXPECT_THAT(result.standard_output,
+                HasSubstr("Problems: 1\n  No file can be made in the working folder ("));
+    EXPECT_THAT(result.standard_output,
+                EndsWith("Check: a run would stop with an error; the check went on and found a "
+                         "cell for 1 of the 1 planned spot.\n"));
 }
 
 }  // namespace
