@@ -86,9 +86,10 @@ windows-deps:
 
 # tvdispo.exe and tvdispo-cells.exe for x86-64 Windows, statically linked,
 # cross-built with mingw-w64 in build-windows/project, and the zip
-# build-windows/tvdispo-VERSION-windows-x64.zip (scripts/windows/).
+# build-windows/tvdispo-VERSION-windows-x64.zip (scripts/windows/); WERROR=ON
+# makes mingw's warnings errors too.
 windows:
-	scripts/windows/build.sh build-windows $(JOBS)
+	TVDISPO_WERROR=$(WERROR) scripts/windows/build.sh build-windows $(JOBS)
 	scripts/windows/package.sh build-windows
 
 # The unit and end-to-end tests built for Windows, run under Wine (those that

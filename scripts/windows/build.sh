@@ -4,7 +4,8 @@
 # The Windows build: installs the cross tools, cross-builds the dependencies
 # (once per version, build-deps.sh), then tvdispo.exe, tvdispo-cells.exe and
 # the test program in OUT_DIR/project, whose tests ctest runs under Wine
-# (TVDISPO_WINDOWS_TESTS=OFF leaves the tests out).
+# (TVDISPO_WINDOWS_TESTS=OFF leaves the tests out; TVDISPO_WERROR=ON makes
+# compiler warnings errors).
 set -euo pipefail
 
 out_dir=$(realpath -m "${1:-build-windows}")
@@ -32,6 +33,7 @@ cmake -S "$source_dir" -B "$out_dir/project" \
     -C "$script_dir/initial-cache.cmake" \
     -DCMAKE_TOOLCHAIN_FILE="$script_dir/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
+    -DTVDISPO_WERROR="${TVDISPO_WERROR:-OFF}" \
     -DBUILD_TESTING="${TVDISPO_WINDOWS_TESTS:-ON}" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$script_dir/wine.sh"
 cmake --build "$out_dir/project" -j "$jobs"

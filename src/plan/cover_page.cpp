@@ -15,6 +15,13 @@ value read_configured_value(const sheet& ws, const config_section& g_conf, std::
     return cell_value(config_cell(ws, g_conf, row_key, column_key));
 }
 
+// The sheet and the cell that the row and column keys name, as a message shows them.
+std::string configured_cell_place(const sheet& ws, const config_section& g_conf,
+                                  std::string_view row_key, std::string_view column_key) {
+    return "sheet " + sheet_title(ws) + ", cell " +
+           cell_coordinate(config_cell(ws, g_conf, row_key, column_key));
+}
+
 // The calendar date of a campaign date cell. Anything but a date-time (a date
 // typed as text, a number, a time of day alone, nothing) cannot give the
 // campaign month, so it ends the run naming the cell and what it held.
@@ -71,6 +78,8 @@ cover_page_info extract_cover_page_info(const sheet& ws, const config_section& g
     cover_page_info info;
     info.client = read_configured_value(ws, g_conf, "client_name_row", "client_name_col");
     info.brand = read_configured_value(ws, g_conf, "brand_name_row", "brand_name_col");
+    info.client_cell = configured_cell_place(ws, g_conf, "client_name_row", "client_name_col");
+    info.brand_cell = configured_cell_place(ws, g_conf, "brand_name_row", "brand_name_col");
     info.campaign = read_configured_value(ws, g_conf, "campaign_name_row", "campaign_name_col");
     info.start_date =
         read_campaign_date(ws, g_conf, "start_date_row", "start_date_col", "campaign start date");

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the campaign information from the plan's cover page.
 
+#include <string>
 #include <vector>
 
 #include "cells/value.h"
@@ -20,6 +21,10 @@ struct spot_info {
 struct cover_page_info {
     value client;  // empty when the cell is empty
     value brand;
+    // Where the client and the brand were read ("sheet Cover, cell C2"), for
+    // a message that asks to change them.
+    std::string client_cell;
+    std::string brand_cell;
     value campaign;
     calendar_date start_date;
     calendar_date end_date;

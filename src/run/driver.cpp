@@ -424,8 +424,8 @@ void make_output_checked(const std::string& disp, const station_positions& stati
     }
 }
 
-// The output files that the profiles will write, for the report's name to be
-// checked against before anything of the campaign is logged or made. A
+// The output files that the profiles will write, for their names and the
+// report's to be checked before anything of the campaign is logged or made. A
 // profile whose outputs cannot be looked up is left out here: its turn tells
 // the fault, as in a run without a report.
 std::vector<std::string> planned_outputs(const output_plan& plan) {
@@ -473,12 +473,21 @@ int run_campaign(run_context& run) {
             return 1;
     }
     const cover_page_info& cover = *reading.cover;
+    check_name_part(cover.client, cover.client_cell, "client name");
+    check_name_part(cover.brand, cover.brand_cell, "brand name");
     output_plan plan = plan_outputs(run, cover);
+    std::vector<std::string> outputs = planned_outputs(plan);
+    if (!run.check) {
+        // Every form's name before the first is written; a check tells a
+        // profile's fault in its turn and goes on.
+        for (const std::string& output : outputs)
+            check_output_file_name(output);
+    }
     if (run.report) {
         // A report refused for its name is not written at all.
         std::string report = *run.report;
         run.report.reset();
-        check_report_not_output(report, planned_outputs(plan));
+        check_report_not_output(report, outputs);
         run.report = report;
     }
     log_summary(cover);

@@ -6,6 +6,7 @@
 #include "cells/unicode_text.h"
 #include "errors/fatal_error.h"
 #include "platform/file_name_limit.h"
+#include "platform/file_name_rules.h"
 
 namespace tvdispo {
 
@@ -86,22 +87,28 @@ std::string output_name(const std::string& disp, const value& client, const valu
            month_year;
 }
 
-const char* file_name_fault(const std::string& file_name) {
-    const char* fault = nullptr;
-    if (file_name.find('/') != std::string::npos)
-        fault = "it holds a \"/\"";
-    if (file_name.find('\0') != std::string::npos)
-        fault = "it holds a NUL character";
-    if (file_name.size() > longest_file_name())
-        fault = "it is longer than a file name may be";
+std::string file_name_fault(const std::string& file_name) {
     if (file_name.empty() || file_name == "." || file_name == "..")
-        fault = "it is no file name";
-    return fault;
+        return "it is no file name";
+    if (file_name.size() > longest_file_name())
+        return "it is longer than a file name may be";
+    return file_name_system_fault(file_name);
+}
+
+void check_name_part(const value& part, const std::string& where, const char* what) {
+    if (part.kind != value_kind::text)
+        return;
+    std::string fault = file_name_character_fault(part.text);
+    if (fault.empty())
+        return;
+    throw fatal_error(std::string("The ") + what + " on the cover page (" + where + ") is \"" +
+                      shown_name(part.text) + "\", which cannot go into the output file name: " +
+                      fault + "; change it in the plan");
 }
 
 void check_output_file_name(const std::string& file_name) {
-    const char* fault = file_name_fault(file_name);
-    if (fault == nullptr)
+    std::string fault = file_name_fault(file_name);
+    if (fault.empty())
         return;
     throw fatal_error("The output file name \"" + shown_name(file_name) +
                       "\" cannot be a file in the working folder: " + fault +

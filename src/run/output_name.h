@@ -17,12 +17,21 @@ std::string output_name(const std::string& disp, const value& client, const valu
                         std::int64_t year, int month);
 
 // Fatal error naming `file_name` unless it can stand as one file directly in
-// the working folder: no "/", no NUL, not "." or "..", not empty, and no
-// longer than the file system allows for a name.
+// the working folder: not empty, "." or "..", no longer than the file system
+// allows for a name, and nothing that this system refuses in a file name
+// (file_name_rules.h: on POSIX "/" and NUL; on Windows also \ : * ? " < > |,
+// control characters, device names and a trailing dot or blank).
 void check_output_file_name(const std::string& file_name);
 
 // Why `file_name` cannot stand as one file in the working folder (the rule of
-// check_output_file_name), or nullptr when it can.
-const char* file_name_fault(const std::string& file_name);
+// check_output_file_name), or "" when it can.
+std::string file_name_fault(const std::string& file_name);
+
+// Fatal error naming the cover page cell `where` ("sheet Cover, cell C2") and
+// the character at fault when the text `part` (the client or brand name,
+// `what`) holds a character that no file name of this system may hold, so the
+// planner learns which cell to change. A value that is no text is left to
+// output_name.
+void check_name_part(const value& part, const std::string& where, const char* what);
 
 }  // namespace tvdispo

@@ -1,6 +1,5 @@
 #include "run/report_file.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "cells/unicode_text.h"
@@ -8,6 +7,7 @@
 #include "files/blank_copy.h"
 #include "files/scratch_folder.h"
 #include "platform/folder_lock.h"
+#include "platform/utf8_path.h"
 #include "report/booking_report.h"
 #include "run/output_name.h"
 
@@ -24,13 +24,20 @@ const std::string report_key = "config.json: general.file_report";
                       "\"Booking report.xlsx\".");
 }
 
-// The same file: the same name as written, or (when both exist) one file.
+// Two names of one file in the working folder, as written or in other letter
+// case: Windows and macOS, and a shared folder anywhere, ignore the case, so
+// "PLAN.xlsx" would replace plan.xlsx there.
+bool same_name_in_any_case(const std::string& one, const std::string& other) {
+    return one == other || lower_unicode(one) == lower_unicode(other);
+}
+
+// The same file: the same name (in any letter case), or (when both exist) one file.
 bool names_file(const std::string& report, const std::string& input) {
-    std::error_code ignored;
-    if (std::filesystem::path(input).lexically_normal() == std::filesystem::path(report))
+    if (same_name_in_any_case(utf8_text(utf8_path(input).lexically_normal()), report))
         return true;
-    return std::filesystem::exists(report, ignored) &&
-           std::filesystem::equivalent(report, input, ignored);
+    std::error_code ignored;
+    return std::filesystem::exists(utf8_path(report), ignored) &&
+           std::filesystem::equivalent(utf8_path(report), utf8_path(input), ignored);
 }
 
 // The blanks of the profiles that tv_disp_mappings names, where they are
@@ -91,8 +98,8 @@ std::optional<std::string> report_file_name(const config& conf, const config_sec
         throw fatal_error(report_key + " must be a file name (a text), not " +
                           config_value_description(g_conf, "file_report") + ".");
     }
-    if (const char* fault = file_name_fault(name.text))
-        refuse(name.text, std::string("which cannot be a file in the working folder: ") + fault);
+    if (std::string fault = file_name_fault(name.text); !fault.empty())
+        refuse(name.text, "which cannot be a file in the working folder: " + fault);
     if (names_file(name.text, plan_path))
         refuse(name.text, "the name of the plan");
     if (const char* run_file = run_file_named(name.text))
@@ -105,8 +112,10 @@ std::optional<std::string> report_file_name(const config& conf, const config_sec
 }
 
 void check_report_not_output(const std::string& report, const std::vector<std::string>& outputs) {
-    if (std::find(outputs.begin(), outputs.end(), report) != outputs.end())
-        refuse(report, "the name of an output file that the run writes");
+    for (const std::string& output : outputs) {
+        if (same_name_in_any_case(report, output))
+            refuse(report, "the name of an output file that the run writes");
+    }
 }
 
 // libxlsxwriter writes straight to the path it is given, so the workbook is

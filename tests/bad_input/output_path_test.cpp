@@ -63,7 +63,7 @@ TEST_P(hostile_output_name, is_refused_before_any_copy) {
     write_campaign(campaign, folder.work());
     fs::create_directory(folder.work() / "a");
     watched_run_result result = folder.run(campaign_inputs);
-    expect_refused(result, "cannot be a file in the working folder");
+    expect_refused(result, "which cannot go into the output file name: it holds a \"/\"");
     EXPECT_THAT(files_in(folder.work()), Not(Contains(StartsWith("Dispozicija"))));
     EXPECT_TRUE(fs::is_empty(folder.work() / "a"));
 }
@@ -143,8 +143,8 @@ TEST(log_unwritable, refuses_the_run) {
 TEST(output_name, that_is_no_plain_file_name_is_refused) {
     const bad_input inputs[] = {
         {"a slash in the client", [](campaign_fixture& c) { c.client = "sub/x"; }, nullptr,
-         "The output file name \"Dispozicija ALPHA  - sub/x Cola 1.2.2024-29.2.2024.xlsx\" cannot "
-         "be a file in the working folder: it holds a \"/\""},
+         "The client name on the cover page (sheet Cover, cell B1) is \"sub/x\", which cannot go "
+         "into the output file name: it holds a \"/\"; change it in the plan"},
         {"a path climbing out in the brand",
          [](campaign_fixture& c) { c.brand = "../../../tmp/escape"; }, nullptr, "it holds a \"/\""},
         {"a NUL in the profile name",
