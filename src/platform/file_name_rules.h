@@ -10,7 +10,7 @@ namespace tvdispo {
 
 // Why `text`, a piece of a file name (a client or brand name, a profile name),
 // cannot stand in a file name of this system, naming the first character at
-// fault ("it holds the character \":\""), or "" when it can. POSIX refuses
+// fault ("it holds a \":\""), or "" when it can. POSIX refuses
 // "/" and NUL alone; Windows also \ : * ? " < > |, every control character
 // and bytes that are not well-formed UTF-8 (names are UTF-16 there).
 std::string file_name_character_fault(std::string_view text);

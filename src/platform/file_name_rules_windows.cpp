@@ -64,7 +64,7 @@ std::string file_name_character_fault(std::string_view text) {
             return std::string("it holds the control character ") + code;
         }
         if (reserved_characters.find(character) != std::string_view::npos)
-            return std::string("it holds the character \"") + character +
+            return std::string("it holds a \"") + character +
                    "\", which Windows does not allow in a file name";
     }
     return "";

@@ -76,9 +76,14 @@ lxw_error write_workbook(const run_record& record, const std::string& path, int&
 }
 
 // A write that failed for want of room or of a working disk; errno left by
-// such a failure is the cause of a workbook that came out damaged.
+// such a failure is the cause of a workbook that came out damaged. (The C
+// runtime of Windows has no disk quota code.)
 bool is_write_failure(int error) {
-    return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO || error == EROFS;
+#ifdef EDQUOT
+    if (error == EDQUOT)
+        return true;
+#endif
+    return error == ENOSPC || error == EFBIG || error == EIO || error == EROFS;
 }
 
 // The Spots sheet holds its header and then one row per spot, each with a
