@@ -1,10 +1,9 @@
 #include "files/folder_probe.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_open.h"
 #include "platform/temporary_files.h"
 
 namespace tvdispo {
@@ -16,7 +15,7 @@ std::string folder_refusal_of_new_files(const std::string& folder) {
     int fd = temporary_file_create(probe);
     if (fd < 0)
         return std::strerror(errno);
-    close(fd);
+    file_close(fd);
     temporary_remove(probe, false);
     return "";
 }

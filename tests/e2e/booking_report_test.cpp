@@ -16,6 +16,7 @@
 #include "cells/workbook.h"
 #include "support/campaign_fixture.h"
 #include "support/e2e_run.h"
+#include "support/hostile_workbook.h"
 #include "support/run_program.h"
 #include "support/soffice.h"
 #include "support/temp_folder.h"
@@ -466,6 +467,40 @@ TEST(BookingReportRun, AReportOverAFileSizeLimitIsToldWithTheReason) {
     EXPECT_EQ(result.standard_error,
               "Cannot write the booking report \"report.xlsx\": File too large\n");
     EXPECT_FALSE(fs::exists(folder.file("report.xlsx")));
+}
+
+// A workbook may hold two sheets of one name (only office programs refuse
+// to make them): the plan walk reads both, and the report keeps their spots
+// apart, though both stand in the same cell of a sheet called Plan.
+TEST(BookingReportRun, TwoPlanSheetsOfOneNameStayApart) {
+    temp_folder folder;
+    campaign_fixture campaign = default_campaign();
+    campaign.general_extra_json = report_key;
+    campaign.plan_sheets = {{"Plan", {spot("TV One", "News", "20:00-20:30", 5, "A")}},
+                            {"Plaz", {spot("TV Two", "Sport", "18:00-18:30", 5, "B")}}};
+    campaign.profiles = {make_profile("alpha_disp", {"TV One"}, "blank_alpha.xlsx"),
+                         make_profile("beta_disp", {"TV Two"}, "blank_beta.xlsx")};
+    write_campaign(campaign, folder.path());
+    std::string plan = folder.file("plan.xlsx");
+    std::string book = workbook_part(plan, "xl/workbook.xml");
+    std::size_t renamed = book.find("name=\"Plaz\"");
+    ASSERT_NE(renamed, std::string::npos);
+    workbook_rebuild(plan, {{"xl/workbook.xml", book.replace(renamed, 11, "name=\"Plan\"")}});
+
+    program_result result = run_tvdispo(folder.path());
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    std::string report = folder.file("report.xlsx");
+    std::vector<std::string> spots;
+    for (const std::vector<std::string>& row : spot_rows(report))
+        spots.push_back(row[0] + " " + row[1] + "!" + row[2] + " " + row[3] + " " + row[11] + " " +
+                        row[13] + "!" + row[14]);
+    EXPECT_EQ(spots, (std::vector<std::string>{"tv one Plan!I3 A exact TV One!H3",
+                                               "tv two Plan!I3 B exact TV Two!H3"}));
+    EXPECT_EQ(summary_value(report, "Outcome"), "complete: 2 of 2 planned spots booked");
+    EXPECT_EQ(calendar_block(report, "tv one"), "news");
+    EXPECT_EQ(calendar_block(report, "tv two"), "sport");
+    EXPECT_EQ(workbook_cell_text(folder.file(alpha), "TV One", 3, 8), "A");
+    EXPECT_EQ(workbook_cell_text(folder.file(beta), "TV Two", 3, 8), "B");
 }
 
 // The demo as it ran before the report existed: the same console output,
