@@ -143,6 +143,10 @@ std::string column_letters(std::int64_t column);
 // indexed or automatic colour).
 std::string fill_color_text(const cell& c);
 
+// Whether `text` can be a fill colour as fill_color_text gives it: eight hex
+// digits (alpha, red, green, blue). A setting that is not one matches no cell.
+bool is_argb(const std::string& text);
+
 // The index into the workbook's cell formats as stored; 0 when none.
 int style_index(const cell& c);
 

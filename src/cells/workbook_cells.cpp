@@ -1,6 +1,7 @@
 // Reading cells through their handles: values, dates, styles and fills, and
 // the stored cells that scans may limit themselves to.
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -125,6 +126,13 @@ int style_index(const cell& c) {
 std::string fill_color_text(const cell& c) {
     const detail::styles& table = c.on().book().style_table;
     return detail::styles_format(table, shown_style(c), c.on().book().path).fill_color;
+}
+
+// Fills are stored as written; any case of the hex digits counts.
+bool is_argb(const std::string& text) {
+    return text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+           });
 }
 
 std::vector<cell> stored_cells(const sheet& ws, const cell_area& area) {

@@ -43,7 +43,8 @@ conversion_call conversion_into(const std::string& program, const conversion_fol
             settings};
 }
 
-// A value as a message shows it.
+// A value as the message about a loss shows it, the form's beside the copy's:
+// the value itself, not its kind (value_description), as it always read.
 std::string shown(const value& v) {
     if (is_empty(v))
         return "empty";

@@ -1,7 +1,6 @@
 #include "disposition/avoided_cells.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 #include "cells/unicode_text.h"
@@ -34,13 +33,6 @@ area_formats formats_of(const sheet& ws, std::int64_t row_start) {
     for (const cell_area& alike : formatted_empty_areas(ws, area))
         note_cell(found, cell_at(ws, alike.row_first, alike.column_first));
     return found;
-}
-
-// Eight hex digits, as fills are stored.
-bool is_argb(const std::string& text) {
-    return text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) {
-               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-           });
 }
 
 std::string where_of(const config_section& d_conf, const std::string& key, const sheet& ws,

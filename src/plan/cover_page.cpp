@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/config_cell.h"
-#include "plan/value_description.h"
+#include "cells/value_description.h"
 
 namespace tvdispo {
 

@@ -4,7 +4,7 @@
 
 #include "cells/unicode_text.h"
 #include "config/config_cell.h"
-#include "plan/value_description.h"
+#include "cells/value_description.h"
 
 namespace tvdispo {
 

@@ -5,7 +5,7 @@
 #include "cells/cell_conversions.h"
 #include "config/config_cell.h"
 #include "log/run_log.h"
-#include "plan/value_description.h"
+#include "cells/value_description.h"
 
 namespace tvdispo {
 

@@ -1,12 +1,11 @@
 #include "report/attention_config.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <set>
 
 #include "cells/unicode_text.h"
-#include "plan/value_description.h"
+#include "cells/value_description.h"
 
 namespace tvdispo {
 
@@ -191,13 +190,6 @@ void check_presence_off(std::vector<attention_item>& items, const config_section
              key + " is " + config_value_description(section, key) + ", which switches it on",
              "its presence alone switches " + key + " on; remove the key to switch it off");
     }
-}
-
-// Fills are stored as eight hex digits (alpha, red, green, blue).
-bool is_argb(const std::string& text) {
-    return text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) {
-               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-           });
 }
 
 // Settings that were meant to avoid cells but, as written, avoid none.

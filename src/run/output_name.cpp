@@ -4,6 +4,7 @@
 
 #include "cells/calendar.h"
 #include "cells/unicode_text.h"
+#include "cells/value_description.h"
 #include "errors/fatal_error.h"
 #include "platform/file_name_limit.h"
 #include "platform/file_name_rules.h"
@@ -30,18 +31,15 @@ std::string profile_part(const std::string& disp) {
     return upper_unicode(replace_all(replace_all(disp, "disp", ""), "_", " "));
 }
 
-// What a cell that cannot name a file held, for the message that refuses it.
+// What a cell that cannot name a file held, for the message that refuses it:
+// value_description's words, except that an empty cell and a date keep the
+// words this message has always had.
 std::string kind_words(const value& v) {
-    switch (v.kind) {
-        case value_kind::empty:
-            return "an empty cell";
-        case value_kind::number:
-            return "the number " + cell_text(v);
-        case value_kind::date:
-            return "the date " + cell_text(v);
-        default:
-            return "the value " + cell_text(v);
-    }
+    if (v.kind == value_kind::empty)
+        return "an empty cell";
+    if (v.kind == value_kind::date)
+        return "the date " + cell_text(v);
+    return value_description(v);
 }
 
 // The text of a cover value that goes into the output name.

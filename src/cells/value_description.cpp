@@ -1,4 +1,4 @@
-#include "plan/value_description.h"
+#include "cells/value_description.h"
 
 namespace tvdispo {
 

@@ -1,6 +1,7 @@
 #pragma once
-// How a cell's value reads in a fatal error about bad plan input, so that the
-// planner sees what the cell held.
+// How a cell's value reads in a message about bad input (the plan, the cover
+// page, config.json's lists), so that the planner sees what the cell held:
+// the one phrasing of a value's kind for messages.
 
 #include <string>
 
