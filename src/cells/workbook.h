@@ -191,6 +191,16 @@ std::int64_t next_stored_row(const sheet& ws, std::int64_t row);
 // the path when it cannot be written; what stood there then stays as it was.
 void save_workbook(workbook& wb, const std::string& path);
 
+// save_workbook in two steps, for the building to run apart from the
+// writing. saved_workbook_bytes gives the complete file that save_workbook
+// would write at `path`, built in memory; it writes nothing and touches only
+// `wb`, so it may run on another thread while other workbooks are used, as
+// long as nothing else uses `wb` meanwhile. place_saved_workbook writes those
+// bytes at `path` as save_workbook does (temporary file, renamed over the
+// target when complete). Fatal errors as save_workbook's.
+std::string saved_workbook_bytes(workbook& wb, const std::string& path);
+void place_saved_workbook(const std::string& bytes, const std::string& path);
+
 // Frees the parsed part of a sheet that the caller is done with; a later use
 // of the sheet parses it again. Fatal error for a sheet written since opening,
 // whose changes would be lost.

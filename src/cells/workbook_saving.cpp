@@ -52,6 +52,10 @@ detail::package_changes changed_parts(detail::workbook_data& book) {
 }  // namespace
 
 void save_workbook(workbook& wb, const std::string& path) {
+    place_saved_workbook(saved_workbook_bytes(wb, path), path);
+}
+
+std::string saved_workbook_bytes(workbook& wb, const std::string& path) {
     detail::workbook_data& book = wb.data();
     if (!book.editing) {
         throw fatal_error(book.path + ": opened for reading only, so it cannot be saved to " +
@@ -59,7 +63,11 @@ void save_workbook(workbook& wb, const std::string& path) {
     }
     register_changes(book);
     detail::package_changes changes = changed_parts(book);
-    detail::zip_archive_write(*book.archive, changes.replaced, changes.removed, path);
+    return detail::zip_archive_build(*book.archive, changes.replaced, changes.removed, path);
+}
+
+void place_saved_workbook(const std::string& bytes, const std::string& path) {
+    detail::zip_archive_place(bytes, path);
 }
 
 }  // namespace tvdispo

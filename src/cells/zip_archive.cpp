@@ -538,4 +538,15 @@ void zip_archive_write(zip_archive& source, const std::map<std::string, std::str
     write_file_replacing(target_path, build_archive(source, replaced, removed, target_path));
 }
 
+std::string zip_archive_build(zip_archive& source,
+                              const std::map<std::string, std::string>& replaced,
+                              const std::set<std::string>& removed,
+                              const std::string& target_path) {
+    return build_archive(source, replaced, removed, target_path);
+}
+
+void zip_archive_place(const std::string& bytes, const std::string& target_path) {
+    write_file_replacing(target_path, bytes);
+}
+
 }  // namespace tvdispo::detail

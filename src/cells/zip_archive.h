@@ -70,4 +70,14 @@ std::string zip_archive_read(zip_archive& archive, const std::string& name);
 void zip_archive_write(zip_archive& source, const std::map<std::string, std::string>& replaced,
                        const std::set<std::string>& removed, const std::string& target_path);
 
+// zip_archive_write in two steps. zip_archive_build makes the new archive's
+// bytes in memory and writes nothing (it reads `source` alone, so it may run
+// on another thread while other archives are used); zip_archive_place writes
+// such bytes at `target_path` through a temporary file renamed over it.
+// Fatal errors as zip_archive_write's.
+std::string zip_archive_build(zip_archive& source,
+                              const std::map<std::string, std::string>& replaced,
+                              const std::set<std::string>& removed, const std::string& target_path);
+void zip_archive_place(const std::string& bytes, const std::string& target_path);
+
 }  // namespace tvdispo::detail

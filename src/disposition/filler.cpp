@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -310,7 +309,7 @@ void note_day_headers(run_record& record, const sheet& own, const config_section
 // The whole work on one station, in its fixed order.
 void fill_station(profile_fill& fill, const std::string& tv,
                   const std::vector<spot_position>& positions) {
-    std::cout << "Filling disposition for tv " << tv << "." << std::endl;
+    log_console("Filling disposition for tv " + tv + ".");
     sheet own = station_sheet(fill.wb, fill.d_conf, tv, fill.keyed);
     if (!config_has(fill.d_conf, "separate_general_info_sheet"))
         fill_general_info(own, fill.d_conf, fill.cover);

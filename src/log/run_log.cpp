@@ -5,6 +5,7 @@
 #include <ctime>
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 #include "errors/fatal_error.h"
 #include "platform/file_open.h"
@@ -57,6 +58,28 @@ const std::string& name_at_start = log_file_name();
 bool writing_file = true;
 std::function<void(const std::string&)> warning_listener;
 
+// A line held back: how it is to be written once released.
+struct held_line {
+    enum class kind { logged, warning, console } how;
+    std::string msg;
+};
+bool holding = false;
+std::vector<held_line> held;
+
+// Writes the line to standard output, and to the log file unless `console_only`.
+void write_line(const std::string& msg, bool console_only) {
+    std::cout << msg << '\n' << std::flush;
+    std::cout.clear();
+    if (writing_file && !console_only)
+        append_line(msg);
+}
+
+void write_warning(const std::string& msg) {
+    write_line("Warning: " + msg, false);
+    if (warning_listener)
+        warning_listener(msg);
+}
+
 }  // namespace
 
 const std::string& log_file_name() {
@@ -67,16 +90,47 @@ const std::string& log_file_name() {
 // A console that cannot take the line does not stop the run: the log file
 // still gets it, and the stream is made usable again for the next line.
 void log(const std::string& msg) {
-    std::cout << msg << '\n' << std::flush;
-    std::cout.clear();
-    if (writing_file)
-        append_line(msg);
+    if (holding)
+        held.push_back({held_line::kind::logged, msg});
+    else
+        write_line(msg, false);
 }
 
 void log_warning(const std::string& msg) {
-    log("Warning: " + msg);
-    if (warning_listener)
-        warning_listener(msg);
+    if (holding)
+        held.push_back({held_line::kind::warning, msg});
+    else
+        write_warning(msg);
+}
+
+void log_console(const std::string& msg) {
+    if (holding)
+        held.push_back({held_line::kind::console, msg});
+    else
+        write_line(msg, true);
+}
+
+void log_hold() {
+    holding = true;
+}
+
+// Written in order; a log file that fails on one line stops the rest, as it
+// would have stopped the run at that line.
+void log_release_held() {
+    holding = false;
+    std::vector<held_line> lines = std::move(held);
+    held.clear();
+    for (const held_line& line : lines) {
+        if (line.how == held_line::kind::warning)
+            write_warning(line.msg);
+        else
+            write_line(line.msg, line.how == held_line::kind::console);
+    }
+}
+
+void log_drop_held() {
+    holding = false;
+    held.clear();
 }
 
 void log_error(const std::string& msg) {

@@ -26,4 +26,17 @@ void log_to_file(bool on);
 // it is logged, while one is set; an empty function stops it.
 void log_listen_to_warnings(std::function<void(const std::string&)> listener);
 
+// A line for standard output alone (never the log file), such as the
+// progress of the filling; held back as the log is.
+void log_console(const std::string& msg);
+
+// Holding back: from log_hold on, every line (log, its warnings to the
+// listener, log_console) waits in memory, in order, instead of being
+// written, until log_release_held writes them all as they would have been
+// written, or log_drop_held forgets them. So work done ahead of its turn
+// can be undone without a trace. Holds do not nest.
+void log_hold();
+void log_release_held();
+void log_drop_held();
+
 }  // namespace tvdispo

@@ -22,6 +22,9 @@ void stop_signals_install();
 // comes meanwhile takes effect when the last such object ends. Making a
 // temporary file and registering it, or renaming it into place and
 // forgetting it, happens under one, so a stop never falls in between.
+// A thread started while one lives holds stop signals back for its whole
+// life (it inherits the mask on POSIX), so that they are always handled on
+// the thread that registers the files; such a thread must register none.
 struct stop_signals_held {
     stop_signals_held();
     ~stop_signals_held();

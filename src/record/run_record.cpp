@@ -206,6 +206,38 @@ std::vector<const spot_record*> spots_in_plan_order(const run_record& record) {
     return ordered;
 }
 
+record_mark record_mark_turn(const run_record& record, const station_positions& stations) {
+    record_mark mark;
+    for (const auto& [tv, positions] : stations) {
+        for (const spot_position& spot : positions) {
+            if (spot.walk_index < record.spots.size())
+                mark.spots.emplace_back(spot.walk_index, record.spots[spot.walk_index]);
+        }
+    }
+    mark.stations = record.stations;
+    mark.current_output = record.current_output;
+    mark.warnings = record.warnings.size();
+    mark.files_written = record.files_written.size();
+    mark.attention = record.attention.size();
+    mark.problems = record.problems.size();
+    mark.outcome = record.outcome;
+    mark.message = record.message;
+    return mark;
+}
+
+void record_rewind(run_record& record, const record_mark& mark) {
+    for (const auto& [index, spot] : mark.spots)
+        record.spots[index] = spot;
+    record.stations = mark.stations;
+    record.current_output = mark.current_output;
+    record.warnings.resize(std::min(record.warnings.size(), mark.warnings));
+    record.files_written.resize(std::min(record.files_written.size(), mark.files_written));
+    record.attention.resize(std::min(record.attention.size(), mark.attention));
+    record.problems.resize(std::min(record.problems.size(), mark.problems));
+    record.outcome = mark.outcome;
+    record.message = mark.message;
+}
+
 station_record& recorded_station(run_record& record, const std::string& tv) {
     for (station_record& station : record.stations) {
         if (station.tv == tv)

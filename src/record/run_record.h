@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cells/time_of_day.h"
@@ -206,5 +207,27 @@ std::vector<const spot_record*> spots_in_plan_order(const run_record& record);
 
 // The station record of `tv`, added when missing.
 station_record& recorded_station(run_record& record, const std::string& tv);
+
+// What one profile's turn can change in the record, as it stood: the
+// entries of its spots, the stations, and how far the lists had grown. A
+// turn done ahead of its time (while the form before it is still being
+// saved) is undone with it when that save fails, so that the record tells
+// what a run one step at a time would have told.
+struct record_mark {
+    std::vector<std::pair<std::size_t, spot_record>> spots;  // by walk_index
+    std::vector<station_record> stations;
+    std::string current_output;
+    std::size_t warnings = 0, files_written = 0, attention = 0, problems = 0;
+    run_outcome outcome = run_outcome::complete;
+    std::string message;
+};
+
+// The mark of the record now, for the turn of `stations` (the lists the
+// record noted).
+record_mark record_mark_turn(const run_record& record, const station_positions& stations);
+
+// Puts the record back as it was at `mark`: the marked spots and the
+// stations as they were, the lists cut back to their length then.
+void record_rewind(run_record& record, const record_mark& mark);
 
 }  // namespace tvdispo

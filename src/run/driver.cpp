@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -28,6 +30,7 @@
 #include "plan/spot_grid.h"
 #include "plan/unread_labels.h"
 #include "platform/folder_lock.h"
+#include "platform/stop_signals.h"
 #include "platform/temporary_files.h"
 #include "platform/utf8_path.h"
 #include "record/run_record.h"
@@ -459,6 +462,122 @@ campaign_record campaign_of(const cover_page_info& cover) {
             cover.end_date};
 }
 
+// A filled form whose file is being built on a worker while the next
+// profile is filled: its path, and the bytes to come. Kept in place (never
+// moved) while the worker uses the workbook; the bytes are awaited before the
+// workbook goes.
+struct form_in_save {
+    workbook wb;
+    std::string filled;
+    std::future<std::string> bytes;
+};
+
+// Starts building the form's file on a worker. The worker begins while stop
+// signals are held back and so keeps them held all its life: a stop is
+// handled where the run registers its temporary files, and the worker makes
+// none (it writes nothing; finish_save places the file).
+void start_save(std::optional<form_in_save>& saving, workbook wb, const std::string& filled) {
+    saving.emplace(std::move(wb), filled, std::future<std::string>());
+    stop_signals_held held;
+    workbook& form = saving->wb;
+    saving->bytes = std::async(std::launch::async,
+                               [&form, filled] { return saved_workbook_bytes(form, filled); });
+}
+
+// Writes the form whose file the worker built, as save_workbook would have,
+// and notes it written; nothing without one.
+void finish_save(std::optional<form_in_save>& saving, run_context& run) {
+    if (!saving)
+        return;
+    naming_memory_shortage("write " + saving->filled,
+                           [&] { place_saved_workbook(saving->bytes.get(), saving->filled); });
+    close_workbook(saving->wb);
+    record_file_written(run.record, saving->filled);
+    saving.reset();
+}
+
+// A profile's turn while the form before it may still be saved: what writes
+// no file (the checks, reading the blank, filling it in memory) goes first,
+// its lines held back; then the form before is written, then the blank's
+// copy, and the held lines follow. Should the form before fail, this turn is
+// undone (record and lines) and that form's fault goes on, as if the turn had
+// not begun; should the copy fail, its filling is undone. Files, lines and
+// record are thus those of a run that takes one step at a time. The filled
+// form is then built on a worker.
+void make_output_ahead(const std::string& disp, const station_positions& stations,
+                       const profile_outputs& outputs, run_context& run,
+                       const cover_page_info& cover, written_files& written,
+                       std::optional<form_in_save>& saving) {
+    const output_files& files = outputs.files;
+    record_mark before_turn = record_mark_turn(run.record, stations);
+    std::optional<record_mark> before_fill;
+    std::optional<workbook> wb;
+    std::string blank;
+    std::exception_ptr fault;
+    log_hold();
+    try {
+        if (outputs.fault)
+            throw *outputs.fault;
+        check_output_files(disp, files, run.plan_path, written);
+        written.insert(files.filled);
+        record_profile_output(run.record, disp, files.filled);
+        blank = blank_bytes(files, batch_blank_of(run.batch, files.blank));
+        before_fill = record_mark_turn(run.record, stations);
+        wb = naming_memory_shortage("read " + files.blank, [&] {
+            return open_workbook_for_editing_from(files.filled, std::string(blank));
+        });
+        naming_memory_shortage("fill " + files.filled, [&] {
+            fill_disposition(*wb, stations, outputs.d_conf, run.g_conf, cover.start_date.year,
+                             cover.start_date.month, cover, run.record,
+                             {.go_on_without_cell = false, .look_for_attention = run.record_read});
+        });
+    } catch (...) {
+        fault = std::current_exception();
+    }
+    auto undo = [&](const record_mark& mark) {
+        log_drop_held();
+        record_rewind(run.record, mark);
+    };
+    try {
+        finish_save(saving, run);
+    } catch (...) {
+        undo(before_turn);
+        throw;
+    }
+    if (before_fill) {
+        try {
+            naming_memory_shortage("write " + files.filled,
+                                   [&] { write_as_new_file(files.filled, blank); });
+        } catch (...) {
+            undo(*before_fill);
+            throw;
+        }
+        record_blank_copied(run.record, files.filled);
+    }
+    log_release_held();
+    if (fault)
+        std::rethrow_exception(fault);
+    start_save(saving, std::move(*wb), files.filled);
+}
+
+// The profiles' outputs in turn. A run fills each form while the one before
+// is built and written; a check, and a legacy blank (its conversion and
+// legacy save run a helper program), take one step at a time.
+void make_outputs(run_context& run, const output_plan& plan, const cover_page_info& cover) {
+    written_files written;
+    std::optional<form_in_save> saving;
+    for (const auto& [disp, stations] : run.tvs_per_disp) {
+        const profile_outputs& outputs = *plan.profiles.find(disp);
+        if (!run.check && (outputs.fault || !outputs.files.legacy)) {
+            make_output_ahead(disp, stations, outputs, run, cover, written, saving);
+            continue;
+        }
+        finish_save(saving, run);
+        make_output_checked(disp, stations, outputs, run, cover, written);
+    }
+    finish_save(saving, run);
+}
+
 // The run from the plan to the last output. A check goes on past a
 // campaign of two months (with the start's month) and past failing profiles.
 int run_campaign(run_context& run) {
@@ -493,10 +612,7 @@ int run_campaign(run_context& run) {
     log_summary(cover);
     group_by_disposition(run, plan);
     run.batch = convert_blank_batch(legacy_blank_paths(run, plan));
-    written_files written;
-    for (const auto& [disp, stations] : run.tvs_per_disp) {
-        make_output_checked(disp, stations, *plan.profiles.find(disp), run, cover, written);
-    }
+    make_outputs(run, plan, cover);
     save_forms_as_legacy(run.legacy);
     return run.record.outcome != run_outcome::complete ? 1 : 0;
 }

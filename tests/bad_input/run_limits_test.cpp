@@ -10,6 +10,7 @@
 
 #include "bad_input/bad_input_checks.h"
 #include "support/campaign_fixture.h"
+#include "support/e2e_run.h"
 #include "support/hostile_workbook.h"
 #include "support/temp_folder.h"
 #include "support/watched_run.h"
@@ -117,6 +118,64 @@ TEST(file_size_limit, is_a_write_error_that_leaves_nothing) {
     expect_refused(result,
                    "Cannot write the output file \"" + output_name + ".xlsx\": File too large");
     expect_only(folder.work(), campaign_inputs);
+}
+
+// Two profiles, the first with a spot in every day of 18 programme rows, so
+// that its filled form is larger than its blank. A file-size limit between the two lets the
+// blank's copy through and stops the filled form, while the run already
+// fills the second profile: the run still ends as one that takes one step at
+// a time, the first output its blank's copy and nothing of the second
+// profile written or told, on the console or in the log.
+TEST(file_size_limit, a_form_that_does_not_fit_ends_the_run_before_the_next_profile) {
+    campaign_fixture campaign = default_campaign();
+    campaign.plan_sheets[0].spots.clear();
+    for (int hour = 6; hour < 24; ++hour) {
+        for (int day = 1; day <= 29; ++day) {
+            fixture_spot spot;
+            std::string hours = std::to_string(hour);
+            spot.show = "Show ";
+            spot.show += hours;
+            spot.time = hours;
+            spot.time += ":00-";
+            spot.time += hours;
+            spot.time += ":30";
+            spot.day = day;
+            spot.label = day % 2 ? "A" : "B";
+            campaign.plan_sheets[0].spots.push_back(spot);
+        }
+    }
+    campaign.profiles.push_back(make_profile("beta_disp", {"TV Two"}, "blank_beta.xlsx"));
+    fixture_spot second;
+    second.station = "TV Two";
+    campaign.plan_sheets[0].spots.push_back(second);
+    const std::string first_output = output_name + ".xlsx";
+    const std::string second_output = "Dispozicija BETA  - Acme Cola 1.2.2024-29.2.2024.xlsx";
+    std::vector<std::string> inputs = campaign_inputs;
+    inputs.push_back("blank_beta.xlsx");
+
+    watched_folder unlimited;
+    write_campaign(campaign, unlimited.work());
+    watched_run_result whole = unlimited.run(inputs);
+    ASSERT_EQ(whole.run.exit_status, 0) << whole.run.standard_error;
+    ASSERT_THAT(whole.run.standard_output, HasSubstr("Filling disposition for tv tv two."));
+    std::uintmax_t blank = fs::file_size(unlimited.file("blank_alpha.xlsx"));
+    std::uintmax_t filled = fs::file_size(unlimited.file(first_output));
+    ASSERT_GT(filled, blank + 200) << "the filled form must be larger than its blank";
+    ASSERT_LT(only_log(unlimited.work()).size(), blank);
+
+    watched_folder folder;
+    write_campaign(campaign, folder.work());
+    std::string limit = "--fsize=" + std::to_string((blank + filled) / 2);
+    watched_run_result result = folder.run(inputs, 60, {{}, {"/usr/bin/prlimit", limit, "--"}});
+    expect_refused(result, "Cannot save the workbook \"" + first_output + "\": File too large");
+    EXPECT_EQ(read_file(folder.file(first_output)), read_file(folder.file("blank_alpha.xlsx")));
+    EXPECT_FALSE(fs::exists(folder.file(second_output)));
+    EXPECT_THAT(result.run.standard_output, HasSubstr("Filling disposition for tv tv one."));
+    EXPECT_THAT(result.run.standard_output, Not(HasSubstr("tv two")));
+    EXPECT_THAT(only_log(folder.work()), Not(HasSubstr("tv two")));
+    std::vector<std::string> left = inputs;
+    left.push_back(first_output);
+    expect_only(folder.work(), left);
 }
 
 // The plan sheet gets 60 MB of numbers below its spots: little to store

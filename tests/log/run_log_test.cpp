@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -119,6 +120,44 @@ TEST(Log, AFullDeviceIsAFatalError) {
         EXPECT_THAT(std::string(error.what()), HasSubstr("No space left on device"));
     }
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "a line that finds no room\n");
+}
+
+// Held lines wait, in order and of every kind, until they are released, and
+// then read exactly as lines written at once; dropped ones leave no trace,
+// neither on the console nor in the file nor with the warnings' listener.
+TEST(Log, HeldLinesAreWrittenInOrderWhenReleasedAndForgottenWhenDropped) {
+    testing::temp_folder folder;
+    testing::working_folder inside(folder.path());
+    std::vector<std::string> heard;
+    log_listen_to_warnings([&heard](const std::string& msg) { heard.push_back(msg); });
+    ::testing::internal::CaptureStdout();
+    log("before");
+    log_hold();
+    log("kept 1");
+    log_console("Filling disposition for tv one.");
+    log_warning("kept 2");
+    std::string while_held = ::testing::internal::GetCapturedStdout();
+    std::string file_while_held = testing::read_file(folder.file(log_file_name()));
+    std::vector<std::string> heard_while_held = heard;
+
+    ::testing::internal::CaptureStdout();
+    log_release_held();
+    log_hold();
+    log("dropped");
+    log_warning("dropped too");
+    log_console("Filling disposition for tv two.");
+    log_drop_held();
+    log("after");
+    std::string afterwards = ::testing::internal::GetCapturedStdout();
+    log_listen_to_warnings({});
+
+    EXPECT_EQ(while_held, "before\n");
+    EXPECT_EQ(file_while_held, "before\n");
+    EXPECT_TRUE(heard_while_held.empty());
+    EXPECT_EQ(afterwards, "kept 1\nFilling disposition for tv one.\nWarning: kept 2\nafter\n");
+    EXPECT_EQ(testing::read_file(folder.file(log_file_name())),
+              "before\nkept 1\nWarning: kept 2\nafter\n");
+    EXPECT_EQ(heard, std::vector<std::string>{"kept 2"});
 }
 
 }  // namespace

@@ -65,5 +65,54 @@ TEST(RunRecord, ASpotMadeOutsideTheWalkIsIgnored) {
     EXPECT_EQ(record.spots[0].outcome, spot_outcome::not_reached);
 }
 
+// A turn undone leaves the record as it was before the turn began, whatever
+// the turn did: its spots placed or stopped on, its output noted, items and
+// warnings added, the run stopped. What came before the mark stays.
+TEST(RunRecord, RewindUndoesEveryChangeOfATurn) {
+    run_record record;
+    station_positions walk;
+    walk["tv1"] = {spot_in_e7("A")};
+    walk["tv2"] = {spot_in_e7("B"), spot_in_e7("C")};
+    number_walk_spots(walk, 0);
+    record_plan_sheet(record, "Plan", false, "grid");
+    record_spots_read(record, walk);
+    record_station_profile(record, "tv1", "one");
+    record_station_profile(record, "tv2", "two");
+    record_profile_output(record, "one", "one.xlsx");
+    record_blank_copied(record, "one.xlsx");
+    record_spot_placed(record, walk["tv1"][0], {"TV1", 3, 4, true, "", {}});
+    record.warnings.push_back("before the turn");
+    station_positions turn;
+    turn["tv2"] = walk["tv2"];
+    run_record before = record;
+
+    record_mark mark = record_mark_turn(record, turn);
+    record_profile_output(record, "two", "two.xlsx");
+    record_blank_copied(record, "two.xlsx");
+    record_spot_placed(record, walk["tv2"][0], {"TV2", 5, 6, false, "News", {}});
+    record_spot_without_cell(record, walk["tv2"][1], "no cell for C");
+    record.warnings.push_back("in the turn");
+    record.attention.push_back({"what", "where", "check"});
+    record_rewind(record, mark);
+
+    auto described = [](const run_record& r) {
+        std::vector<std::string> lines;
+        for (const spot_record& spot : r.spots)
+            lines.push_back(spot.tv + " " + std::to_string(static_cast<int>(spot.outcome)) + " " +
+                            spot.output_file + " " + (spot.placement ? "placed" : "-"));
+        for (const station_record& station : r.stations)
+            lines.push_back(station.tv + " " + station.profile + " " + station.output_file);
+        for (const written_file& file : r.files_written)
+            lines.push_back(file.name + (file.unfilled_copy ? " unfilled" : " filled"));
+        lines.push_back(r.current_output + " " + std::to_string(static_cast<int>(r.outcome)) + " " +
+                        r.message);
+        lines.push_back(std::to_string(r.warnings.size()) + " warnings, " +
+                        std::to_string(r.attention.size()) + " items, " +
+                        std::to_string(r.problems.size()) + " problems");
+        return lines;
+    };
+    EXPECT_EQ(described(record), described(before));
+}
+
 }  // namespace
 }  // namespace tvdispo
