@@ -7,7 +7,8 @@ namespace tvdispo {
 // of its own, the program's UTF-8 lines are shown as UTF-8. A program that
 // was started with a console window of its own (by a double click, no shell
 // behind it) keeps that window open at its normal end with "Press Enter to
-// close" until a line is read, so that its messages can be read; started from
+// close" until a line is read, so that its messages can be read (after any
+// end but a stop: success, refusal, error, a fault that ends it); started from
 // a shell, or with standard input not a console, it ends at once. Call once,
 // first thing in main.
 void console_start();

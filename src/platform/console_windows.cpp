@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 namespace tvdispo {
 
@@ -30,13 +31,23 @@ void wait_for_enter() {
     while (character != '\n' && character != EOF);
 }
 
+// A fault that escaped every handler ends the process without its exit
+// handlers: the window would close before its last message could be read.
+[[noreturn]] void wait_then_abort() {
+    std::fputs("tvdispo: unexpected failure\n", stderr);
+    wait_for_enter();
+    std::abort();
+}
+
 }  // namespace
 
 void console_start() {
     SetConsoleOutputCP(CP_UTF8);
     SetConsoleCP(CP_UTF8);
-    if (console_is_own())
+    if (console_is_own()) {
         std::atexit(wait_for_enter);
+        std::set_terminate(wait_then_abort);
+    }
 }
 
 }  // namespace tvdispo

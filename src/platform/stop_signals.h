@@ -37,6 +37,10 @@ struct stop_signals_held {
 // or the registry is full (a run holds a few at once, so a fault).
 bool stop_cleanup_add(const std::string& path, bool is_folder);
 
+// The exit statuses of a stop, for the help text: the signals by name on
+// POSIX, the console's events on Windows. No final full stop.
+const char* stop_signals_exit_statuses();
+
 // Forgets `path` (registered by stop_cleanup_add); nothing when it is not.
 void stop_cleanup_forget(const std::string& path);
 

@@ -202,4 +202,9 @@ void stop_cleanup_set_child(long process) {
     child_process = static_cast<pid_t>(process);
 }
 
+// 128 + the signal's number, as a shell reports it.
+const char* stop_signals_exit_statuses() {
+    return "130, 143 or 129 when stopped by SIGINT, SIGTERM or SIGHUP";
+}
+
 }  // namespace tvdispo

@@ -144,4 +144,10 @@ void stop_cleanup_set_child(long process) {
     child_process = static_cast<DWORD>(process);
 }
 
+// The statuses of exit_status, by the events a planner sees.
+const char* stop_signals_exit_statuses() {
+    return "130 when stopped by Ctrl-C or Ctrl-Break, 129 when its console window is closed,\n"
+           "143 when Windows logs off or shuts down";
+}
+
 }  // namespace tvdispo

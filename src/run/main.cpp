@@ -8,23 +8,27 @@
 #include "errors/fatal_error.h"
 #include "platform/console.h"
 #include "platform/stop_signals.h"
+#include "run/campaign_folder.h"
 #include "run/driver.h"
 
 namespace {
 
 // The command line that tvdispo takes, as the help and every refusal of an
 // argument show it.
-constexpr std::string_view usage = "tvdispo [--check | --help | --version]";
+constexpr std::string_view usage =
+    "tvdispo [--check] [FOLDER | FOLDER/config.json] | --help | --version";
 
 // After the line "Usage: " + usage.
 constexpr std::string_view help_text =
     "\n"
     "Fills the stations' booking forms (dispositions) of a TV campaign from its plan.\n"
     "\n"
-    "Run it without arguments in the folder that holds config.json. It reads the plan\n"
-    "workbook and the blank dispositions that config.json names, and writes into that\n"
-    "same folder one filled disposition workbook per disposition profile and the run\n"
-    "log (log_YYYY_MM_DD_HH_MM_SS.txt). The plan and the blanks are never changed.\n"
+    "Run it in the folder that holds config.json, or give that folder (or its\n"
+    "config.json) as the argument; on Windows, drop the folder on tvdispo.exe. It\n"
+    "reads the plan workbook and the blank dispositions that config.json names, and\n"
+    "writes into that same folder one filled disposition workbook per disposition\n"
+    "profile and the run log (log_YYYY_MM_DD_HH_MM_SS.txt). The plan and the blanks\n"
+    "are never changed. "
     "Legacy .xls blanks are converted with LibreOffice (soffice), which must then be\n"
     "installed.\n"
     "\n"
@@ -44,8 +48,7 @@ constexpr std::string_view help_text =
     "  --version  show the version\n"
     "\n"
     "Exit status: 0 after a complete run, 1 after a refusal (reason in the log) or an\n"
-    "error (message on standard error), 2 for a wrong argument, 130, 143 or 129 when\n"
-    "stopped by SIGINT, SIGTERM or SIGHUP.\n";
+    "error (message on standard error), 2 for a wrong argument;\n";
 
 // The argument with control characters shown as "?", so the message stays one line.
 std::string controls_masked(std::string_view argument) {
@@ -57,46 +60,70 @@ std::string controls_masked(std::string_view argument) {
     return shown;
 }
 
+// What a command line asks to run: a check or a run, and where.
+struct run_start {
+    bool run = false;
+    bool check = false;
+    std::string folder;  // empty: the working folder
+};
+
 // The answer to a command line with arguments; nothing is read or written.
-// `check` is set for --check, which runs; every other argument is answered here.
-int answer_arguments(int argc, char** argv, bool& check) {
+// `start` is filled for --check and a campaign folder (or both), which run;
+// every other argument is answered here.
+int answer_arguments(int argc, char** argv, run_start& start) {
     std::string_view argument = argv[1];
     if (argc == 2 && argument == "--help") {
-        std::cout << "Usage: " << usage << "\n" << help_text;
+        std::cout << "Usage: " << usage << "\n"
+                  << help_text << tvdispo::stop_signals_exit_statuses() << ".\n";
         return 0;
     }
     if (argc == 2 && argument == "--version") {
         std::cout << "tvdispo " << TVDISPO_VERSION << "\n";
         return 0;
     }
-    if (argc == 2 && argument == "--check") {
-        check = true;
-        return 0;
+    int next = argument == "--check" ? 2 : 1;
+    start.check = next == 2;
+    if (argc > next + 1) {
+        std::cerr << "tvdispo: takes at most --check and one folder; usage: " << usage << "\n";
+        return 2;
     }
-    if (argc > 2) {
-        std::cerr << "tvdispo: takes at most one argument; usage: " << usage << "\n";
-    } else {
-        std::cerr << "tvdispo: unknown argument \"" << controls_masked(argument)
-                  << "\"; usage: " << usage << "\n";
+    if (next < argc) {
+        std::string folder = argv[next];
+        if (folder.starts_with("-")) {
+            std::cerr << "tvdispo: unknown argument \"" << controls_masked(folder)
+                      << "\"; usage: " << usage << "\n";
+            return 2;
+        }
+        tvdispo::campaign_folder_choice choice = tvdispo::campaign_folder_of(folder);
+        if (!choice.refusal.empty()) {
+            std::cerr << "tvdispo: " << controls_masked(choice.refusal) << "; usage: " << usage
+                      << "\n";
+            return 2;
+        }
+        start.folder = choice.folder;
     }
-    return 2;
+    start.run = true;
+    return 0;
 }
 
 }  // namespace
 
-// Without arguments (or with --check), runs in the working folder; every fatal error ends here,
-// as its message on standard error and exit status 1.
+// Without arguments (or with --check), runs in the working folder, with a
+// folder argument in that folder; every fatal error ends here, as its message
+// on standard error and exit status 1.
 int main(int argc, char** argv) {
     tvdispo::console_start();
-    bool check = false;
+    run_start start;
     if (argc > 1) {
-        int answered = answer_arguments(argc, argv, check);
-        if (!check)
+        int answered = answer_arguments(argc, argv, start);
+        if (!start.run)
             return answered;
     }
     tvdispo::stop_signals_install();
     try {
-        return tvdispo::run_driver({check});
+        if (!start.folder.empty())
+            tvdispo::campaign_folder_enter(start.folder);
+        return tvdispo::run_driver({start.check});
     } catch (const tvdispo::fatal_error& error) {
         std::cout.flush();
         std::cerr << error.what() << "\n";

@@ -1,8 +1,11 @@
-// The command line: --help, --version, and anything else refused untouched.
+// The command line: --help, --version, a campaign folder or its config.json
+// (what dropping it on the program gives), and anything else refused
+// untouched.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,7 +26,9 @@ TEST(CommandLine, HelpAndVersionAnswerAndTouchNothing) {
     program_result help = run_tvdispo(folder.path(), {"--help"});
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_EQ(help.standard_error, "");
-    EXPECT_THAT(help.standard_output, HasSubstr("Usage: tvdispo [--check | --help | --version]"));
+    EXPECT_THAT(
+        help.standard_output,
+        HasSubstr("Usage: tvdispo [--check] [FOLDER | FOLDER/config.json] | --help | --version"));
     EXPECT_THAT(help.standard_output, HasSubstr("config.json"));
     EXPECT_THAT(help.standard_output, HasSubstr("log"));
 
@@ -40,7 +45,9 @@ TEST(CommandLine, AnyOtherArgumentIsAOneLineUsageError) {
     const std::vector<std::vector<std::string>> command_lines = {{"-h"},
                                                                  {"--helpx"},
                                                                  {""},
-                                                                 {"config.json"},
+                                                                 {"plan.xlsx"},
+                                                                 {"no such folder"},
+                                                                 {".", "."},
                                                                  {"--help", "--version"},
                                                                  {"--version", "x"},
                                                                  {"--check", "--check"},
@@ -50,12 +57,59 @@ TEST(CommandLine, AnyOtherArgumentIsAOneLineUsageError) {
         EXPECT_EQ(result.exit_status, 2) << arguments[0];
         EXPECT_EQ(result.standard_output, "") << arguments[0];
         EXPECT_THAT(result.standard_error,
-                    HasSubstr("usage: tvdispo [--check | --help | --version]"));
+                    HasSubstr("usage: tvdispo [--check] [FOLDER | FOLDER/config.json] | "
+                              "--help | --version"));
         EXPECT_EQ(std::count(result.standard_error.begin(), result.standard_error.end(), '\n'), 1)
             << result.standard_error;
         EXPECT_TRUE(result.standard_error.ends_with("\n"));
     }
     EXPECT_EQ(files_in(folder.path()), before) << "not even a log file";
+}
+
+// The help names the stops by the events of this system.
+TEST(CommandLine, HelpTellsTheStopsOfThisSystem) {
+    temp_folder folder;
+    std::string help = run_tvdispo(folder.path(), {"--help"}).standard_output;
+#ifdef _WIN32
+    EXPECT_THAT(help, HasSubstr("130 when stopped by Ctrl-C or Ctrl-Break"));
+    EXPECT_THAT(help, ::testing::Not(HasSubstr("SIGINT")));
+#else
+    EXPECT_THAT(help, HasSubstr("130, 143 or 129 when stopped by SIGINT, SIGTERM or SIGHUP."));
+#endif
+}
+
+// Run from elsewhere, with the campaign folder or its config.json as the
+// argument: the run reads and writes in that folder alone.
+TEST(CommandLine, RunsInTheFolderThatTheArgumentNames) {
+    const char* const form = "Dispozicija ALPHA  - Acme Cola 1.2.2024-29.2.2024.xlsx";
+    struct folder_case {
+        const char* what;
+        std::vector<std::string> arguments;  // CAMPAIGN stands for the folder's path
+        bool writes_form;
+        int exit_status;
+    };
+    const folder_case cases[] = {
+        {"the folder", {"CAMPAIGN"}, true, 0},
+        {"its config.json", {"CAMPAIGN/config.json"}, true, 0},
+        {"a check of the folder", {"--check", "CAMPAIGN"}, false, 0},
+        {"a check of its config.json", {"--check", "CAMPAIGN/config.json"}, false, 0},
+    };
+    for (const folder_case& each : cases) {
+        SCOPED_TRACE(each.what);
+        temp_folder elsewhere, campaign;
+        write_campaign(default_campaign(), campaign.path());
+        std::vector<std::string> arguments;
+        for (const std::string& argument : each.arguments) {
+            std::string path = campaign.path().string();
+            arguments.push_back(argument.starts_with("CAMPAIGN")
+                                    ? path + argument.substr(std::string("CAMPAIGN").size())
+                                    : argument);
+        }
+        program_result result = run_tvdispo(elsewhere.path(), arguments);
+        EXPECT_EQ(result.exit_status, each.exit_status) << result.standard_error;
+        EXPECT_EQ(std::filesystem::exists(campaign.file(form)), each.writes_form);
+        EXPECT_TRUE(files_in(elsewhere.path()).empty()) << "nothing where it was started";
+    }
 }
 
 }  // namespace
