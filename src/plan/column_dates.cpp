@@ -8,6 +8,12 @@ void column_dates_note(column_dates& dates, std::int64_t row, std::int64_t colum
     if (row < 2 || v.kind != value_kind::date)
         return;
     dates.latest.insert_or_assign(column, v);
+    dates.latest_row.insert_or_assign(column, row);
+}
+
+std::int64_t column_date_row_above(const column_dates& dates, const cell& label) {
+    auto found = dates.latest_row.find(label.column());
+    return found == dates.latest_row.end() ? 0 : found->second;
 }
 
 // The upward search ends at row 2, so that is the cell the message names. A

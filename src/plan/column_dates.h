@@ -12,9 +12,10 @@
 
 namespace tvdispo {
 
-// The latest date noted per column, for one scan of one sheet.
+// The latest date noted per column, and its row, for one scan of one sheet.
 struct column_dates {
     std::map<std::int64_t, value> latest;
+    std::map<std::int64_t, std::int64_t> latest_row;
 };
 
 // Notes the value of a scanned cell when it passes the date test (kind date,
@@ -25,5 +26,9 @@ void column_dates_note(column_dates& dates, std::int64_t row, std::int64_t colum
 // far in its column. Fatal error "No date found above position {coordinate}"
 // naming row 2 of its column (the label cell itself when it stands in row 1).
 const value& column_date_above(const column_dates& dates, const cell& label);
+
+// The row of the date that column_date_above gives for `label`; 0 when none
+// was noted in its column.
+std::int64_t column_date_row_above(const column_dates& dates, const cell& label);
 
 }  // namespace tvdispo

@@ -91,6 +91,7 @@ void take_label_cell(sheet_scan& scan, const cell& label, value lab) {
                        scan.title,
                        label.row(),
                        label.column()};
+    spot.date_row = column_date_row_above(scan.dates, label);
     scan.positions[station.tv].push_back(std::move(spot));
 }
 

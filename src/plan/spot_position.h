@@ -28,6 +28,7 @@ struct spot_position {
     // The spot's number in the walk over the plan's sheets, from 0: the run
     // record finds the spot's entry by it.
     std::size_t walk_index = 0;
+    std::int64_t date_row = 0;  // the row of the date cell above the label, in its column
 };
 
 // Station key (trimmed, lower-cased name) -> its spots in scan order.

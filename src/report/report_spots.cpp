@@ -47,7 +47,7 @@ void put_spot_row(report_sheet& sheet, int row, const spot_record& spot) {
     put_time(sheet, row, 8, spot.read->time_end, fill);
     put_value(sheet, row, 9, spot.read->allowed_days, fill);
     put_value(sheet, row, 10, spot.read->position, fill);
-    put_text(sheet, row, 11, spot_outcome_text(spot.outcome), fill);
+    put_text(sheet, row, 11, spot_outcome_detail(spot), fill);
     put_text(sheet, row, 12, spot.output_file, fill);
     if (spot.placement) {
         const form_placement& placement = *spot.placement;

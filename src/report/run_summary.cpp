@@ -82,6 +82,18 @@ std::string spot_outcome_text(spot_outcome outcome) {
     return "not reached";
 }
 
+std::string spot_outcome_detail(const spot_record& spot) {
+    std::string text = spot_outcome_text(spot.outcome);
+    if (spot.outcome == spot_outcome::skipped && spot.skipped_after)
+        text += " (after " + date_header_place(*spot.skipped_after) + ")";
+    return text;
+}
+
+std::string date_header_place(const spot_position& spot) {
+    return "the date " + cell_text(spot.date) + " in plan sheet " + spot.plan_sheet + ", cell " +
+           cell_name(spot.date_row, spot.plan_column);
+}
+
 std::string station_profile_text(const run_record& record, const station_record& station) {
     if (!station.profile.empty())
         return station.profile;

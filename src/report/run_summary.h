@@ -16,6 +16,15 @@ namespace tvdispo {
 // The word for an outcome in the report's Spots sheet ("exact", "next month").
 std::string spot_outcome_text(spot_outcome outcome);
 
+// The outcome of a spot as its row in the Spots sheet tells it: the word
+// for its outcome, and for a skipped spot the date header that made the run
+// skip it.
+std::string spot_outcome_detail(const spot_record& spot);
+
+// The date header above a spot, as the planner finds it: "the date
+// 2024-01-20 00:00:00 in plan sheet Plan, cell J2".
+std::string date_header_place(const spot_position& spot);
+
 // How a station's profile reads where the report and the check name it: the
 // profile, or why there is none ("none: not in tv_disp_mappings", or "not
 // looked up: the run stopped first" when its turn never came).

@@ -126,10 +126,10 @@ void add_skipped(booking_verdict& verdict, const run_record& record) {
     for (const auto& [earlier, count] : dates) {
         verdict.losses.push_back(
             {loss_cause::skipped, count,
-             spots_text(count) + " of the campaign month skipped as next month's, after the date " +
-                 cell_text(earlier->date) + " of an earlier month above plan sheet " +
-                 earlier->plan_sheet + ", cell " +
-                 cell_name(earlier->plan_row, earlier->plan_column),
+             spots_text(count) +
+                 " of the campaign month skipped as next month's, after a date of an earlier "
+                 "month: " +
+                 date_header_place(*earlier),
              "correct that date: spots are placed in date order, and one whose day comes "
              "before the day of a spot placed already is skipped as next month's"});
     }

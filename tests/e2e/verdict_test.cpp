@@ -110,8 +110,8 @@ TEST(Verdict, EachCauseOfLossIsCountedWithWhatToFix) {
              c.typed_dates = {{6, {2024, 1, 20}}};
          },
          same, 3, "complete: 2 of 4 planned spots booked; 2 not booked.",
-         "2 spots of the campaign month skipped as next month's, after the date 2024-01-20 "
-         "00:00:00 of an earlier month above plan sheet Plan, cell J3",
+         "2 spots of the campaign month skipped as next month's, after a date of an earlier "
+         "month: the date 2024-01-20 00:00:00 in plan sheet Plan, cell J2",
          "fix: correct that date"},
         {"programme rows start below the form's only row", unchanged,
          replacing("\"blank_beta.xlsx\", \"row_disp_area_start\": 3",
@@ -143,6 +143,41 @@ TEST(Verdict, EachCauseOfLossIsCountedWithWhatToFix) {
             EXPECT_EQ(summary_value(folder.file("report.xlsx"), "Outcome"), verdict);
         }
     }
+}
+
+// A date header of January above a February day: the run places its spot on
+// that day of February, then skips the month's spots of earlier days with
+// the next-month warning, as it always has. The report does not repeat the
+// warning's guess: those spots are losses, named with the header to correct,
+// and only a spot dated after the month is the next month's.
+TEST(Verdict, ASpotOfTheMonthSkippedAfterAnEarlierMonthsDateIsALoss) {
+    temp_folder folder;
+    campaign_fixture campaign = two_station_campaign();
+    campaign.plan_sheets[0].spots.push_back({"TV Two", "Sport", "18:00-18:30", 29, "A"});
+    campaign.typed_dates = {{6, {2024, 1, 20}}, {29, {2024, 3, 2}}};
+    write_campaign(campaign, folder.path());
+
+    program_result result = run_tvdispo(folder.path());
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    for (const char* date : {"2024-02-01", "2024-02-05", "2024-03-02"}) {
+        EXPECT_THAT(only_log(folder.path()), HasSubstr(std::string("Spot for date ") + date +
+                                                       " 00:00:00 was not found in the sheet"));
+    }
+    std::string report = folder.file("report.xlsx");
+    std::vector<std::string> outcomes;
+    for (int row = 2; row <= 6; ++row) {
+        outcomes.push_back(workbook_cell_text(report, "Spots", row, 5).substr(0, 10) + " " +
+                           workbook_cell_text(report, "Spots", row, 12));
+    }
+    const std::string skipped =
+        "skipped: campaign-month date after an earlier-month date (after the date 2024-01-20 "
+        "00:00:00 in plan sheet Plan, cell J2)";
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"2024-02-01 " + skipped, "2024-02-05 " + skipped,
+                                                  "2024-01-20 exact", "2024-02-10 exact",
+                                                  "2024-03-02 next month"}));
+    EXPECT_EQ(summary_value(report, "Outcome"),
+              "complete: 2 of 4 planned spots booked; 2 not booked; 1 spot of the next month "
+              "apart");
 }
 
 // Whether this process can make a file in `folder` (and removes it).
