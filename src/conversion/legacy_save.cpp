@@ -123,6 +123,61 @@ bool starts_as_legacy(const fs::path& path) {
     return workbook_format_of_file(utf8_text(path)) == workbook_format::legacy_workbook;
 }
 
+// Converts the kept forms and puts each that passes over its output, noting
+// it in `placed`; the faults of the others, by form ("" for a form placed).
+std::vector<std::string> convert_forms(const legacy_forms& kept,
+                                       const conversion_settings& settings,
+                                       std::vector<bool>& placed) {
+    std::vector<std::string> faults(kept.forms.size());
+    std::optional<std::string> program = converter_program(settings);
+    if (!program) {
+        for (std::size_t index = 0; index < kept.forms.size(); ++index)
+            faults[index] = not_saved(kept.forms[index],
+                                      "LibreOffice (calc) is needed, and the "
+                                      "program \"" +
+                                          settings.program + "\" was not found on PATH.");
+        return faults;
+    }
+    fs::path legacy = kept.folder->path / "legacy", read_back = kept.folder->path / "read-back";
+    make_folder(legacy);
+    make_folder(read_back);
+    std::vector<fs::path> modern;
+    for (const legacy_form& form : kept.forms)
+        modern.push_back(form.modern);
+    std::vector<converted_file> copies =
+        convert_all(conversion_into(*program, *kept.folder, modern, "xls", legacy, settings));
+    std::vector<fs::path> sound;
+    std::vector<std::size_t> places;
+    for (std::size_t index = 0; index < copies.size(); ++index) {
+        if (copies[index].output.empty())
+            faults[index] = not_saved(kept.forms[index], copies[index].reason);
+        else if (!starts_as_legacy(copies[index].output))
+            faults[index] =
+                not_saved(kept.forms[index], "what LibreOffice wrote is not a legacy workbook.");
+        else {
+            sound.push_back(copies[index].output);
+            places.push_back(index);
+        }
+    }
+    std::vector<converted_file> backs =
+        sound.empty() ? std::vector<converted_file>{}
+                      : convert_all(conversion_into(*program, *kept.folder, sound, "xlsx",
+                                                    read_back, settings));
+    for (std::size_t at = 0; at < backs.size(); ++at) {
+        const legacy_form& form = kept.forms[places[at]];
+        std::string fault = backs[at].output.empty()
+                                ? "LibreOffice cannot read it back. " + backs[at].reason
+                                : read_back_fault(form, backs[at].output);
+        if (!fault.empty()) {
+            faults[places[at]] = not_saved(form, fault);
+            continue;
+        }
+        write_as_new_file(form.output, read_input_file(utf8_text(sound[at]), "legacy copy"));
+        placed[places[at]] = true;
+    }
+    return faults;
+}
+
 }  // namespace
 
 void legacy_form_keep(legacy_forms& kept, workbook& wb, const std::string& disp,
@@ -139,55 +194,31 @@ void legacy_form_keep(legacy_forms& kept, workbook& wb, const std::string& disp,
     kept.forms.push_back(std::move(form));
 }
 
+// The forms not saved as legacy workbooks get their modern content at their
+// names, also when the conversion itself fails on the way: a form that the
+// run filled is never left as the blank's copy.
 void save_forms_as_legacy(const legacy_forms& kept, const conversion_settings& settings) {
     if (kept.forms.empty())
         return;
-    std::optional<std::string> program = converter_program(settings);
-    std::vector<std::string> faults(kept.forms.size());
-    if (!program) {
-        for (std::size_t index = 0; index < kept.forms.size(); ++index)
-            faults[index] = not_saved(kept.forms[index],
-                                      "LibreOffice (calc) is needed, and the "
-                                      "program \"" +
-                                          settings.program + "\" was not found on PATH.");
-    } else {
-        fs::path legacy = kept.folder->path / "legacy", read_back = kept.folder->path / "read-back";
-        make_folder(legacy);
-        make_folder(read_back);
-        std::vector<fs::path> modern;
-        for (const legacy_form& form : kept.forms)
-            modern.push_back(form.modern);
-        std::vector<converted_file> copies =
-            convert_all(conversion_into(*program, *kept.folder, modern, "xls", legacy, settings));
-        std::vector<fs::path> sound;
-        std::vector<std::size_t> places;
-        for (std::size_t index = 0; index < copies.size(); ++index) {
-            if (copies[index].output.empty())
-                faults[index] = not_saved(kept.forms[index], copies[index].reason);
-            else if (!starts_as_legacy(copies[index].output))
-                faults[index] = not_saved(kept.forms[index],
-                                          "what LibreOffice wrote is not a legacy workbook.");
-            else {
-                sound.push_back(copies[index].output);
-                places.push_back(index);
-            }
-        }
-        std::vector<converted_file> backs =
-            sound.empty() ? std::vector<converted_file>{}
-                          : convert_all(conversion_into(*program, *kept.folder, sound, "xlsx",
-                                                        read_back, settings));
-        for (std::size_t at = 0; at < backs.size(); ++at) {
-            const legacy_form& form = kept.forms[places[at]];
-            std::string fault = backs[at].output.empty()
-                                    ? "LibreOffice cannot read it back. " + backs[at].reason
-                                    : read_back_fault(form, backs[at].output);
-            if (!fault.empty()) {
-                faults[places[at]] = not_saved(form, fault);
+    std::vector<bool> placed(kept.forms.size(), false);
+    auto place_modern_forms = [&] {
+        for (std::size_t index = 0; index < kept.forms.size(); ++index) {
+            if (placed[index])
                 continue;
-            }
-            write_as_new_file(form.output, read_input_file(utf8_text(sound[at]), "legacy copy"));
+            const legacy_form& form = kept.forms[index];
+            write_as_new_file(form.output,
+                              read_input_file(utf8_text(form.modern), "filled disposition"));
+            placed[index] = true;
         }
+    };
+    std::vector<std::string> faults;
+    try {
+        faults = convert_forms(kept, settings, placed);
+    } catch (const fatal_error&) {
+        place_modern_forms();
+        throw;
     }
+    place_modern_forms();
     std::string message;
     for (const std::string& fault : faults)
         if (!fault.empty())

@@ -29,4 +29,10 @@ struct folder_lock {
 // the lock file cannot be used otherwise.
 void folder_lock_take(const std::string& folder, folder_lock& lock);
 
+// Whether another run holds the lock of `folder` now; the lock is only
+// tested, never taken, and no lock file is made (a run that starts at the
+// same time is never turned away). False when there is no lock file or it
+// cannot be opened: then no run can be holding it.
+bool folder_lock_held(const std::string& folder);
+
 }  // namespace tvdispo

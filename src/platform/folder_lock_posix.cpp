@@ -89,4 +89,16 @@ void folder_lock_take(const std::string& folder, folder_lock& lock) {
     refuse("the lock file keeps being replaced");
 }
 
+// A shared lock fails at once while a run holds the exclusive one; taken,
+// it goes again with the descriptor.
+bool folder_lock_held(const std::string& folder) {
+    std::string path = folder + "/" + folder_lock_name;
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held;
+}
+
 }  // namespace tvdispo

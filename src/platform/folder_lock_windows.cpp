@@ -100,4 +100,20 @@ void folder_lock_take(const std::string& folder, folder_lock& lock) {
     refuse("the lock file keeps being replaced");
 }
 
+// A shared lock fails at once while a run holds the exclusive one; taken,
+// it goes again with the handle. The file is opened without being made.
+bool folder_lock_held(const std::string& folder) {
+    std::wstring path = wide_from_utf8(folder + "\\" + folder_lock_name);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    OVERLAPPED whole{};
+    bool held = !LockFileEx(file, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole) &&
+                GetLastError() == ERROR_LOCK_VIOLATION;
+    CloseHandle(file);
+    return held;
+}
+
 }  // namespace tvdispo

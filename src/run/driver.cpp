@@ -401,11 +401,14 @@ void make_output(const std::string& disp, const station_positions& stations,
         close_workbook(wb);
         return;
     }
-    naming_memory_shortage("write " + files.filled, [&] { save_workbook(wb, files.filled); });
+    // A form to save as legacy goes to its name only in its final format, at
+    // the end of the run; until then the name keeps the blank's copy.
     if (files.legacy && config_has(d_conf, "save_as_legacy")) {
         naming_memory_shortage("write " + files.filled, [&] {
             legacy_form_keep(run.legacy, wb, disp, files.filled, run.batch.folder);
         });
+    } else {
+        naming_memory_shortage("write " + files.filled, [&] { save_workbook(wb, files.filled); });
     }
     close_workbook(wb);
     record_file_written(run.record, files.filled);
@@ -612,6 +615,10 @@ int run_campaign(run_context& run) {
     log_summary(cover);
     group_by_disposition(run, plan);
     run.batch = convert_blank_batch(legacy_blank_paths(run, plan));
+    // The earlier report tells of the forms as they were; once the first of
+    // them is replaced it would mislead, should this run stop before its own.
+    if (run.report && !run.check)
+        remove_earlier_report(*run.report);
     make_outputs(run, plan, cover);
     save_forms_as_legacy(run.legacy);
     return run.record.outcome != run_outcome::complete ? 1 : 0;
@@ -639,6 +646,14 @@ void finish_record(run_context& run) {
         std::cout << check_listing(run.record) << std::flush;
     if (!run.report)
         return;
+    // A check beside a run must not put its report over the run's own.
+    if (run.check && folder_lock_held(".")) {
+        std::cerr << "The booking report \"" << *run.report
+                  << "\" was not written: another tvdispo run is working in this folder, and "
+                     "its own report will tell what it did; check again once it has ended."
+                  << std::endl;
+        return;
+    }
     write_booking_report(run.record, *run.report);
     std::cout << "Booking report: " << *run.report << std::endl;
 }

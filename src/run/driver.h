@@ -13,12 +13,11 @@ struct run_options {
 };
 
 // Holds the working folder's lock (folder_lock.h) for the whole run, so that
-// a second run meanwhile is refused; reads config.json and the plan, checks and logs the campaign, groups the
-// stations by disposition profile and makes one filled output workbook per
-// profile. Returns 0 after a complete run (also when nothing was to be made)
-// and 1 after a refusal, whose reason is logged. Fatal errors pass through to
-// the caller; what was saved before them stays. With general.file_report the
-// booking report is written at the very end, also after a refusal or before
+// a second run meanwhile is refused; reads config.json and the plan, checks and logs the campaign,
+// groups the stations by disposition profile and makes one filled output workbook per profile.
+// Returns 0 after a complete run (also when nothing was to be made) and 1 after a refusal, whose
+// reason is logged. Fatal errors pass through to the caller; what was saved before them stays. With
+// general.file_report the booking report is written at the very end, also after a refusal or before
 // a fatal error goes on, and "Booking report: NAME" is printed.
 int run_driver(const run_options& options = {});
 

@@ -118,6 +118,17 @@ void check_report_not_output(const std::string& report, const std::vector<std::s
     }
 }
 
+void remove_earlier_report(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)))
+        return;
+    if (!std::filesystem::remove(path, error) && error) {
+        throw fatal_error("Cannot remove the earlier booking report \"" + path +
+                          "\" before the forms are replaced: " + error.message() +
+                          "; it would stand beside forms it does not tell of.");
+    }
+}
+
 // libxlsxwriter writes straight to the path it is given, so the workbook is
 // built where no planner looks and then put in place as every output is. A
 // report that cannot be written takes the earlier one away with it: that

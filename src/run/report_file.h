@@ -24,6 +24,11 @@ std::optional<std::string> report_file_name(const config& conf, const config_sec
 // (the forms and converted copies the run is going to write).
 void check_report_not_output(const std::string& report, const std::vector<std::string>& outputs);
 
+// Removes the report that an earlier run left at `path` (a regular file),
+// before this run replaces its first form. Fatal error naming the file when
+// it stands and cannot be removed.
+void remove_earlier_report(const std::string& path);
+
 // Writes the report of `record` at `path`: built in a private folder, read
 // back whole, then written into a temporary file beside `path` and renamed
 // over it once complete, so that no temporary file stays behind and no

@@ -67,7 +67,7 @@ struct sound_run {
 
 // The run's outcome is one of two: a report that is whole (the sound run's
 // cells) with exit 0, or exit 1 naming the report and a cause, and no
-// report at all (the earlier one removed with it). Either way the form is
+// report at all (the earlier one removed before the form was replaced). Either way the form is
 // the sound run's, the inputs are unchanged, nothing is left in the folder
 // or TMPDIR.
 void expect_whole_or_no_report(const watched_folder& folder, const watched_run_result& result,
@@ -88,8 +88,6 @@ void expect_whole_or_no_report(const watched_folder& folder, const watched_run_r
     EXPECT_EQ(result.run.exit_status, 1) << result.run.standard_error;
     EXPECT_THAT(result.run.standard_error,
                 HasSubstr("Cannot write the booking report \"report.xlsx\": "));
-    EXPECT_THAT(result.run.standard_error,
-                HasSubstr("the earlier report \"report.xlsx\" was removed"));
     EXPECT_FALSE(fs::exists(folder.file("report.xlsx")));
     EXPECT_THAT(result.run.standard_output, Not(HasSubstr("Booking report:")));
 }
