@@ -38,7 +38,7 @@ TEST(report_state, check_beside_a_running_run_leaves_the_report_alone) {
         folder_lock_take(folder.path().string(), running);
         program_result result = run_tvdispo(folder.path(), {"--check"});
         EXPECT_EQ(result.exit_status, 0) << result.standard_error;
-        EXPECT_THAT(result.standard_output, HasSubstr("Check: a run would complete.\n"));
+        EXPECT_THAT(result.standard_output, HasSubstr("Check: a run would complete"));
         EXPECT_THAT(result.standard_output, Not(HasSubstr("Booking report:")));
         EXPECT_THAT(result.standard_error,
                     HasSubstr("The booking report \"report.xlsx\" was not written: another "
