@@ -1,0 +1,179 @@
+#include "suggest/suggest_command.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "cells/unicode_text.h"
+#include "cells/workbook.h"
+#include "conversion/blank_batch.h"
+#include "conversion/legacy_conversion.h"
+#include "errors/fatal_error.h"
+#include "files/blank_copy.h"
+#include "files/scratch_folder.h"
+#include "platform/utf8_path.h"
+#include "suggest/config_drafting.h"
+#include "suggest/draft_output.h"
+#include "suggest/form_detection.h"
+#include "suggest/plan_grid_detection.h"
+
+namespace tvdispo {
+
+namespace {
+
+// A workbook read for the draft.
+struct read_workbook {
+    std::string path;
+    std::vector<sheet_snapshot> sheets;
+};
+
+bool ends_with_lower(const std::string& name, const std::string& ending) {
+    std::string lowered = lower_unicode(name);
+    return lowered.size() >= ending.size() &&
+           lowered.compare(lowered.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+// Reads every workbook of `paths`; legacy ones through the converter, all in
+// one start, into a private folder that goes when the draft is done.
+std::vector<read_workbook> read_workbooks(const std::vector<std::string>& paths) {
+    std::vector<std::string> legacy;
+    for (const std::string& path : paths) {
+        if (blank_format_of(path) == blank_format::legacy_workbook)
+            legacy.push_back(path);
+    }
+    blank_batch batch = convert_blank_batch(legacy);
+    std::unique_ptr<scratch_folder> converted;
+    std::vector<read_workbook> books;
+    for (const std::string& path : paths) {
+        std::string source = path;
+        if (std::find(legacy.begin(), legacy.end(), path) != legacy.end()) {
+            if (!converted)
+                converted = std::make_unique<scratch_folder>("suggest");
+            source = utf8_text(utf8_path(converted->path) /
+                               ("workbook-" + std::to_string(books.size() + 1) + ".xlsx"));
+            workbook edited = convert_blank(path, read_input_file(path, "workbook"), source, {},
+                                            batch_blank_of(batch, path));
+            close_workbook(edited);
+        }
+        workbook wb = open_workbook_cached(source);
+        // Fills are read for every workbook, as any of them may be a blank.
+        books.push_back({path, snapshot_workbook(wb, true)});
+        close_workbook(wb);
+    }
+    return books;
+}
+
+// Whether a sheet holds a plan grid: day dates with spot labels below them.
+bool holds_plan_grid(const sheet_snapshot& s) {
+    std::vector<date_run> runs = date_runs(s);
+    if (runs.empty())
+        return false;
+    for (const snapshot_cell& c : s.cells) {
+        for (const date_run& run : runs) {
+            if (c.row > run.row && c.column >= run.first_column && c.column <= run.last_column &&
+                looks_like_label(c.v))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A plan: a sheet with a plan grid and a sheet without one (its cover page).
+bool is_plan(const read_workbook& book) {
+    bool grid = false;
+    bool other = false;
+    for (const sheet_snapshot& s : book.sheets) {
+        if (holds_plan_grid(s))
+            grid = true;
+        else
+            other = true;
+    }
+    return grid && other;
+}
+
+// The workbooks of the working folder, by name: .xlsx and .xls files, but
+// not the forms a run made, nor an office program's lock files.
+std::vector<std::string> folder_workbooks() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        std::string name = utf8_text(entry.path().filename());
+        if (!entry.is_regular_file() || name.starts_with(".") || name.starts_with("~$") ||
+            name.starts_with("Dispozicija "))
+            continue;
+        if (ends_with_lower(name, ".xlsx") || ends_with_lower(name, ".xls"))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+form_input form_of(const read_workbook& book) {
+    return {book.path, book.sheets, grid_sheet_positions(book.sheets)};
+}
+
+}  // namespace
+
+int suggest_run(const std::vector<std::string>& files) {
+    plan_input plan;
+    std::vector<form_input> forms;
+    if (!files.empty()) {
+        std::vector<read_workbook> books = read_workbooks(files);
+        plan = {books.front().path, books.front().sheets};
+        for (std::size_t i = 1; i < books.size(); ++i) {
+            form_input form = form_of(books[i]);
+            if (form.grid_sheets.empty())
+                throw fatal_error("No configuration can be drafted: the blank form " + form.path +
+                                  " has no sheet with a row of day numbers (1, 2, 3, ... in "
+                                  "consecutive columns).");
+            forms.push_back(std::move(form));
+        }
+    } else {
+        std::vector<std::string> names = folder_workbooks();
+        std::vector<read_workbook> books = read_workbooks(names);
+        std::vector<const read_workbook*> plans;
+        for (const read_workbook& book : books) {
+            if (is_plan(book))
+                plans.push_back(&book);
+        }
+        if (plans.empty())
+            throw fatal_error(
+                "No configuration can be drafted: no workbook of this folder is a plan (a cover "
+                "page and a sheet with a row of day dates and spot labels below them). Name the "
+                "files: tvdispo --suggest PLAN BLANK...");
+        if (plans.size() > 1)
+            throw fatal_error("No configuration can be drafted: " + plans[0]->path + " and " +
+                              plans[1]->path +
+                              " both look like a plan. Name the files: tvdispo --suggest PLAN "
+                              "BLANK...");
+        plan = {plans.front()->path, plans.front()->sheets};
+        std::vector<std::string> ignored;
+        for (const read_workbook& book : books) {
+            if (&book == plans.front())
+                continue;
+            form_input form = form_of(book);
+            if (form.grid_sheets.empty())
+                ignored.push_back(book.path);
+            else
+                forms.push_back(std::move(form));
+        }
+        std::cout << "Plan: " << plan.path << "\nBlank forms:";
+        for (const form_input& form : forms)
+            std::cout << " " << form.path;
+        std::cout << (forms.empty() ? " none" : "") << "\n";
+        if (!ignored.empty()) {
+            std::cout << "Left aside, as they hold no day grid:";
+            for (const std::string& name : ignored)
+                std::cout << " " << name;
+            std::cout << "\n";
+        }
+        std::cout << "\n";
+    }
+    config_draft draft = draft_config(plan, forms);
+    write_as_new_file(suggested_file, draft_json(draft));
+    std::cout << draft_listing(draft, suggested_file);
+    return draft_has_guess_on_placement(draft) ? 3 : 0;
+}
+
+}  // namespace tvdispo
