@@ -144,8 +144,8 @@ std::string label_key(std::string_view text) {
             key += c;
         }
     }
-    while (!key.empty() && (key.back() == ':' || key.back() == '.' || key.back() == '*' ||
-                            key.back() == ' '))
+    while (!key.empty() &&
+           (key.back() == ':' || key.back() == '.' || key.back() == '*' || key.back() == ' '))
         key.pop_back();
     return key;
 }

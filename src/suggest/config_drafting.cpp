@@ -21,9 +21,9 @@ namespace {
 // What the plan gave, for the forms' side and for row_max.
 struct plan_facts {
     std::vector<plan_sheet_reading> sheets;
-    std::vector<std::string> station_keys;                 // in order of first appearance
-    std::map<std::string, std::string> station_text;      // key -> as written
-    std::map<std::string, std::size_t> station_rows;      // key -> label rows (the copy's rows)
+    std::vector<std::string> station_keys;            // in order of first appearance
+    std::map<std::string, std::string> station_text;  // key -> as written
+    std::map<std::string, std::size_t> station_rows;  // key -> label rows (the copy's rows)
     std::int64_t last_row = 0;
     bool plan_has_days = false;
 };
@@ -117,8 +117,9 @@ draft_key spot_labels_key(const plan_facts& facts, const cover_reading& cover,
         });
         order = "; in text order, which gives the cover's spot rows their labels by place";
         if (cover.spot_rows > 1)
-            notes.push_back("spot_labels: the cover page does not say which label is which spot; "
-                            "the first spot row takes the first label. Check the order.");
+            notes.push_back(
+                "spot_labels: the cover page does not say which label is which spot; "
+                "the first spot row takes the first label. Check the order.");
     }
     if (static_cast<std::int64_t>(labels.size()) < cover.spot_rows) {
         notes.push_back("spot_labels: the cover page lists " + std::to_string(cover.spot_rows) +
@@ -128,8 +129,9 @@ draft_key spot_labels_key(const plan_facts& facts, const cover_reading& cover,
     }
     std::vector<draft_value> items;
     for (const value& v : labels)
-        items.push_back(v.kind == value_kind::number ? draft_whole(static_cast<std::int64_t>(v.number))
-                                                     : draft_text(v.text));
+        items.push_back(v.kind == value_kind::number
+                            ? draft_whole(static_cast<std::int64_t>(v.number))
+                            : draft_text(v.text));
     return key_of("spot_labels", draft_list(std::move(items)), found + order, sure, true);
 }
 
@@ -188,8 +190,8 @@ void draft_plan_profiles(config_draft& draft, const plan_facts& facts,
             std::string evidence = "sheet '" + sheet + "' has a grid of days";
             if (sheets.size() > 1)
                 evidence += "; its columns are those of " + join(sheets, ", ");
-            mappings.keys.push_back(key_of(lower_unicode(sheet), draft_text(name), evidence,
-                                           confidence::sure, true));
+            mappings.keys.push_back(
+                key_of(lower_unicode(sheet), draft_text(name), evidence, confidence::sure, true));
         }
         sections.push_back({name, keys, {}});
     }
@@ -197,7 +199,8 @@ void draft_plan_profiles(config_draft& draft, const plan_facts& facts,
         for (const draft_gap& gap : sheet.gaps) {
             for (draft_section& section : sections) {
                 for (const auto& mapping : mappings.keys) {
-                    if (mapping.key == lower_unicode(sheet.sheet) && mapping.value.text == section.name &&
+                    if (mapping.key == lower_unicode(sheet.sheet) &&
+                        mapping.value.text == section.name &&
                         std::none_of(section.gaps.begin(), section.gaps.end(),
                                      [&](const draft_gap& g) { return g.key == gap.key; }))
                         section.gaps.push_back(gap);
@@ -247,9 +250,9 @@ void add_agreed_column(draft_section& section, const std::vector<const form_shee
     const form_column* first = form_column_of(*used.front(), key);
     if (!first)
         return;
-    draft_key drafted = key_of(key, draft_whole(first->column),
-                               first->evidence + " on " + used.front()->sheet, first->sure,
-                               places_spots);
+    draft_key drafted =
+        key_of(key, draft_whole(first->column), first->evidence + " on " + used.front()->sheet,
+               first->sure, places_spots);
     for (const form_sheet_reading* other : used) {
         const form_column* c = form_column_of(*other, key);
         if (!c || c->column != first->column) {
@@ -269,8 +272,8 @@ void add_info_keys(draft_section& section, const std::vector<info_target>& info,
         std::string evidence = target.cell.evidence + " on " + sheet;
         section.keys.push_back(key_of("row_disp_" + target.prefix, draft_whole(target.cell.row),
                                       evidence, sure, false));
-        section.keys.push_back(key_of("col_disp_" + target.prefix,
-                                      draft_whole(target.cell.column), evidence, sure, false));
+        section.keys.push_back(key_of("col_disp_" + target.prefix, draft_whole(target.cell.column),
+                                      evidence, sure, false));
     }
 }
 
@@ -412,8 +415,9 @@ draft_section draft_form_profile(const std::string& name, const form_input& form
                     used.push_back(&grid);
             }
         }
-        notes.push_back(name + ": take_first_sheet left out, as each station has a sheet of its "
-                               "own name");
+        notes.push_back(name +
+                        ": take_first_sheet left out, as each station has a sheet of its "
+                        "own name");
     } else {
         used.push_back(&reading.grids.front());
         section.keys.push_back(key_of(
@@ -445,11 +449,12 @@ draft_section draft_form_profile(const std::string& name, const form_input& form
                                     true});
     }
     const form_sheet_reading& first = *used.front();
-    std::string area = "the day numbers start at " + position_name(first.days.row, first.days.first_column) +
-                       " with day " + std::to_string(first.days.first_day);
+    std::string area = "the day numbers start at " +
+                       position_name(first.days.row, first.days.first_column) + " with day " +
+                       std::to_string(first.days.first_day);
     confidence area_sure = first.days.first_day == 1 ? confidence::sure : confidence::guess;
-    draft_key area_key = key_of("col_disp_area_start", draft_whole(first.days.first_column), area,
-                                area_sure, true);
+    draft_key area_key =
+        key_of("col_disp_area_start", draft_whole(first.days.first_column), area, area_sure, true);
     for (const form_sheet_reading* s : used) {
         if (s->days.first_column != first.days.first_column) {
             area_key.sure = confidence::guess;
@@ -462,8 +467,9 @@ draft_section draft_form_profile(const std::string& name, const form_input& form
     bool with_days = true;
     if (copy && !facts.plan_has_days && form_column_of(first, "col_disp_allowed_days")) {
         with_days = false;
-        notes.push_back(name + ": col_disp_allowed_days left out: the plan gives no allowed days "
-                               "to copy, and empty ones would end the search for a cell");
+        notes.push_back(name +
+                        ": col_disp_allowed_days left out: the plan gives no allowed days "
+                        "to copy, and empty ones would end the search for a cell");
     }
     if (with_days)
         add_agreed_column(section, used, "col_disp_allowed_days", true);
@@ -477,14 +483,15 @@ draft_section draft_form_profile(const std::string& name, const form_input& form
         section.keys.push_back(key_of("days_per_sheet", draft_whole(*per_sheet), split_evidence,
                                       confidence::likely, true));
         if (stations.size() > 1)
-            notes.push_back(name + ": the month is spread over the form's sheets, and every "
-                                   "station of the form moves on to its second tab");
+            notes.push_back(name +
+                            ": the month is spread over the form's sheets, and every "
+                            "station of the form moves on to its second tab");
     }
     if (copy) {
-        section.keys.push_back(key_of("just_copy", draft_truth(true),
-                                      "the grid of " + first.sheet +
-                                          " has no programme rows: they are written from the plan",
-                                      confidence::likely, true));
+        section.keys.push_back(key_of(
+            "just_copy", draft_truth(true),
+            "the grid of " + first.sheet + " has no programme rows: they are written from the plan",
+            confidence::likely, true));
         add_agreed_column(section, used, "col_disp_tv", false);
         add_agreed_column(section, used, "col_disp_position", false);
     }
@@ -527,9 +534,9 @@ std::vector<int> grid_sheet_positions(const std::vector<sheet_snapshot>& sheets)
 
 std::string form_profile_name(const std::string& path) {
     static const std::set<std::string> common = {
-        "blank", "blanks", "empty", "template", "form", "forms", "disp", "disposition",
-        "dispozicija", "prazna", "prazno", "obrazac", "predložak", "leer", "vorlage",
-        "formular", "plantilla", "vacio", "xlsx", "xls"};
+        "blank",       "blanks",      "empty",     "template", "form",    "forms",     "disp",
+        "disposition", "dispozicija", "prazna",    "prazno",   "obrazac", "predložak", "leer",
+        "vorlage",     "formular",    "plantilla", "vacio",    "xlsx",    "xls"};
     std::string word = profile_word(std::filesystem::path(path).stem().string());
     std::vector<std::string> kept;
     std::size_t at = 0;
@@ -566,11 +573,12 @@ config_draft draft_config(const plan_input& plan, const std::vector<form_input>&
             draft.notes.push_back(note);
         if (reading.label_cells == 0)
             continue;
-        facts.plan_has_days = facts.plan_has_days ||
-                              std::any_of(reading.profile_keys.begin(), reading.profile_keys.end(),
-                                          [](const draft_key& k) {
-                                              return k.key == "col_allowed_days" && k.value.whole > 0;
-                                          });
+        facts.plan_has_days =
+            facts.plan_has_days ||
+            std::any_of(reading.profile_keys.begin(), reading.profile_keys.end(),
+                        [](const draft_key& k) {
+                            return k.key == "col_allowed_days" && k.value.whole > 0;
+                        });
         for (const std::string& text : reading.stations) {
             std::string key = station_key(text);
             if (!facts.station_text.count(key)) {
@@ -609,8 +617,9 @@ config_draft draft_config(const plan_input& plan, const std::vector<form_input>&
     for (const plan_sheet_reading& sheet : facts.sheets) {
         col_min = std::min(col_min, sheet.first_column);
         col_max = std::max(col_max, sheet.last_column + 1);
-        extents.push_back(sheet.sheet + " " + position_name(sheet.runs.front().row, sheet.first_column) +
-                          ":" + position_name(sheet.runs.front().row, sheet.last_column));
+        extents.push_back(sheet.sheet + " " +
+                          position_name(sheet.runs.front().row, sheet.first_column) + ":" +
+                          position_name(sheet.runs.front().row, sheet.last_column));
     }
     bool same_columns = std::all_of(facts.sheets.begin(), facts.sheets.end(), [&](auto& s) {
         return s.first_column == col_min && s.last_column + 1 == col_max;
@@ -618,8 +627,8 @@ config_draft draft_config(const plan_input& plan, const std::vector<form_input>&
     confidence columns_sure = same_columns ? confidence::sure : confidence::likely;
     std::string days = "the day dates " + join(extents, ", ");
     std::int64_t row_max_placeholder = 0;
-    general.keys.push_back(key_of("row_max", draft_whole(row_max_placeholder), "", confidence::sure,
-                                  true));
+    general.keys.push_back(
+        key_of("row_max", draft_whole(row_max_placeholder), "", confidence::sure, true));
     general.keys.push_back(key_of("col_min", draft_whole(col_min),
                                   days + ": the first day's column", columns_sure, true));
     general.keys.push_back(key_of("col_max", draft_whole(col_max),
@@ -649,20 +658,21 @@ config_draft draft_config(const plan_input& plan, const std::vector<form_input>&
     draft_section* mapping = draft_section_named(draft, "tv_disp_mappings");
     for (const station_match& match : matches) {
         if (match.form < 0) {
-            mapping->gaps.push_back(
-                {match.station, "no blank form has a sheet named '" +
-                                    facts.station_text[match.station] +
-                                    "' or names the station: its spots are left out; add its "
-                                    "form, or name its sheet like the station",
-                 true});
+            mapping->gaps.push_back({match.station,
+                                     "no blank form has a sheet named '" +
+                                         facts.station_text[match.station] +
+                                         "' or names the station: its spots are left out; add its "
+                                         "form, or name its sheet like the station",
+                                     true});
             continue;
         }
-        draft_key key = key_of(match.station, draft_text(names[match.form]), match.evidence,
-                               match.sure, true);
+        draft_key key =
+            key_of(match.station, draft_text(names[match.form]), match.evidence, match.sure, true);
         for (int other : match.other_forms)
-            key.candidates.push_back({draft_text(names.count(other) ? names[other]
-                                                                     : form_profile_name(forms[other].path)),
-                                      forms[other].path});
+            key.candidates.push_back(
+                {draft_text(names.count(other) ? names[other]
+                                               : form_profile_name(forms[other].path)),
+                 forms[other].path});
         mapping->keys.push_back(std::move(key));
     }
     std::int64_t last_row = facts.last_row;
@@ -675,8 +685,9 @@ config_draft draft_config(const plan_input& plan, const std::vector<form_input>&
                                   "copy, in the .xlsx format under its name; add "
                                   "\"save_as_legacy\": true for a real .xls form");
     }
-    draft.notes.push_back("general: add \"file_report\": \"Booking report.xlsx\" for the "
-                          "booking report, which shows where every spot went");
+    draft.notes.push_back(
+        "general: add \"file_report\": \"Booking report.xlsx\" for the "
+        "booking report, which shows where every spot went");
 
     draft_section* g = draft_section_named(draft, "general");
     for (draft_key& key : g->keys) {

@@ -33,9 +33,10 @@ struct field_cell {
 // The row and column keys of a field found in `cell`.
 void add_cell_keys(cover_reading& reading, const std::string& prefix, const field_cell& cell,
                    bool places_spots) {
-    draft_key row{prefix + "_row", draft_whole(cell.row), cell.evidence, cell.sure, places_spots, {}};
-    draft_key column{prefix + "_col", draft_whole(cell.column), cell.evidence, cell.sure,
-                     places_spots, {}};
+    draft_key row{prefix + "_row", draft_whole(cell.row), cell.evidence,
+                  cell.sure,       places_spots,          {}};
+    draft_key column{
+        prefix + "_col", draft_whole(cell.column), cell.evidence, cell.sure, places_spots, {}};
     for (std::size_t i = 0; i < cell.others.size(); ++i) {
         row.candidates.push_back({draft_whole(cell.others[i].first), cell.other_evidence[i]});
         column.candidates.push_back({draft_whole(cell.others[i].second), cell.other_evidence[i]});
@@ -51,8 +52,12 @@ std::optional<field_cell> by_label(const sheet_snapshot& s, label_field field,
     std::vector<labelled_cell> found = labelled_values(s, field, accept);
     if (found.empty())
         return std::nullopt;
-    field_cell chosen{found[0].row, found[0].column, found[0].evidence,
-                      found[0].adjacent ? confidence::sure : confidence::likely, {}, {}};
+    field_cell chosen{found[0].row,
+                      found[0].column,
+                      found[0].evidence,
+                      found[0].adjacent ? confidence::sure : confidence::likely,
+                      {},
+                      {}};
     if (found.size() > 1) {
         chosen.sure = confidence::guess;
         chosen.evidence += "; " + std::to_string(found.size()) + " cells are labelled " +
@@ -101,19 +106,20 @@ void dates_by_kind(const sheet_snapshot& s, std::optional<field_cell>& start,
     }
     if (of_month.size() < 2)
         return;
-    auto earliest = std::min_element(of_month.begin(), of_month.end(), [](auto& a, auto& b) {
-        return date_before(a.date, b.date);
-    });
-    auto latest = std::max_element(of_month.begin(), of_month.end(), [](auto& a, auto& b) {
-        return date_before(a.date, b.date);
-    });
+    auto earliest = std::min_element(of_month.begin(), of_month.end(),
+                                     [](auto& a, auto& b) { return date_before(a.date, b.date); });
+    auto latest = std::max_element(of_month.begin(), of_month.end(),
+                                   [](auto& a, auto& b) { return date_before(a.date, b.date); });
     confidence sure = of_month.size() == 2 ? confidence::likely : confidence::guess;
     auto pick = [&](const dated_cell& d, const std::string& which) {
-        field_cell cell{d.row, d.column,
+        field_cell cell{d.row,
+                        d.column,
                         cell_evidence(s, d.row, d.column) + ", the " + which + " of the dates of " +
                             std::to_string(d.date.month) + "/" + std::to_string(d.date.year) +
                             " (no label)",
-                        sure, {}, {}};
+                        sure,
+                        {},
+                        {}};
         for (const dated_cell& other : of_month) {
             if (other.row != d.row || other.column != d.column) {
                 cell.others.emplace_back(other.row, other.column);
@@ -171,7 +177,10 @@ std::optional<spot_table> table_by_header(const sheet_snapshot& s) {
         }
         if (name_column == 0 || is_empty(snapshot_value(s, row + 1, name_column)))
             continue;
-        spot_table table{row + 1, name_column, duration->column, label_column,
+        spot_table table{row + 1,
+                         name_column,
+                         duration->column,
+                         label_column,
                          "header row " + std::to_string(row) + ": " +
                              quoted(snapshot_value(s, row, name_column)) + " (" +
                              position_name(row, name_column) + ") and " + quoted(duration->v) +
@@ -194,7 +203,10 @@ std::optional<spot_table> table_by_kind(const sheet_snapshot& s) {
             const value& next_name = snapshot_value(s, c.row + 1, c.column);
             const value& next_duration = snapshot_value(s, c.row + 1, c.column + step);
             bool run = next_name.kind == value_kind::text && is_duration(next_duration);
-            return spot_table{c.row, c.column, c.column + step, 0,
+            return spot_table{c.row,
+                              c.column,
+                              c.column + step,
+                              0,
                               cell_evidence(s, c.row, c.column) + " with the duration " +
                                   quoted(right) + " beside it (no header)",
                               run ? confidence::likely : confidence::guess};
@@ -224,12 +236,24 @@ void add_spot_table(cover_reading& reading, const sheet_snapshot& s) {
     std::string rows = "; " + std::to_string(reading.spot_rows) + " spot rows, " +
                        position_name(table->first_row, table->name_column) + " to " +
                        position_name(row - 1, table->name_column);
-    reading.keys.push_back({"spots_info_row_start", draft_whole(table->first_row),
-                            table->evidence + rows, table->sure, false, {}});
-    reading.keys.push_back({"spots_info_name_col", draft_whole(table->name_column),
-                            table->evidence, table->sure, false, {}});
-    reading.keys.push_back({"spots_info_duration_col", draft_whole(table->duration_column),
-                            table->evidence, table->sure, false, {}});
+    reading.keys.push_back({"spots_info_row_start",
+                            draft_whole(table->first_row),
+                            table->evidence + rows,
+                            table->sure,
+                            false,
+                            {}});
+    reading.keys.push_back({"spots_info_name_col",
+                            draft_whole(table->name_column),
+                            table->evidence,
+                            table->sure,
+                            false,
+                            {}});
+    reading.keys.push_back({"spots_info_duration_col",
+                            draft_whole(table->duration_column),
+                            table->evidence,
+                            table->sure,
+                            false,
+                            {}});
 }
 
 }  // namespace
@@ -270,20 +294,31 @@ cover_reading detect_cover(const sheet_snapshot& s) {
         if (found[i] || value_column == 0)
             continue;
         std::vector<const snapshot_cell*> texts;
+        const snapshot_cell* pick = nullptr;
         for (const snapshot_cell& c : s.cells) {
-            if (c.column == value_column && c.row < below && is_name_value(c.v) &&
-                !is_any_label(c.v) && !taken.count({c.row, c.column}))
-                texts.push_back(&c);
+            if (c.column != value_column || c.row >= below || !is_name_value(c.v) ||
+                is_any_label(c.v))
+                continue;
+            bool labelled = false;
+            for (int j = 0; j < 3; ++j)
+                labelled = labelled || (found[j] && found[j]->sure != confidence::guess &&
+                                        found[j]->row == c.row && found[j]->column == c.column);
+            if (labelled)
+                continue;
+            texts.push_back(&c);
+            // The fields before this one took their texts already: the next free one is this one's.
+            if (!pick && !taken.count({c.row, c.column}))
+                pick = &c;
         }
-        if (texts.empty())
+        if (!pick)
             continue;
-        // The fields before this one took their texts already: the next text is this one's.
-        std::size_t place = 0;
-        const snapshot_cell* pick = texts[place];
-        field_cell cell{pick->row, pick->column,
-                        cell_evidence(s, pick->row, pick->column) + ", text number " +
-                            std::to_string(place + 1) + " above the dates (no label)",
-                        confidence::guess, {}, {}};
+        field_cell cell{pick->row,
+                        pick->column,
+                        cell_evidence(s, pick->row, pick->column) +
+                            ", the next text above the dates in their column (no label)",
+                        confidence::guess,
+                        {},
+                        {}};
         for (const snapshot_cell* other : texts) {
             if (other != pick) {
                 cell.others.emplace_back(other->row, other->column);
@@ -313,8 +348,12 @@ cover_reading detect_cover(const sheet_snapshot& s) {
         } else {
             reading.gaps.push_back({std::string(prefix) + "_row/_col",
                                     "no date cell labelled or paired with another date of its "
-                                    "month on " + s.name + ": write the row and column of the "
-                                    "campaign's " + (std::string(prefix) == "start_date" ? "first" : "last") + " day",
+                                    "month on " +
+                                        s.name +
+                                        ": write the row and column of the "
+                                        "campaign's " +
+                                        (std::string(prefix) == "start_date" ? "first" : "last") +
+                                        " day",
                                     true});
         }
     }

@@ -17,8 +17,8 @@ namespace tvdispo {
 struct cover_reading {
     std::vector<draft_key> keys;  // keys of general, in the order of config.md
     std::vector<draft_gap> gaps;
-    std::int64_t spot_rows = 0;      // rows of the spot list
-    std::vector<value> row_labels;   // the labels beside the spot names, when a column holds them
+    std::int64_t spot_rows = 0;     // rows of the spot list
+    std::vector<value> row_labels;  // the labels beside the spot names, when a column holds them
     std::optional<calendar_date> start;
     std::optional<calendar_date> end;
     int label_matches = 0;  // cover labels recognised: how much the sheet looks like a cover

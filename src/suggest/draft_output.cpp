@@ -49,8 +49,9 @@ std::string draft_listing(const config_draft& draft, const std::string& written)
     out += "\nWrote " + written + ".";
     if (guesses > 0 || draft_has_guess_on_placement(draft))
         out += " Look at every guess and undecided key above first.";
-    out += " Next: copy it to config.json and run tvdispo --check, which shows where each "
-           "spot would go.\n";
+    out +=
+        " Next: copy it to config.json and run tvdispo --check, which shows where each "
+        "spot would go.\n";
     return out;
 }
 

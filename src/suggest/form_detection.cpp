@@ -38,8 +38,7 @@ std::string headed_text(const sheet_snapshot& s, std::int64_t column, std::int64
            position_name(row, column) + ")";
 }
 
-bool headed(const sheet_snapshot& s, std::int64_t column, std::int64_t day_row,
-            label_field field) {
+bool headed(const sheet_snapshot& s, std::int64_t column, std::int64_t day_row, label_field field) {
     auto [header, row] = header_of(s, column, day_row);
     return row != 0 && label_means(header, field);
 }
@@ -67,8 +66,8 @@ column_counts count_column(const sheet_snapshot& s, std::int64_t column, std::in
         counts.times += time.shape != time_shape::none;
         counts.dotted += time.dot;
         counts.day_lists += is_day_list(v);
-        counts.texts += v.kind == value_kind::text && time.shape == time_shape::none &&
-                        !is_day_list(v);
+        counts.texts +=
+            v.kind == value_kind::text && time.shape == time_shape::none && !is_day_list(v);
     }
     return counts;
 }
@@ -78,9 +77,9 @@ void find_time_rows(const sheet_snapshot& s, form_sheet_reading& reading) {
     std::size_t best = 0;
     for (std::int64_t column = 1; column < reading.days.first_column; ++column) {
         column_counts counts = count_column(s, column, reading.days.row + 1, s.last_row);
-        bool better = counts.times > best ||
-                      (counts.times == best && counts.times > 0 &&
-                       headed(s, column, reading.days.row, label_field::time));
+        bool better =
+            counts.times > best || (counts.times == best && counts.times > 0 &&
+                                    headed(s, column, reading.days.row, label_field::time));
         if (better) {
             best = counts.times;
             best_column = column;
@@ -90,10 +89,10 @@ void find_time_rows(const sheet_snapshot& s, form_sheet_reading& reading) {
         // An empty grid: the time column by its header alone.
         for (std::int64_t column = 1; column < reading.days.first_column; ++column) {
             if (headed(s, column, reading.days.row, label_field::time)) {
-                reading.columns.push_back({"col_disp_time_start", column,
-                                           headed_text(s, column, reading.days.row) +
-                                               " (no programme rows yet)",
-                                           confidence::likely});
+                reading.columns.push_back(
+                    {"col_disp_time_start", column,
+                     headed_text(s, column, reading.days.row) + " (no programme rows yet)",
+                     confidence::likely});
                 auto [header, row] = header_of(s, column, reading.days.row);
                 reading.time_header = header;
                 reading.time_header_row = row;
@@ -113,15 +112,15 @@ void find_time_rows(const sheet_snapshot& s, form_sheet_reading& reading) {
         reading.last_programme_row = row;
         reading.dotted_times = reading.dotted_times || time.dot;
     }
-    std::size_t rows = static_cast<std::size_t>(reading.last_programme_row -
-                                                reading.first_programme_row + 1);
+    std::size_t rows =
+        static_cast<std::size_t>(reading.last_programme_row - reading.first_programme_row + 1);
     bool named = headed(s, best_column, reading.days.row, label_field::time);
-    reading.columns.push_back(
-        {"col_disp_time_start", best_column,
-         headed_text(s, best_column, reading.days.row) + "; " + std::to_string(best) + " of " +
-             std::to_string(rows) + " programme rows hold start times such as '" +
-             reading.time_example + "'",
-         named ? confidence::sure : confidence::likely});
+    reading.columns.push_back({"col_disp_time_start", best_column,
+                               headed_text(s, best_column, reading.days.row) + "; " +
+                                   std::to_string(best) + " of " + std::to_string(rows) +
+                                   " programme rows hold start times such as '" +
+                                   reading.time_example + "'",
+                               named ? confidence::sure : confidence::likely});
     auto [header, row] = header_of(s, best_column, reading.days.row);
     reading.time_header = header;
     reading.time_header_row = row;
@@ -161,7 +160,8 @@ void find_other_columns(const sheet_snapshot& s, form_sheet_reading& reading) {
             count_column(s, column, reading.first_programme_row, reading.last_programme_row);
         if (counts.filled == 0)
             continue;
-        if (mostly(counts.day_lists, counts.filled) && !form_column_of(reading, "col_disp_allowed_days")) {
+        if (mostly(counts.day_lists, counts.filled) &&
+            !form_column_of(reading, "col_disp_allowed_days")) {
             reading.columns.push_back(
                 {"col_disp_allowed_days", column,
                  headed_text(s, column, day_row) + "; " + std::to_string(counts.day_lists) +
@@ -172,13 +172,14 @@ void find_other_columns(const sheet_snapshot& s, form_sheet_reading& reading) {
         }
         if (!mostly(counts.texts, counts.filled))
             continue;
-        if (headed(s, column, day_row, label_field::station) && !form_column_of(reading, "col_disp_tv")) {
-            reading.columns.push_back({"col_disp_tv", column, headed_text(s, column, day_row),
-                                       confidence::sure});
+        if (headed(s, column, day_row, label_field::station) &&
+            !form_column_of(reading, "col_disp_tv")) {
+            reading.columns.push_back(
+                {"col_disp_tv", column, headed_text(s, column, day_row), confidence::sure});
         } else if (headed(s, column, day_row, label_field::position) &&
                    !form_column_of(reading, "col_disp_position")) {
-            reading.columns.push_back({"col_disp_position", column,
-                                       headed_text(s, column, day_row), confidence::sure});
+            reading.columns.push_back(
+                {"col_disp_position", column, headed_text(s, column, day_row), confidence::sure});
         } else if (headed(s, column, day_row, label_field::show) &&
                    !form_column_of(reading, "col_disp_show")) {
             reading.columns.push_back(
@@ -194,7 +195,8 @@ void find_other_columns(const sheet_snapshot& s, form_sheet_reading& reading) {
         reading.columns.push_back(
             {"col_disp_show", column,
              headed_text(s, column, reading.days.row) + "; the " +
-                 (text_columns.size() == 1 ? "one" : "first") + " column of texts in the programme rows",
+                 (text_columns.size() == 1 ? "one" : "first") +
+                 " column of texts in the programme rows",
              text_columns.size() == 1 ? confidence::likely : confidence::guess});
     }
 }
@@ -204,11 +206,10 @@ void find_other_columns(const sheet_snapshot& s, form_sheet_reading& reading) {
 void find_avoided_fill(const sheet_snapshot& s, form_sheet_reading& reading) {
     if (reading.first_programme_row == 0)
         return;
-    std::map<std::pair<int, std::string>, std::vector<std::pair<std::int64_t, std::int64_t>>>
-        looks;
+    std::map<std::pair<int, std::string>, std::vector<std::pair<std::int64_t, std::int64_t>>> looks;
     for (std::int64_t row = reading.first_programme_row; row <= reading.last_programme_row; ++row) {
-        for (std::int64_t column = reading.days.first_column;
-             column <= reading.days.last_column; ++column) {
+        for (std::int64_t column = reading.days.first_column; column <= reading.days.last_column;
+             ++column) {
             if (!is_empty(snapshot_value(s, row, column)))
                 continue;
             snapshot_area look = snapshot_format(s, row, column);
@@ -223,8 +224,8 @@ void find_avoided_fill(const sheet_snapshot& s, form_sheet_reading& reading) {
     avoided_fill marked;
     std::set<std::string> fills;
     std::set<std::int64_t> columns;
-    std::size_t rows = static_cast<std::size_t>(reading.last_programme_row -
-                                                reading.first_programme_row + 1);
+    std::size_t rows =
+        static_cast<std::size_t>(reading.last_programme_row - reading.first_programme_row + 1);
     std::map<std::int64_t, std::size_t> per_column;
     std::string first_cell;
     for (const auto& [look, cells] : looks) {
@@ -253,20 +254,21 @@ void find_avoided_fill(const sheet_snapshot& s, form_sheet_reading& reading) {
     std::string colours;
     for (const std::string& fill : fills)
         colours += (colours.empty() ? "" : ", ") + fill;
-    marked.evidence = std::to_string(marked.cells) + " empty day cells of the programme rows are filled " +
-                      colours + ", such as " + first_cell + ", where the others are not";
+    marked.evidence = std::to_string(marked.cells) +
+                      " empty day cells of the programme rows are filled " + colours +
+                      ", such as " + first_cell + ", where the others are not";
     if (marked.whole_columns)
-        marked.evidence += "; they fill whole day columns, which may be weekend shading rather "
-                           "than days without a slot";
+        marked.evidence +=
+            "; they fill whole day columns, which may be weekend shading rather "
+            "than days without a slot";
     reading.avoided = marked;
 }
 
-const std::pair<label_field, const char*> info_fields[] = {
-    {label_field::client, "client"},
-    {label_field::brand, "brand"},
-    {label_field::campaign, "campaign"},
-    {label_field::start_date, "start_date"},
-    {label_field::end_date, "end_date"}};
+const std::pair<label_field, const char*> info_fields[] = {{label_field::client, "client"},
+                                                           {label_field::brand, "brand"},
+                                                           {label_field::campaign, "campaign"},
+                                                           {label_field::start_date, "start_date"},
+                                                           {label_field::end_date, "end_date"}};
 
 }  // namespace
 

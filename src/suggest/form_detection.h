@@ -67,7 +67,7 @@ struct form_sheet_reading {
     day_run days;
     std::int64_t first_programme_row = 0;  // 0: no programme rows (an empty grid)
     std::int64_t last_programme_row = 0;
-    value time_header;               // the time column's header text
+    value time_header;  // the time column's header text
     std::int64_t time_header_row = 0;
     std::vector<form_column> columns;
     bool dotted_times = false;

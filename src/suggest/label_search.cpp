@@ -17,17 +17,20 @@ std::vector<labelled_cell> labelled_values(const sheet_snapshot& s, label_field 
                                            const std::function<bool(const value&)>& accept) {
     std::vector<labelled_cell> found;
     for (const snapshot_cell* label : label_cells(s, field)) {
-        std::string label_text = quoted(label->v) + " (" + position_name(label->row, label->column) + ")";
+        std::string label_text =
+            quoted(label->v) + " (" + position_name(label->row, label->column) + ")";
         bool taken = false;
         for (std::int64_t step = 1; step <= 3 && !taken; ++step) {
             const value& v = snapshot_value(s, label->row, label->column + step);
             if (is_empty(v))
                 continue;
-            if (accept(v) && !is_any_label(v)) {
+            if (is_any_label(v))
+                break;  // labels in a row: each one's value stands below it
+            if (accept(v)) {
                 found.push_back({label->row, label->column, label->row, label->column + step,
                                  step == 1,
-                                 cell_evidence(s, label->row, label->column + step) +
-                                     " right of " + label_text});
+                                 cell_evidence(s, label->row, label->column + step) + " right of " +
+                                     label_text});
             }
             taken = true;  // the first filled cell to the right is the only one looked at
         }
@@ -35,9 +38,9 @@ std::vector<labelled_cell> labelled_values(const sheet_snapshot& s, label_field 
             continue;
         const value& below = snapshot_value(s, label->row + 1, label->column);
         if (!is_empty(below) && accept(below) && !is_any_label(below)) {
-            found.push_back({label->row, label->column, label->row + 1, label->column, true,
-                             cell_evidence(s, label->row + 1, label->column) + " below " +
-                                 label_text});
+            found.push_back(
+                {label->row, label->column, label->row + 1, label->column, true,
+                 cell_evidence(s, label->row + 1, label->column) + " below " + label_text});
         }
     }
     return found;

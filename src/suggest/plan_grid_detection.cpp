@@ -153,8 +153,8 @@ plan_sheet_reading detect_plan_sheet(const sheet_snapshot& s, const std::vector<
             p.starts += time.shape == time_shape::start;
             p.dotted += time.dot;
             p.day_lists += is_day_list(v);
-            p.texts += v.kind == value_kind::text && time.shape == time_shape::none &&
-                       !is_day_list(v);
+            p.texts +=
+                v.kind == value_kind::text && time.shape == time_shape::none && !is_day_list(v);
             p.keys.insert(name_key(v));
         }
         for (std::int64_t row = first_label_row - 1; row >= std::max<std::int64_t>(1, top - 2);
@@ -185,23 +185,27 @@ plan_sheet_reading detect_plan_sheet(const sheet_snapshot& s, const std::vector<
     if (time_column) {
         used.insert(time_column->column);
         bool interval = time_column->intervals >= time_column->starts;
-        confidence sure = headed(*time_column, label_field::time) ? confidence::sure
-                                                                   : confidence::likely;
-        std::string what = count_text(interval ? time_column->intervals : time_column->starts,
-                                      rows, interval ? "intervals" : "start times",
-                                      time_column->example);
-        reading.profile_keys.push_back(column_key(
-            "col_time_int", time_column->column, column_evidence(*time_column, what), sure, true));
+        confidence sure =
+            headed(*time_column, label_field::time) ? confidence::sure : confidence::likely;
+        std::string what = count_text(interval ? time_column->intervals : time_column->starts, rows,
+                                      interval ? "intervals" : "start times", time_column->example);
+        reading.profile_keys.push_back(column_key("col_time_int", time_column->column,
+                                                  column_evidence(*time_column, what), sure, true));
         if (!interval)
-            reading.profile_keys.push_back({"only_start_time", draft_truth(true),
-                                            "the times are start times alone, such as " +
-                                                quoted(time_column->example),
-                                            sure, true, {}});
-        reading.profile_keys.push_back({"time_format",
-                                        draft_text(time_column->dotted ? "%H.%M" : "%H:%M"),
-                                        "times written as " + quoted(time_column->example) +
-                                            " (the pattern is not consulted)",
-                                        confidence::sure, false, {}});
+            reading.profile_keys.push_back(
+                {"only_start_time",
+                 draft_truth(true),
+                 "the times are start times alone, such as " + quoted(time_column->example),
+                 sure,
+                 true,
+                 {}});
+        reading.profile_keys.push_back(
+            {"time_format",
+             draft_text(time_column->dotted ? "%H.%M" : "%H:%M"),
+             "times written as " + quoted(time_column->example) + " (the pattern is not consulted)",
+             confidence::sure,
+             false,
+             {}});
         if (time_column->dotted)
             reading.gaps.push_back({"col_time_int",
                                     "the times in column " + column_letters(time_column->column) +
@@ -232,15 +236,17 @@ plan_sheet_reading detect_plan_sheet(const sheet_snapshot& s, const std::vector<
             headed(*days_column, label_field::days) ? confidence::sure : confidence::likely;
         reading.profile_keys.push_back(column_key(
             "col_allowed_days", days_column->column,
-            column_evidence(*days_column,
-                            count_text(days_column->day_lists, rows, "weekday lists",
-                                       days_column->example)),
+            column_evidence(*days_column, count_text(days_column->day_lists, rows, "weekday lists",
+                                                     days_column->example)),
             sure, true));
     } else {
         reading.profile_keys.push_back(
-            {"col_allowed_days", draft_whole(0),
+            {"col_allowed_days",
+             draft_whole(0),
              "no column left of the days holds weekday lists such as '1,2,3,4,5' (0: not read)",
-             confidence::likely, true, {}});
+             confidence::likely,
+             true,
+             {}});
     }
 
     // The text columns: station, show and position, by header first.
@@ -332,21 +338,24 @@ plan_sheet_reading detect_plan_sheet(const sheet_snapshot& s, const std::vector<
         }
     }
     if (show) {
-        reading.profile_keys.insert(reading.profile_keys.begin() + (station ? 1 : 0),
-                                    column_key("col_show", show->column,
-                                               column_evidence(*show, ""), show_sure, true));
+        reading.profile_keys.insert(
+            reading.profile_keys.begin() + (station ? 1 : 0),
+            column_key("col_show", show->column, column_evidence(*show, ""), show_sure, true));
     } else {
         reading.notes.push_back("no show column on " + s.name +
                                 ": every spot matches programme rows by time alone");
     }
     if (position) {
         reading.profile_keys.push_back(column_key("col_position", position->column,
-                                                  column_evidence(*position, ""),
-                                                  confidence::sure, false));
+                                                  column_evidence(*position, ""), confidence::sure,
+                                                  false));
     } else {
-        reading.profile_keys.push_back({"col_position", draft_whole(0),
+        reading.profile_keys.push_back({"col_position",
+                                        draft_whole(0),
                                         "no column headed position (0: not read)",
-                                        confidence::likely, false, {}});
+                                        confidence::likely,
+                                        false,
+                                        {}});
     }
     return reading;
 }

@@ -33,8 +33,8 @@ struct plan_sheet_reading {
     std::vector<date_run> runs;
     std::int64_t first_column = 0;  // of the grid's day columns
     std::int64_t last_column = 0;
-    std::int64_t last_row = 0;      // the last row holding a spot label
-    std::vector<value> labels;      // distinct, in order of first appearance
+    std::int64_t last_row = 0;  // the last row holding a spot label
+    std::vector<value> labels;  // distinct, in order of first appearance
     std::size_t label_cells = 0;
     std::vector<std::string> stations;  // station texts of the label rows, first appearance
     std::map<std::string, std::size_t> station_rows;  // label rows per station text

@@ -81,7 +81,8 @@ std::vector<station_match> match_stations(const std::vector<std::string>& statio
             match.evidence += " of " + forms[match.form].path + " is named like the station";
             if (by_sheet.size() > 1) {
                 match.sure = confidence::guess;
-                match.evidence += "; " + std::to_string(by_sheet.size()) + " forms have such a sheet";
+                match.evidence +=
+                    "; " + std::to_string(by_sheet.size()) + " forms have such a sheet";
                 match.other_forms.assign(by_sheet.begin() + 1, by_sheet.end());
             }
             matches.push_back(match);

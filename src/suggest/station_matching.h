@@ -13,14 +13,14 @@
 namespace tvdispo {
 
 struct form_input {
-    std::string path;                   // as config.json will name it
+    std::string path;  // as config.json will name it
     std::vector<sheet_snapshot> sheets;
-    std::vector<int> grid_sheets;       // positions of the sheets with a day grid
+    std::vector<int> grid_sheets;  // positions of the sheets with a day grid
 };
 
 struct station_match {
-    std::string station;   // the station key (trimmed, lower case)
-    int form = -1;         // index into the forms; -1: none
+    std::string station;  // the station key (trimmed, lower case)
+    int form = -1;        // index into the forms; -1: none
     bool by_sheet_name = false;
     std::string evidence;
     confidence sure = confidence::sure;
