@@ -40,7 +40,7 @@ bool ends_with_lower(const std::string& name, const std::string& ending) {
 std::vector<read_workbook> read_workbooks(const std::vector<std::string>& paths) {
     std::vector<std::string> legacy;
     for (const std::string& path : paths) {
-        if (blank_format_of(path) == blank_format::legacy_workbook)
+        if (blank_format_of(path) == workbook_format::legacy_workbook)
             legacy.push_back(path);
     }
     blank_batch batch = convert_blank_batch(legacy);
