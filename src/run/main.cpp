@@ -4,19 +4,22 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "errors/fatal_error.h"
 #include "platform/console.h"
 #include "platform/stop_signals.h"
 #include "run/campaign_folder.h"
 #include "run/driver.h"
+#include "suggest/suggest_command.h"
 
 namespace {
 
 // The command line that tvdispo takes, as the help and every refusal of an
 // argument show it.
 constexpr std::string_view usage =
-    "tvdispo [--check] [FOLDER | FOLDER/config.json] | --help | --version";
+    "tvdispo [--check] [FOLDER | FOLDER/config.json] | --suggest [PLAN BLANK...] | --help | "
+    "--version";
 
 // After the line "Usage: " + usage.
 constexpr std::string_view help_text =
@@ -44,6 +47,14 @@ constexpr std::string_view help_text =
     "             with every planned spot of the month booked, 3 when it would\n"
     "             complete but leave planned spots unbooked, 1 when it would stop or\n"
     "             be refused.\n"
+    "  --suggest [PLAN BLANK...]\n"
+    "             draft config.json from the plan and the blank forms (without names:\n"
+    "             the workbook with a cover page and a grid of day dates is the plan,\n"
+    "             every other one with a row of day numbers a blank). Writes\n"
+    "             config.suggested.json, never config.json, and prints each key with\n"
+    "             its evidence and how sure it is (sure, likely, guess). Exit status 0\n"
+    "             when every key that decides where spots go is sure or likely, 3 when\n"
+    "             one is a guess or missing, 1 when nothing can be drafted.\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
@@ -60,16 +71,19 @@ std::string controls_masked(std::string_view argument) {
     return shown;
 }
 
-// What a command line asks to run: a check or a run, and where.
+// What a command line asks to run: a check or a run, and where; or a draft
+// of config.json from the files named.
 struct run_start {
     bool run = false;
     bool check = false;
     std::string folder;  // empty: the working folder
+    bool suggest = false;
+    std::vector<std::string> files;  // --suggest: the plan, then the blanks
 };
 
 // The answer to a command line with arguments; nothing is read or written.
-// `start` is filled for --check and a campaign folder (or both), which run;
-// every other argument is answered here.
+// `start` is filled for --check and a campaign folder (or both), and for
+// --suggest, which run; every other argument is answered here.
 int answer_arguments(int argc, char** argv, run_start& start) {
     std::string_view argument = argv[1];
     if (argc == 2 && argument == "--help") {
@@ -79,6 +93,19 @@ int answer_arguments(int argc, char** argv, run_start& start) {
     }
     if (argc == 2 && argument == "--version") {
         std::cout << "tvdispo " << TVDISPO_VERSION << "\n";
+        return 0;
+    }
+    if (argument == "--suggest") {
+        for (int i = 2; i < argc; ++i) {
+            if (std::string_view(argv[i]).starts_with("-")) {
+                std::cerr << "tvdispo: --suggest takes file names, not \""
+                          << controls_masked(argv[i]) << "\"; usage: " << usage << "\n";
+                return 2;
+            }
+            start.files.push_back(argv[i]);
+        }
+        start.suggest = true;
+        start.run = true;
         return 0;
     }
     int next = argument == "--check" ? 2 : 1;
@@ -121,6 +148,8 @@ int main(int argc, char** argv) {
     }
     tvdispo::stop_signals_install();
     try {
+        if (start.suggest)
+            return tvdispo::suggest_run(start.files);
         if (!start.folder.empty())
             tvdispo::campaign_folder_enter(start.folder);
         return tvdispo::run_driver({start.check});
