@@ -102,16 +102,20 @@ std::map<std::string, unsigned long> read_counts(const std::string& path) {
     return counts;
 }
 
-sound_run run_soundly(const temp_folder& scratch) {
+// The sound run, with the shim counting the writer's calls when
+// `count_calls` (a sanitized build cannot preload it, and a test that fails
+// no call has no need of it).
+sound_run run_soundly(const temp_folder& scratch, bool count_calls) {
     watched_folder folder;
     write_reporting_campaign(folder.work());
     std::string counts = scratch.file("counts.txt");
-    watched_run_result result = folder.run(
-        inputs, 60,
-        {{"LD_PRELOAD=" TVDISPO_WRITE_FAULT_SHIM, "TVDISPO_FAULT_COUNTS=" + counts}, {}});
+    std::vector<std::string> environment;
+    if (count_calls)
+        environment = {"LD_PRELOAD=" TVDISPO_WRITE_FAULT_SHIM, "TVDISPO_FAULT_COUNTS=" + counts};
+    watched_run_result result = folder.run(inputs, 60, {environment, {}});
     EXPECT_EQ(result.run.exit_status, 0) << result.run.standard_error;
     return {cell_texts(folder.file(form)), cell_texts(folder.file("report.xlsx"), "Summary"),
-            read_counts(counts)};
+            count_calls ? read_counts(counts) : std::map<std::string, unsigned long>{}};
 }
 
 // The calls to fail of a function called `count` times: the first, the
@@ -128,7 +132,7 @@ TEST(report_write_faults, each_call_of_the_writer_failed_once_leaves_a_whole_rep
     GTEST_SKIP() << "AddressSanitizer must come first among the preloaded libraries";
 #endif
     temp_folder scratch;
-    sound_run sound = run_soundly(scratch);
+    sound_run sound = run_soundly(scratch, true);
     ASSERT_THAT(sound.report_texts, ::testing::Contains(::testing::StartsWith("Spots!A30=")))
         << "the 29th spot's row";
     // Each function that a workbook's writing must call at least once.
@@ -170,7 +174,7 @@ TEST(report_write_faults, a_full_temporary_folder_leaves_a_whole_report_or_none)
         GTEST_SKIP() << "no tmpfs can be mounted here (unshare -rm and mount -t tmpfs failed)";
     }
     temp_folder scratch;
-    sound_run sound = run_soundly(scratch);
+    sound_run sound = run_soundly(scratch, false);
     std::map<int, int> status_by_size;
     for (int kibibytes : {8, 24, 40, 56, 64, 96, 4096}) {
         SCOPED_TRACE(std::to_string(kibibytes) + " KiB of TMPDIR");
