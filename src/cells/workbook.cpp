@@ -1,6 +1,7 @@
 // Opening and closing workbooks, their sheets, and cell handles.
 #include "cells/workbook.h"
 
+#include <new>
 #include <set>
 
 #include "cells/cell_coordinates.h"
@@ -186,6 +187,18 @@ void release_sheet(const sheet& ws) {
                           "' was written and not saved, so its cells cannot be let go");
     }
     data.xml.reset();
+}
+
+// A fault is not told here: the sheet may never be used.
+void parse_sheets_ahead(workbook& wb) {
+    detail::workbook_data& book = wb.data();
+    for (std::size_t position = 0; position < book.sheets.size(); ++position) {
+        try {
+            detail::workbook_sheet_xml(book, static_cast<int>(position));
+        } catch (const fatal_error&) {
+        } catch (const std::bad_alloc&) {
+        }
+    }
 }
 
 void close_workbook(workbook& wb) {

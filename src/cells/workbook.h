@@ -201,6 +201,12 @@ void save_workbook(workbook& wb, const std::string& path);
 std::string saved_workbook_bytes(workbook& wb, const std::string& path);
 void place_saved_workbook(const std::string& bytes, const std::string& path);
 
+// Parses now every sheet that would otherwise be parsed on its first use,
+// so that the work can be done ahead (on another thread, while nothing else
+// uses `wb`). A sheet that cannot be parsed, or finds no memory, is left as
+// it was, for its first use to tell the fault as it would have.
+void parse_sheets_ahead(workbook& wb);
+
 // Frees the parsed part of a sheet that the caller is done with; a later use
 // of the sheet parses it again. Fatal error for a sheet written since opening,
 // whose changes would be lost.

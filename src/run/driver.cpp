@@ -499,6 +499,54 @@ void finish_save(std::optional<form_in_save>& saving, run_context& run) {
     saving.reset();
 }
 
+// A blank read and opened ahead of its turn, on a worker while the turn
+// before is filled, with its sheets parsed: the bytes or the fault of
+// reading them, and the workbook or the fault of opening it, each told at
+// its turn as it would have been then.
+struct blank_ahead {
+    std::string bytes;
+    std::exception_ptr read_fault;
+    std::optional<workbook> wb;
+    std::exception_ptr open_fault;
+};
+
+// Reads and opens the blank of `files` on a worker (which writes nothing and
+// holds stop signals back, as start_save's).
+std::future<blank_ahead> start_blank_ahead(const output_files& files) {
+    stop_signals_held held;
+    return std::async(std::launch::async, [files] {
+        blank_ahead ahead;
+        try {
+            ahead.bytes = blank_bytes(files, nullptr);
+        } catch (...) {
+            ahead.read_fault = std::current_exception();
+            return ahead;
+        }
+        try {
+            ahead.wb = naming_memory_shortage("read " + files.blank, [&] {
+                return open_workbook_for_editing_from(files.filled, std::string(ahead.bytes));
+            });
+            parse_sheets_ahead(*ahead.wb);
+        } catch (...) {
+            ahead.open_fault = std::current_exception();
+        }
+        return ahead;
+    });
+}
+
+// Whether `path` names the same file as one of `outputs`: as written, or
+// (when both exist) one file.
+bool names_an_output(const std::string& path, const std::vector<std::string>& outputs) {
+    std::filesystem::path normal = utf8_path(path).lexically_normal();
+    for (const std::string& output : outputs) {
+        std::error_code ignored;
+        if (utf8_path(output).lexically_normal() == normal ||
+            std::filesystem::equivalent(utf8_path(path), utf8_path(output), ignored))
+            return true;
+    }
+    return false;
+}
+
 // A profile's turn while the form before it may still be saved: what writes
 // no file (the checks, reading the blank, filling it in memory) goes first,
 // its lines held back; then the form before is written, then the blank's
@@ -510,13 +558,29 @@ void finish_save(std::optional<form_in_save>& saving, run_context& run) {
 void make_output_ahead(const std::string& disp, const station_positions& stations,
                        const profile_outputs& outputs, run_context& run,
                        const cover_page_info& cover, written_files& written,
-                       std::optional<form_in_save>& saving) {
+                       std::optional<form_in_save>& saving, std::future<blank_ahead>& ahead,
+                       bool blank_is_output) {
     const output_files& files = outputs.files;
     record_mark before_turn = record_mark_turn(run.record, stations);
     std::optional<record_mark> before_fill;
     std::optional<workbook> wb;
     std::string blank;
     std::exception_ptr fault;
+    auto undo = [&](const record_mark& mark) {
+        log_drop_held();
+        record_rewind(run.record, mark);
+    };
+    // The form before is written once; its fault ends the turn, undone.
+    std::exception_ptr form_before_fault;
+    auto finish_form_before = [&] {
+        if (form_before_fault)
+            return;
+        try {
+            finish_save(saving, run);
+        } catch (...) {
+            form_before_fault = std::current_exception();
+        }
+    };
     log_hold();
     try {
         if (outputs.fault)
@@ -524,11 +588,28 @@ void make_output_ahead(const std::string& disp, const station_positions& station
         check_output_files(disp, files, run.plan_path, written);
         written.insert(files.filled);
         record_profile_output(run.record, disp, files.filled);
-        blank = blank_bytes(files, batch_blank_of(run.batch, files.blank));
-        before_fill = record_mark_turn(run.record, stations);
-        wb = naming_memory_shortage("read " + files.blank, [&] {
-            return open_workbook_for_editing_from(files.filled, std::string(blank));
-        });
+        if (ahead.valid()) {
+            blank_ahead got = ahead.get();
+            if (got.read_fault)
+                std::rethrow_exception(got.read_fault);
+            blank = std::move(got.bytes);
+            before_fill = record_mark_turn(run.record, stations);
+            if (got.open_fault)
+                std::rethrow_exception(got.open_fault);
+            wb = std::move(got.wb);
+        } else {
+            // A blank that the run writes is read once the form before is written.
+            if (blank_is_output) {
+                finish_form_before();
+                if (form_before_fault)
+                    std::rethrow_exception(form_before_fault);
+            }
+            blank = blank_bytes(files, batch_blank_of(run.batch, files.blank));
+            before_fill = record_mark_turn(run.record, stations);
+            wb = naming_memory_shortage("read " + files.blank, [&] {
+                return open_workbook_for_editing_from(files.filled, std::string(blank));
+            });
+        }
         naming_memory_shortage("fill " + files.filled, [&] {
             fill_disposition(*wb, stations, outputs.d_conf, run.g_conf, cover.start_date.year,
                              cover.start_date.month, cover, run.record,
@@ -537,15 +618,10 @@ void make_output_ahead(const std::string& disp, const station_positions& station
     } catch (...) {
         fault = std::current_exception();
     }
-    auto undo = [&](const record_mark& mark) {
-        log_drop_held();
-        record_rewind(run.record, mark);
-    };
-    try {
-        finish_save(saving, run);
-    } catch (...) {
+    finish_form_before();
+    if (form_before_fault) {
         undo(before_turn);
-        throw;
+        std::rethrow_exception(form_before_fault);
     }
     if (before_fill) {
         try {
@@ -563,20 +639,43 @@ void make_output_ahead(const std::string& disp, const station_positions& station
     start_save(saving, std::move(*wb), files.filled);
 }
 
+// Whether the turn of `outputs` goes through make_output_ahead.
+bool goes_ahead(const run_context& run, const profile_outputs& outputs) {
+    return !run.check && (outputs.fault || !outputs.files.legacy);
+}
+
 // The profiles' outputs in turn. A run fills each form while the one before
-// is built and written; a check, and a legacy blank (its conversion and
-// legacy save run a helper program), take one step at a time.
+// is built and written, and reads and opens the next blank meanwhile (unless
+// that blank is an output of the run, which must be read once written); a
+// check, and a legacy blank (its conversion and legacy save run a helper
+// program), take one step at a time.
 void make_outputs(run_context& run, const output_plan& plan, const cover_page_info& cover) {
+    std::vector<std::string> outputs_of_run = planned_outputs(plan);
+    std::vector<std::pair<const std::string*, const station_positions*>> turns;
+    for (const auto& [disp, stations] : run.tvs_per_disp)
+        turns.emplace_back(&disp, &stations);
     written_files written;
     std::optional<form_in_save> saving;
-    for (const auto& [disp, stations] : run.tvs_per_disp) {
+    std::future<blank_ahead> ahead;
+    for (std::size_t turn = 0; turn < turns.size(); ++turn) {
+        const std::string& disp = *turns[turn].first;
         const profile_outputs& outputs = *plan.profiles.find(disp);
-        if (!run.check && (outputs.fault || !outputs.files.legacy)) {
-            make_output_ahead(disp, stations, outputs, run, cover, written, saving);
+        if (!goes_ahead(run, outputs)) {
+            finish_save(saving, run);
+            make_output_checked(disp, *turns[turn].second, outputs, run, cover, written);
             continue;
         }
-        finish_save(saving, run);
-        make_output_checked(disp, stations, outputs, run, cover, written);
+        std::future<blank_ahead> this_turn = std::move(ahead);
+        if (turn + 1 < turns.size()) {
+            const profile_outputs& next = *plan.profiles.find(*turns[turn + 1].first);
+            if (goes_ahead(run, next) && !next.fault &&
+                !names_an_output(next.files.blank, outputs_of_run))
+                ahead = start_blank_ahead(next.files);
+        }
+        bool blank_is_output =
+            !outputs.fault && names_an_output(outputs.files.blank, outputs_of_run);
+        make_output_ahead(disp, *turns[turn].second, outputs, run, cover, written, saving,
+                          this_turn, blank_is_output);
     }
     finish_save(saving, run);
 }

@@ -281,6 +281,33 @@ TEST(Run, FatalErrorKeepsFinishedOutputsAndTheUnfilledCopy) {
               read_file(folder.file("blank_alpha.xlsx")));
 }
 
+// A profile whose blank is the form an earlier profile writes gets that
+// form as it was written in this run, never the file that stood there before.
+TEST(Run, ABlankThatAnEarlierProfileWritesIsReadOnceWritten) {
+    temp_folder folder;
+    campaign_fixture campaign = default_campaign();
+    fixture_spot one{"TV One", "News", "20:00-20:30", 5, "A"};
+    fixture_spot two{"TV Two", "News", "20:00-20:30", 6, "B"};
+    campaign.plan_sheets = {{"Plan", {one, two}}};
+    // alpha's blank has a sheet for each station; beta's blank is alpha's form.
+    campaign.profiles = {make_profile("alpha_disp", {"TV One", "TV Two"}, "blank_alpha.xlsx")};
+    write_campaign(campaign, folder.path());
+    campaign.profiles = {make_profile("alpha_disp", {"TV One"}, "blank_alpha.xlsx"),
+                         make_profile("beta_disp", {"TV Two"}, alpha_february)};
+    campaign.profiles[0].write_blank = false;
+    campaign.profiles[1].write_blank = false;
+    write_campaign(campaign, folder.path());
+    write_file(folder.file(alpha_february), read_file(folder.file("blank_alpha.xlsx")));
+
+    program_result result = run_tvdispo(folder.path());
+
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    std::string beta = folder.file("Dispozicija BETA  - Acme Cola 1.2.2024-29.2.2024.xlsx");
+    EXPECT_EQ(label_at(beta, campaign, one), "A") << "alpha's spot, from alpha's form";
+    EXPECT_EQ(label_at(beta, campaign, two), "B");
+    EXPECT_EQ(label_at(folder.file(alpha_february), campaign, two), "None");
+}
+
 TEST(Run, RefusesSecondProfileWithTheSameOutputName) {
     temp_folder folder;
     campaign_fixture campaign = default_campaign();
