@@ -9,8 +9,9 @@ namespace tvdispo {
 // behind it) keeps that window open at its normal end with "Press Enter to
 // close" until a line is read, so that its messages can be read (after any
 // end but a stop: success, refusal, error, a fault that ends it); started from
-// a shell, or with standard input not a console, it ends at once. Call once,
-// first thing in main.
+// a shell, or with standard input not a console, it ends at once. A standard
+// stream that was closed is opened on the null device, so that no file the
+// run opens takes its place. Call once, first thing in main.
 void console_start();
 
 }  // namespace tvdispo

@@ -15,7 +15,10 @@ namespace tvdispo {
 
 // Installs the stop handling for the rest of the process, and ignores the
 // file-size signal, so that writing past a size limit fails as a write error
-// the run reports instead of killing it.
+// the run reports instead of killing it, and the broken-pipe signal, so that
+// a console reader that went away (`tvdispo | head`) only fails the writes to
+// it: the run goes on, its log and report being its record, and ends as any
+// run does.
 void stop_signals_install();
 
 // While an object of this type lives, stop signals are held back; one that

@@ -158,6 +158,7 @@ void stop_signals_install() {
     for (int number : stop_numbers)
         sigaction(number, &stopping, nullptr);
     signal(SIGXFSZ, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
 }
 
 stop_signals_held::stop_signals_held() {
