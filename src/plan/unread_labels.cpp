@@ -53,7 +53,8 @@ std::vector<unread_label_cells> plan_unread_labels(const sheet& ws, const config
             column_dates_note(dates, at.row(), at.column(), v);
             continue;
         }
-        if (!dates.latest.contains(at.column()))
+        auto date = dates.latest.find(at.column());
+        if (date == dates.latest.end())
             continue;
         std::optional<unread_place> place = unread_place::sheet_without_profile;
         if (mapped) {
@@ -66,6 +67,7 @@ std::vector<unread_label_cells> plan_unread_labels(const sheet& ws, const config
             cells.first_row = at.row();
             cells.first_column = at.column();
         }
+        cells.dates.push_back(date->second.date);
     }
     std::erase_if(found, [](const unread_label_cells& cells) { return cells.count == 0; });
     return found;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cells/value.h"
 #include "cells/workbook.h"
 #include "config/config.h"
 
@@ -22,12 +23,14 @@ enum class unread_place {
     below_area,             // from row_max down
 };
 
-// The unread labels of one place: how many and the first in scan order.
+// The unread labels of one place: how many, the first in scan order, and
+// the date above each (for the verdict to tell the next month's apart).
 struct unread_label_cells {
     unread_place place = unread_place::left_of_area;
     std::int64_t count = 0;
     std::int64_t first_row = 0;
     std::int64_t first_column = 0;
+    std::vector<date_value> dates;
 };
 
 // The unread labels of `ws`, one entry per place that holds any, in the order

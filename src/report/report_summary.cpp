@@ -75,17 +75,12 @@ int put_run(report_sheet& sheet, int row, const run_record& record,
     return row;
 }
 
-// Why spots were not booked, one cause per row with its count and what to
-// fix; nothing when every planned spot was. Gives the row after.
+// Why spots were not booked, one cause per row: what happened, with its
+// count, and what to fix. Gives the row after.
 int put_losses(report_sheet& sheet, int row, const booking_verdict& verdict) {
-    if (verdict.losses.empty())
-        return row;
-    put_header(sheet, row++, {"Not booked", "Why", "What to fix"});
-    for (const loss_line& loss : verdict.losses) {
-        put_number(sheet, row, 0, static_cast<double>(loss.count));
-        put_text(sheet, row, 1, loss.what);
-        put_text(sheet, row++, 2, loss.fix);
-    }
+    put_caption(sheet, row++, "Not booked");
+    for (const loss_line& loss : verdict.losses)
+        put_text(sheet, row++, 1, loss.what + "; fix: " + loss.fix);
     return row;
 }
 
@@ -216,9 +211,13 @@ void write_summary_sheet(report_formats& formats, const run_record& record) {
              std::string(record.check ? "Booking check" : "Booking report") + ": " +
                  verdict_text(verdict),
              0, true);
+    // The title runs on over the empty cells beside it; the captions' column
+    // keeps their width.
+    sheet.widths[0] = 0;
     int row = put_campaign(sheet, 2, record);
     row = put_run(sheet, row + 1, record, verdict);
-    row = put_losses(sheet, row + 1, verdict);
+    if (!verdict.losses.empty())
+        row = put_losses(sheet, row + 1, verdict);
     row = put_list(sheet, row + 1, "Files written", written_file_texts(record), "none");
     row = put_stations(sheet, row + 1, record);
     row = put_plan_sheets(sheet, row + 1, record);

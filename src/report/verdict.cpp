@@ -21,6 +21,23 @@ bool is_booked(spot_outcome outcome) {
            outcome == spot_outcome::moved;
 }
 
+// Whether a date lies after the campaign month, whose spots a run skips as
+// next month's; false when the campaign is not known.
+bool after_campaign_month(const run_record& record, const date_value& date) {
+    if (!record.campaign || !record.campaign->start_date || date.time_only)
+        return false;
+    const calendar_date& start = *record.campaign->start_date;
+    return date.year > start.year || (date.year == start.year && date.month > start.month);
+}
+
+// The unread labels that count as planned: those not dated after the month.
+std::int64_t planned_unread(const run_record& record, const unread_label_cells& cells) {
+    std::int64_t count = 0;
+    for (const date_value& date : cells.dates)
+        count += !after_campaign_month(record, date);
+    return count;
+}
+
 // The hint of the plan sheet `name` without a profile; "" when none.
 std::string sheet_hint(const run_record& record, const std::string& name) {
     for (const plan_sheet_record& sheet : record.plan_sheets) {
@@ -38,11 +55,12 @@ std::string with_hint(const std::string& hint, const std::string& fix) {
 // Unmapped plan sheets, one line each: each has its own name to map.
 void add_unmapped_sheets(booking_verdict& verdict, const run_record& record) {
     for (const unread_label_record& unread : record.unread_labels) {
-        if (unread.cells.place != unread_place::sheet_without_profile)
+        std::int64_t count = planned_unread(record, unread.cells);
+        if (unread.cells.place != unread_place::sheet_without_profile || count == 0)
             continue;
         verdict.losses.push_back(
-            {loss_cause::sheet_without_profile, unread.cells.count,
-             spots_text(unread.cells.count, "label", "labels") + " under a date on plan sheet " +
+            {loss_cause::sheet_without_profile, count,
+             spots_text(count, "label", "labels") + " under a date on plan sheet " +
                  unread.plan_sheet + " (cell " +
                  cell_name(unread.cells.first_row, unread.cells.first_column) +
                  (unread.cells.count > 1 ? " and more" : "") +
@@ -94,7 +112,7 @@ void add_outside_area(booking_verdict& verdict, const run_record& record) {
         for (const unread_label_record& unread : record.unread_labels) {
             if (unread.cells.place != each.place)
                 continue;
-            count += unread.cells.count;
+            count += planned_unread(record, unread.cells);
             if (!first)
                 first = &unread;
         }
@@ -177,8 +195,11 @@ booking_verdict booking_verdict_of(const run_record& record) {
             ++verdict.planned;
         verdict.booked += is_booked(spot.outcome);
     }
-    for (const unread_label_record& unread : record.unread_labels)
-        verdict.planned += unread.cells.count;
+    for (const unread_label_record& unread : record.unread_labels) {
+        std::int64_t planned = planned_unread(record, unread.cells);
+        verdict.planned += planned;
+        verdict.next_month += unread.cells.count - planned;
+    }
     add_unmapped_sheets(verdict, record);
     add_unmapped_stations(verdict, record);
     add_outside_area(verdict, record);

@@ -39,7 +39,7 @@ struct booking_verdict {
     // month's, and the labels the reading did not visit.
     std::int64_t planned = 0;
     std::int64_t booked = 0;        // placed in a form (a check: in its copy in memory)
-    std::int64_t next_month = 0;    // dated after the campaign month and skipped: no loss
+    std::int64_t next_month = 0;    // dated after the campaign month, skipped or unread: no loss
     std::vector<loss_line> losses;  // in the order of loss_cause; their counts add up
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,18 @@ using testing::text_at;
 const char* const config_json =
     R"({"general": {"row_max": 10, "col_min": 6, "col_max": 16, "spot_labels": ["A", "B"]}})";
 
-// Each place as "place count first-cell", in the order found.
+// Each place as "place count first-cell days", the days those of the dates
+// above its labels, in the order found.
 std::vector<std::string> rendered(const std::vector<unread_label_cells>& found) {
     const char* names[] = {"sheet", "left", "right", "below"};
     std::vector<std::string> lines;
     for (const unread_label_cells& cells : found) {
-        lines.push_back(std::string(names[static_cast<int>(cells.place)]) + " " +
-                        std::to_string(cells.count) + " " + std::to_string(cells.first_row) + "," +
-                        std::to_string(cells.first_column));
+        std::ostringstream line;
+        line << names[static_cast<int>(cells.place)] << " " << cells.count << " " << cells.first_row
+             << "," << cells.first_column;
+        for (const date_value& date : cells.dates)
+            line << " " << date.day;
+        lines.push_back(line.str());
     }
     return lines;
 }
@@ -52,13 +57,13 @@ std::vector<plan_cell> grid_with_labels_all_round() {
 TEST(UnreadLabels, CountsLabelsUnderADateOutsideTheScanAreaByPlace) {
     plan_fixture plan({{"Plan", grid_with_labels_all_round()}}, config_json);
     EXPECT_EQ(rendered(plan_unread_labels(plan.ws("Plan"), plan.section("general"), true)),
-              (std::vector<std::string>{"left 2 3,5", "right 1 3,16", "below 2 10,7"}));
+              (std::vector<std::string>{"left 2 3,5 1 1", "right 1 3,16 12", "below 2 10,7 3 1"}));
 }
 
 TEST(UnreadLabels, OnASheetWithoutAProfileEveryLabelUnderADateIsTheSheets) {
     plan_fixture plan({{"Plan", grid_with_labels_all_round()}}, config_json);
     EXPECT_EQ(rendered(plan_unread_labels(plan.ws("Plan"), plan.section("general"), false)),
-              (std::vector<std::string>{"sheet 6 3,5"}));
+              (std::vector<std::string>{"sheet 6 3,5 1 2 12 1 3 1"}));
 }
 
 TEST(UnreadLabels, ASheetWithoutDatesOrLabelsHasNone) {
