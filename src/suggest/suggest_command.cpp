@@ -8,6 +8,7 @@
 
 #include "cells/unicode_text.h"
 #include "cells/workbook.h"
+#include "cells/workbook_format.h"
 #include "conversion/blank_batch.h"
 #include "conversion/legacy_conversion.h"
 #include "errors/fatal_error.h"
@@ -35,32 +36,47 @@ bool ends_with_lower(const std::string& name, const std::string& ending) {
            lowered.compare(lowered.size() - ending.size(), ending.size(), ending) == 0;
 }
 
+// A workbook that could not be read, and why.
+struct unread_workbook {
+    std::string path;
+    std::string reason;
+};
+
 // Reads every workbook of `paths`; legacy ones through the converter, all in
-// one start, into a private folder that goes when the draft is done.
-std::vector<read_workbook> read_workbooks(const std::vector<std::string>& paths) {
+// one start, into a private folder that goes when the draft is done. With
+// `unread`, a workbook that cannot be read is noted there and left out;
+// without, its fatal error goes on.
+std::vector<read_workbook> read_workbooks(const std::vector<std::string>& paths,
+                                          std::vector<unread_workbook>* unread = nullptr) {
     std::vector<std::string> legacy;
     for (const std::string& path : paths) {
-        if (blank_format_of(path) == workbook_format::legacy_workbook)
+        if (workbook_format_of_file(path) == workbook_format::legacy_workbook)
             legacy.push_back(path);
     }
     blank_batch batch = convert_blank_batch(legacy);
     std::unique_ptr<scratch_folder> converted;
     std::vector<read_workbook> books;
     for (const std::string& path : paths) {
-        std::string source = path;
-        if (std::find(legacy.begin(), legacy.end(), path) != legacy.end()) {
-            if (!converted)
-                converted = std::make_unique<scratch_folder>("suggest");
-            source = utf8_text(utf8_path(converted->path) /
-                               ("workbook-" + std::to_string(books.size() + 1) + ".xlsx"));
-            workbook edited = convert_blank(path, read_input_file(path, "workbook"), source, {},
-                                            batch_blank_of(batch, path));
-            close_workbook(edited);
+        try {
+            std::string source = path;
+            if (std::find(legacy.begin(), legacy.end(), path) != legacy.end()) {
+                if (!converted)
+                    converted = std::make_unique<scratch_folder>("suggest");
+                source = utf8_text(utf8_path(converted->path) /
+                                   ("workbook-" + std::to_string(books.size() + 1) + ".xlsx"));
+                workbook edited = convert_blank(path, read_input_file(path, "workbook"), source, {},
+                                                batch_blank_of(batch, path));
+                close_workbook(edited);
+            }
+            workbook wb = open_workbook_cached(source);
+            // Fills are read for every workbook, as any of them may be a blank.
+            books.push_back({path, snapshot_workbook(wb, true)});
+            close_workbook(wb);
+        } catch (const fatal_error& error) {
+            if (!unread)
+                throw;
+            unread->push_back({path, error.what()});
         }
-        workbook wb = open_workbook_cached(source);
-        // Fills are read for every workbook, as any of them may be a blank.
-        books.push_back({path, snapshot_workbook(wb, true)});
-        close_workbook(wb);
     }
     return books;
 }
@@ -131,7 +147,11 @@ int suggest_run(const std::vector<std::string>& files) {
         }
     } else {
         std::vector<std::string> names = folder_workbooks();
-        std::vector<read_workbook> books = read_workbooks(names);
+        std::vector<unread_workbook> unread;
+        std::vector<read_workbook> books = read_workbooks(names, &unread);
+        std::string unread_text;
+        for (const unread_workbook& book : unread)
+            unread_text += " " + book.path + " could not be read: " + book.reason;
         std::vector<const read_workbook*> plans;
         for (const read_workbook& book : books) {
             if (is_plan(book))
@@ -141,7 +161,8 @@ int suggest_run(const std::vector<std::string>& files) {
             throw fatal_error(
                 "No configuration can be drafted: no workbook of this folder is a plan (a cover "
                 "page and a sheet with a row of day dates and spot labels below them). Name the "
-                "files: tvdispo --suggest PLAN BLANK...");
+                "files: tvdispo --suggest PLAN BLANK..." +
+                unread_text);
         if (plans.size() > 1)
             throw fatal_error("No configuration can be drafted: " + plans[0]->path + " and " +
                               plans[1]->path +
@@ -162,6 +183,9 @@ int suggest_run(const std::vector<std::string>& files) {
         for (const form_input& form : forms)
             std::cout << " " << form.path;
         std::cout << (forms.empty() ? " none" : "") << "\n";
+        for (const unread_workbook& book : unread)
+            std::cout << "Left aside, as it cannot be read: " << book.path << ": " << book.reason
+                      << "\n";
         if (!ignored.empty()) {
             std::cout << "Left aside, as they hold no day grid:";
             for (const std::string& name : ignored)

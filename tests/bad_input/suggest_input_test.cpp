@@ -1,0 +1,109 @@
+// tvdispo --suggest on folders and files from which no sound draft comes:
+// each says why, and nothing but config.suggested.json is ever written.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/e2e_run.h"
+#include "support/layout_workbook.h"
+#include "support/temp_folder.h"
+
+namespace tvdispo::testing {
+namespace {
+
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+void copy_demo(const temp_folder& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        fs::copy_file(fs::path(TVDISPO_SOURCE_FOLDER) / "examples/demo" / name,
+                      folder.path() / name);
+}
+
+struct refusal {
+    std::string name;
+    std::vector<std::string> demo_files;
+    std::vector<std::string> arguments;  // after --suggest
+    std::string message;                 // on standard error
+};
+
+// No configuration can be drafted: exit status 1, the reason on standard
+// error, and the folder as it was.
+TEST(SuggestInput, WhatCannotBeDraftedIsToldAndNothingIsWritten) {
+    const refusal cases[] = {
+        {"no plan",
+         {"blank_alpha.xlsx", "blank_regional.xlsx"},
+         {},
+         "no workbook of this folder is a plan"},
+        {"two plans",
+         {"plan.xlsx", "blank_alpha.xlsx"},
+         {},
+         "plan.xlsx and plan_copy.xlsx both look like a plan"},
+        {"named blank without a day grid",
+         {"plan.xlsx"},
+         {"plan.xlsx", "notes.xlsx"},
+         "the blank form notes.xlsx has no sheet with a row of day numbers"},
+        {"named plan without a grid",
+         {"blank_alpha.xlsx"},
+         {"notes.xlsx", "blank_alpha.xlsx"},
+         "no sheet of the plan notes.xlsx has a row of consecutive day dates"},
+        {"named workbook that cannot be read",
+         {"plan.xlsx"},
+         {"plan.xlsx", "broken.xlsx"},
+         "broken.xlsx"},
+        {"named file that is missing",
+         {"plan.xlsx"},
+         {"plan.xlsx", "missing.xlsx"},
+         "missing.xlsx"},
+    };
+    for (const refusal& c : cases) {
+        temp_folder folder;
+        copy_demo(folder, c.demo_files);
+        if (c.name == "two plans")
+            fs::copy_file(folder.path() / "plan.xlsx", folder.path() / "plan_copy.xlsx");
+        write_layout(folder.file("notes.xlsx"),
+                     {layout_sheet{"Notes", {text_cell(1, 1, "Call the station on Monday")}}});
+        write_file(folder.file("broken.xlsx"), "PK\x03\x04 not really a workbook");
+        std::vector<std::string> before = files_in(folder.path());
+        std::vector<std::string> arguments = {"--suggest"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        program_result result = run_tvdispo(folder.path(), arguments);
+        EXPECT_EQ(result.exit_status, 1) << c.name << ": " << result.standard_output;
+        EXPECT_THAT(result.standard_error, HasSubstr(c.message)) << c.name;
+        EXPECT_EQ(std::count(result.standard_error.begin(), result.standard_error.end(), '\n'), 1)
+            << c.name << ": " << result.standard_error;
+        EXPECT_EQ(files_in(folder.path()), before) << c.name;
+    }
+}
+
+// A workbook of the folder that cannot be read, and a station whose form is
+// not there: the draft is written with the gap listed, and the exit status
+// says it cannot be trusted as it is.
+TEST(SuggestInput, AnUnreadableWorkbookAndAStationWithoutFormAreGaps) {
+    temp_folder folder;
+    copy_demo(folder, {"plan.xlsx", "blank_alpha.xlsx", "blank_regional.xlsx"});
+    write_file(folder.file("broken.xlsx"), "not a workbook");
+    write_layout(folder.file("notes.xlsx"),
+                 {layout_sheet{"Notes", {text_cell(1, 1, "Call the station on Monday")}}});
+    program_result result = run_tvdispo(folder.path(), {"--suggest"});
+    EXPECT_EQ(result.exit_status, 3) << result.standard_error;
+    EXPECT_EQ(result.standard_error, "");
+    EXPECT_THAT(result.standard_output,
+                HasSubstr("Left aside, as it cannot be read: broken.xlsx: "));
+    EXPECT_THAT(result.standard_output,
+                HasSubstr("Left aside, as they hold no day grid: notes.xlsx\n"));
+    EXPECT_THAT(result.standard_output,
+                HasSubstr("  sport plus: not decided (it decides where spots go)\n"
+                          "      no blank form has a sheet named 'Sport Plus' or names the "
+                          "station"));
+    EXPECT_EQ(files_in(folder.path()),
+              (std::vector<std::string>{"blank_alpha.xlsx", "blank_regional.xlsx", "broken.xlsx",
+                                        "config.suggested.json", "notes.xlsx", "plan.xlsx"}));
+}
+
+}  // namespace
+}  // namespace tvdispo::testing
