@@ -2,6 +2,7 @@
 #include "cells/cell_coordinates.h"
 #include "cells/decimal_text.h"
 #include "cells/shared_formulas.h"
+#include "cells/unicode_text.h"
 #include "cells/workbook.h"
 #include "cells/workbook_data.h"
 #include "cells/xml_part.h"
@@ -139,8 +140,17 @@ void write_value(detail::workbook_data& book, const detail::sheet_xml& xml, pugi
     }
 }
 
-// Values that no cell can hold are refused before the cell changes.
+// Values that no cell can hold are refused before the cell changes: a text
+// past the format's cell length would make a workbook that spreadsheet
+// programs refuse or cut.
 void refuse_unwritable(const cell& c, const value& v) {
+    if (v.kind == value_kind::text && v.text.size() > longest_cell_text &&
+        utf16_length(v.text) > longest_cell_text) {
+        throw fatal_error(place_of(c) + ": cannot write a text of " +
+                          std::to_string(utf16_length(v.text)) +
+                          " characters: a cell holds at most " + std::to_string(longest_cell_text) +
+                          "; shorten it where it comes from (the plan or config.json)");
+    }
     if (v.kind != value_kind::other)
         return;
     if (v.other == other_kind::unwritable) {

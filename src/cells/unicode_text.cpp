@@ -39,6 +39,24 @@ std::string utf8_from(const icu::UnicodeString& text) {
     return result;
 }
 
+// Whether every sequence of `text` is well-formed UTF-8: a walk over the
+// code points, without the round trip through UTF-16.
+bool is_valid_utf8(std::string_view text) {
+    const char* bytes = text.data();
+    std::int32_t length = checked_length(text);
+    for (std::int32_t at = 0; at < length;) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        UChar32 character;
+        U8_NEXT(bytes, at, length, character);
+        if (character < 0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // Walks code points in from both ends, so the middle is copied byte for byte.
@@ -76,7 +94,56 @@ std::string upper_unicode(std::string_view text) {
 
 // The round trip through UTF-16 is where ICU replaces what it cannot decode.
 std::string valid_utf8(std::string_view text) {
+    if (is_valid_utf8(text))
+        return std::string(text);
     return utf8_from(unicode_from(text));
+}
+
+namespace {
+
+// True when every byte is printable ASCII, a tab or a line feed: the text of
+// nearly every line, which then needs no decoding.
+bool plainly_printable(std::string_view text) {
+    for (char byte : text) {
+        unsigned char code = static_cast<unsigned char>(byte);
+        if ((code < 0x20 && byte != '\t' && byte != '\n') || code >= 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// The escape for a control character, as text shows it.
+std::string control_escape(UChar32 character) {
+    const char* digits = "0123456789ABCDEF";
+    if (character < 0x80)
+        return std::string("\\x") + digits[character >> 4] + digits[character & 15];
+    return std::string("\\u00") + digits[character >> 4] + digits[character & 15];
+}
+
+}  // namespace
+
+// One walk over the code points, copying each well-formed one as it is.
+std::string printable_text(std::string_view text) {
+    if (plainly_printable(text))
+        return std::string(text);
+    const char* bytes = text.data();
+    std::int32_t length = checked_length(text);
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::int32_t at = 0; at < length;) {
+        std::int32_t next = at;
+        UChar32 character;
+        U8_NEXT(bytes, next, length, character);
+        if (character < 0)
+            shown += "\uFFFD";
+        else if ((character < 0x20 && character != '\t' && character != '\n') ||
+                 (character >= 0x7F && character < 0xA0))
+            shown += control_escape(character);
+        else
+            shown.append(bytes + at, static_cast<std::size_t>(next - at));
+        at = next;
+    }
+    return shown;
 }
 
 // A code point past U+FFFF takes two units (a surrogate pair); the rest one.

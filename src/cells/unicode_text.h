@@ -24,6 +24,12 @@ std::string upper_unicode(std::string_view text);
 // text comes back unchanged.
 std::string valid_utf8(std::string_view text);
 
+// `text` made safe to show on a terminal: every ill-formed UTF-8 sequence
+// replaced by U+FFFD, and every control character but tab and line feed
+// (C0, DEL and C1, which a terminal would obey: ESC, BEL, CSI) shown as an
+// escape, "\x1B" or "\u009B". Text without them comes back unchanged.
+std::string printable_text(std::string_view text);
+
 // The length of `text` in UTF-16 code units, as a spreadsheet counts the
 // characters of a cell (an ill-formed sequence counts as one U+FFFD).
 std::size_t utf16_length(std::string_view text);

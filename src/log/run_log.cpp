@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cells/unicode_text.h"
 #include "errors/fatal_error.h"
 #include "platform/file_open.h"
 #include "platform/local_clock.h"
@@ -66,12 +67,15 @@ struct held_line {
 bool holding = false;
 std::vector<held_line> held;
 
-// Writes the line to standard output, and to the log file unless `console_only`.
+// Writes the line to standard output, and to the log file unless
+// `console_only`; in both as a terminal may show it, since texts from the
+// plan and the forms reach it (printable_text: no escape sequence to obey).
 void write_line(const std::string& msg, bool console_only) {
-    std::cout << msg << '\n' << std::flush;
+    std::string shown = printable_text(msg);
+    std::cout << shown << '\n' << std::flush;
     std::cout.clear();
     if (writing_file && !console_only)
-        append_line(msg);
+        append_line(shown);
 }
 
 void write_warning(const std::string& msg) {

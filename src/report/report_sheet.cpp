@@ -81,7 +81,9 @@ std::size_t wrapped_lines(const std::string& text, std::size_t width) {
 // A text that fits a cell, as it is; a longer one cut so that with its
 // mark, "…", it takes the cell's whole length, and noted so the planner can
 // see where a text was shortened.
-std::string cell_sized_text(report_sheet& sheet, int row, int column, const std::string& text) {
+std::string cell_sized_text(report_sheet& sheet, int row, int column, const std::string& raw) {
+    // Bytes that are not UTF-8 would make the sheet's XML ill-formed.
+    std::string text = valid_utf8(raw);
     if (text.size() <= longest_cell_text)  // a byte is at most one unit
         return text;
     std::size_t length = utf16_length(text);

@@ -742,7 +742,7 @@ void finish_record(run_context& run) {
     if (!run.record.log_file.empty() && !std::filesystem::exists(run.record.log_file, ignored))
         run.record.log_file = "none (nothing was logged)";
     if (run.check)
-        std::cout << check_listing(run.record) << std::flush;
+        std::cout << printable_text(check_listing(run.record)) << std::flush;
     if (!run.report)
         return;
     // A check beside a run must not put its report over the run's own.

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cells/unicode_text.h"
 #include "errors/fatal_error.h"
 #include "platform/console.h"
 #include "platform/stop_signals.h"
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
         return tvdispo::run_driver({start.check});
     } catch (const tvdispo::fatal_error& error) {
         std::cout.flush();
-        std::cerr << error.what() << "\n";
+        std::cerr << tvdispo::printable_text(error.what()) << "\n";
         return 1;
     } catch (const std::bad_alloc&) {
         // Where the driver could not tell what it was doing.

@@ -273,6 +273,18 @@ TEST(CellWriting, RefusesWhatCannotBeWritten) {
     EXPECT_NE(message.find("cell B3"), std::string::npos) << message;
     EXPECT_EQ(cell_value(cell_at(sheet_at(book, 0), 3, 2)),
               make_text("old too"));  // refused: left as it was
+
+    // A text past the cell's length, counted as a spreadsheet counts (an
+    // emoji is two units): one unit too many is refused, the limit is not.
+    std::string longest = std::string(32'765, 'x') + "\U0001F600";
+    message = fatal_message([&] { set_cell_value(filled, make_text(longest + "x")); });
+    EXPECT_NE(message.find("cell B3: cannot write a text of 32768 characters: a cell holds at "
+                           "most 32767"),
+              std::string::npos)
+        << message.substr(0, 200);
+    EXPECT_EQ(cell_value(filled), make_text("old too"));
+    set_cell_value(filled, make_text(longest));
+    EXPECT_EQ(cell_value(filled), make_text(longest));
 }
 
 // A date before the first day of the date system has no serial number. It is

@@ -77,6 +77,26 @@ TEST(ValidUtf8, ReplacesOnlyIllFormedSequences) {
         EXPECT_EQ(valid_utf8(test.in), test.out) << test.in;
 }
 
+// What a terminal would obey is shown as an escape; what is not UTF-8 is
+// replaced; tabs, line feeds and every other character stay as they are.
+TEST(PrintableText, EscapesControlsAndReplacesIllFormedBytes) {
+    const std::vector<text_case> cases = {
+        {"plain\tline\n", "plain\tline\n"},
+        {"\u0160port \U0001F600", "\u0160port \U0001F600"},
+        {"TV\x1b]0;title\x07One", "TV\\x1B]0;title\\x07One"},
+        {"a\rb\x7f", "a\\x0Db\\x7F"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"\xc2\x9b"
+         "31m",
+         "\\u009B31m"},  // the one-byte CSI, as UTF-8
+        {"a\xff"
+         "b\xc3",
+         "a\ufffdb\ufffd"},
+    };
+    for (const text_case& test : cases)
+        EXPECT_EQ(printable_text(test.in), test.out) << test.in;
+}
+
 // Counted as a spreadsheet counts a cell's characters (UTF-16 units), and
 // cut only between characters.
 TEST(Utf16Prefix, CutsBetweenCharactersWithinTheUnits) {
