@@ -30,6 +30,10 @@ inline constexpr std::int64_t last_column_of_format = 16'384;
 inline constexpr std::size_t longest_cell_text = 32'767;
 
 // An open workbook. Movable, not copyable; closing (or destruction) ends it.
+// The handles' constness is shallow: reading parses parts into the workbook's
+// data, so a const handle still reaches it mutably. The functions that write
+// a workbook take non-const handles (workbook&, sheet&, cell&), so that a
+// const one tells the reader that its holder only reads.
 class workbook {
   public:
     workbook();

@@ -172,8 +172,14 @@ std::vector<std::string> convert_forms(const legacy_forms& kept,
             faults[places[at]] = not_saved(form, fault);
             continue;
         }
-        write_as_new_file(form.output, read_input_file(utf8_text(sound[at]), "legacy copy"));
-        placed[places[at]] = true;
+        // A form that cannot be put in place is one more fault: the forms
+        // after it are still saved.
+        try {
+            write_as_new_file(form.output, read_input_file(utf8_text(sound[at]), "legacy copy"));
+            placed[places[at]] = true;
+        } catch (const fatal_error& error) {
+            faults[places[at]] = not_saved(form, std::string(error.what()) + ".");
+        }
     }
     return faults;
 }
@@ -196,34 +202,42 @@ void legacy_form_keep(legacy_forms& kept, workbook& wb, const std::string& disp,
 
 // The forms not saved as legacy workbooks get their modern content at their
 // names, also when the conversion itself fails on the way: a form that the
-// run filled is never left as the blank's copy.
+// run filled is never left as the blank's copy. A form that can be put at its
+// name in neither format is told by that failure, and the others are placed
+// all the same.
 void save_forms_as_legacy(const legacy_forms& kept, const conversion_settings& settings) {
     if (kept.forms.empty())
         return;
     std::vector<bool> placed(kept.forms.size(), false);
+    std::vector<std::string> faults(kept.forms.size());
     auto place_modern_forms = [&] {
         for (std::size_t index = 0; index < kept.forms.size(); ++index) {
             if (placed[index])
                 continue;
             const legacy_form& form = kept.forms[index];
-            write_as_new_file(form.output,
-                              read_input_file(utf8_text(form.modern), "filled disposition"));
-            placed[index] = true;
+            try {
+                write_as_new_file(form.output,
+                                  read_input_file(utf8_text(form.modern), "filled disposition"));
+                placed[index] = true;
+            } catch (const fatal_error& error) {
+                faults[index] = error.what();
+            }
         }
     };
-    std::vector<std::string> faults;
+    auto message_of = [&](std::string message) {
+        for (const std::string& fault : faults)
+            if (!fault.empty())
+                message += (message.empty() ? "" : "\n") + fault;
+        return message;
+    };
     try {
         faults = convert_forms(kept, settings, placed);
-    } catch (const fatal_error&) {
+    } catch (const fatal_error& error) {
         place_modern_forms();
-        throw;
+        throw fatal_error(message_of(error.what()));
     }
     place_modern_forms();
-    std::string message;
-    for (const std::string& fault : faults)
-        if (!fault.empty())
-            message += (message.empty() ? "" : "\n") + fault;
-    if (!message.empty())
+    if (std::string message = message_of(""); !message.empty())
         throw fatal_error(message);
 }
 

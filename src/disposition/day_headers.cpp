@@ -18,17 +18,19 @@ std::optional<std::int64_t> named_day(const value& v) {
 
 }  // namespace
 
-std::optional<attention_item> form_day_header_attention(
-    const sheet& ws, std::int64_t row_start, std::int64_t first_column, std::int64_t first_day,
-    std::int64_t last_day, const std::string& form, const std::string& column_key) {
+std::optional<attention_item> form_day_header_attention(const sheet& ws, std::int64_t row_start,
+                                                        std::int64_t first_column,
+                                                        std::int64_t last_day,
+                                                        const std::string& form,
+                                                        const std::string& column_key) {
     std::int64_t header_row = row_start - 1;
     if (header_row < 1 || header_row > last_row_of_format)
         return std::nullopt;
     std::optional<cell> first;
     std::int64_t first_named = 0, first_meant = 0;
     std::size_t count = 0;
-    for (std::int64_t day = first_day; day <= last_day; ++day) {
-        std::int64_t column = first_column + day - first_day;
+    for (std::int64_t day = 1; day <= last_day; ++day) {
+        std::int64_t column = first_column + day - 1;
         if (column < 1 || column > last_column_of_format)
             continue;
         cell header = cell_at(ws, header_row, column);

@@ -57,29 +57,30 @@ int spot_weekday(const spot_position& spot, int day, std::int64_t year, int mont
 }
 
 // The workbook's sheets by their names in lower case: under each key, the
-// sheet that the last name lowering to it names. Made once for the
-// workbook, on the first station that needs it, so that each station's
-// sheet is a lookup rather than a pass over every sheet name.
+// last sheet whose name lowers to it, also of two sheets of one name. Made
+// once for the workbook, on the first station that needs it, so that each
+// station's sheet is a lookup rather than a pass over every sheet name.
 using sheets_by_key = std::unordered_map<std::string, sheet>;
 
 const sheets_by_key& keyed_sheets(const workbook& wb, std::optional<sheets_by_key>& made) {
     if (!made) {
         made.emplace();
-        for (const std::string& name : sheet_names(wb))
-            made->insert_or_assign(lower_unicode(name), sheet_by_name(wb, name));
+        for (int position = 0; position < sheet_count(wb); ++position) {
+            sheet ws = sheet_at(wb, position);
+            made->insert_or_assign(lower_unicode(sheet_title(ws)), ws);
+        }
     }
     return *made;
 }
 
 // What the fill of one workbook shares across its stations: the workbook,
-// the profile and general settings, the campaign month and cover page, the
-// sheets by name (made when first needed), the record and the run's policy.
+// the profile and general settings, the cover page (whose start month is the
+// campaign's), the sheets by name (made when first needed), the record and
+// the run's policy.
 struct profile_fill {
     workbook& wb;
     const config_section& d_conf;
     const config_section& g_conf;
-    std::int64_t year;
-    int month;
     const cover_page_info& cover;
     run_record& record;
     fill_policy policy;
@@ -233,13 +234,14 @@ void place_spots(profile_fill& fill, station_work& work,
         if (prev_day && day < *prev_day) {
             log_warning("Spot for date " + cell_text(spot.date) + " was not found in the sheet " +
                         work.tv + " -- this is probably in the next month, so skipping it.");
-            if (after_month(spot.date, fill.year, fill.month))
+            if (after_month(spot.date, fill.cover.start_date.year, fill.cover.start_date.month))
                 record_spot_next_month(fill.record, spot);
             else
                 record_spot_skipped(fill.record, spot, *prev_spot);
             continue;
         }
-        int day_of_week17 = spot_weekday(spot, day, fill.year, fill.month, work.tv);
+        int day_of_week17 = spot_weekday(spot, day, fill.cover.start_date.year,
+                                         fill.cover.start_date.month, work.tv);
         std::optional<slot_match> found =
             search_current_sheet(work, fill.g_conf, spot, day_of_week17);
         if (!found)
@@ -282,8 +284,9 @@ std::optional<std::int64_t> whole_setting(const config_section& d_conf, std::str
 }
 
 // Whether the day headers of the station's sheet name the days its columns
-// stand for (the sheet's first days only, with days_per_sheet). Settings
-// that no sheet can use are left for the placement to report.
+// stand for (the sheet's first days only, with days_per_sheet: the station's
+// sheet holds the month from its first day). Settings that no sheet can use
+// are left for the placement to report.
 void note_day_headers(run_record& record, const sheet& own, const config_section& d_conf,
                       std::int64_t row_start, int month_days) {
     std::optional<std::int64_t> first_column =
@@ -301,7 +304,7 @@ void note_day_headers(run_record& record, const sheet& own, const config_section
         last_day = std::min<std::int64_t>(last_day, *days);
     }
     if (std::optional<attention_item> item = form_day_header_attention(
-            own, row_start, *first_column, 1, last_day, record.current_output,
+            own, row_start, *first_column, last_day, record.current_output,
             config_key_name(d_conf, "col_disp_area_start")))
         record.attention.push_back(std::move(*item));
 }
@@ -320,8 +323,9 @@ void fill_station(profile_fill& fill, const std::string& tv,
         copy_programme_rows(fill.wb, fill.d_conf, tv, own, work.area.row_start, positions);
     }
     if (fill.policy.look_for_attention) {
-        note_day_headers(fill.record, own, fill.d_conf, work.area.row_start,
-                         calendar_days_in_month(fill.year, fill.month));
+        note_day_headers(
+            fill.record, own, fill.d_conf, work.area.row_start,
+            calendar_days_in_month(fill.cover.start_date.year, fill.cover.start_date.month));
         for (attention_item& item : avoided_cells_attention(own, work.area.row_start, fill.d_conf,
                                                             fill.record.current_output))
             fill.record.attention.push_back(std::move(item));
@@ -331,15 +335,14 @@ void fill_station(profile_fill& fill, const std::string& tv,
 
 }  // namespace
 
-void fill_disposition(workbook& wb, const station_positions& target_positions,
-                      const config_section& d_conf, const config_section& g_conf, std::int64_t year,
-                      int month, const cover_page_info& cover, run_record& record,
-                      fill_policy policy) {
+void fill_disposition(workbook& wb, const cover_page_info& cover,
+                      const station_positions& target_positions, const config_section& d_conf,
+                      const config_section& g_conf, run_record& record, fill_policy policy) {
     if (config_has(d_conf, "separate_general_info_sheet")) {
-        fill_general_info(sheet_by_name(wb, config_text(d_conf, "separate_general_info_sheet")),
-                          d_conf, cover);
+        sheet info = sheet_by_name(wb, config_text(d_conf, "separate_general_info_sheet"));
+        fill_general_info(info, d_conf, cover);
     }
-    profile_fill fill{wb, d_conf, g_conf, year, month, cover, record, policy, {}};
+    profile_fill fill{wb, d_conf, g_conf, cover, record, policy, {}};
     for (const auto& [tv, positions] : target_positions) {
         fill_station(fill, tv, positions);
     }

@@ -26,11 +26,10 @@ struct fill_policy {
 // skipped and unplaced spots). A spot without a cell is a fatal error, unless
 // the policy goes on without it; with look_for_attention, a form whose day
 // headers name other days or whose avoided cells match none gives attention
-// items.
-void fill_disposition(workbook& wb, const station_positions& target_positions,
-                      const config_section& d_conf, const config_section& g_conf, std::int64_t year,
-                      int month, const cover_page_info& cover, run_record& record,
-                      fill_policy policy = {});
+// items. The campaign month is the cover's start month.
+void fill_disposition(workbook& wb, const cover_page_info& cover,
+                      const station_positions& target_positions, const config_section& d_conf,
+                      const config_section& g_conf, run_record& record, fill_policy policy = {});
 
 // The sheet that receives the station's spots, as the fill chooses it: the
 // first sheet with take_first_sheet, else the last sheet whose name in lower

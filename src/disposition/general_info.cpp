@@ -10,14 +10,14 @@ namespace tvdispo {
 namespace {
 
 // Writes `v` into the cell named by the pair of keys, when both are present.
-void write_header_item(const sheet& ws, const config_section& d_conf, std::string_view row_key,
+void write_header_item(sheet& ws, const config_section& d_conf, std::string_view row_key,
                        std::string_view column_key, const value& v) {
     if (std::optional<cell> target = config_cell_if_pair(ws, d_conf, row_key, column_key))
         set_cell_value(*target, v);
 }
 
 // Writes `v` into `row` at the column named by `column_key`, when present.
-void write_spot_field(const sheet& ws, const config_section& d_conf, std::int64_t row,
+void write_spot_field(sheet& ws, const config_section& d_conf, std::int64_t row,
                       std::string_view column_key, const value& v) {
     if (std::optional<cell> target = config_cell_in_row(ws, d_conf, row, column_key))
         set_cell_value(*target, v);
@@ -25,7 +25,7 @@ void write_spot_field(const sheet& ws, const config_section& d_conf, std::int64_
 
 // One row per campaign spot from row_disp_spot_start down, whatever the
 // blank holds there.
-void write_spot_table(const sheet& ws, const config_section& d_conf,
+void write_spot_table(sheet& ws, const config_section& d_conf,
                       const std::vector<spot_info>& spots_info) {
     if (!config_has(d_conf, "row_disp_spot_start"))
         return;
@@ -44,8 +44,7 @@ void write_spot_table(const sheet& ws, const config_section& d_conf,
 
 }  // namespace
 
-void fill_general_info(const sheet& ws, const config_section& d_conf,
-                       const cover_page_info& cover) {
+void fill_general_info(sheet& ws, const config_section& d_conf, const cover_page_info& cover) {
     write_header_item(ws, d_conf, "row_disp_client", "col_disp_client", cover.client);
     write_header_item(ws, d_conf, "row_disp_brand", "col_disp_brand", cover.brand);
     write_header_item(ws, d_conf, "row_disp_campaign", "col_disp_campaign", cover.campaign);

@@ -10,6 +10,6 @@ namespace tvdispo {
 // Writes client, brand, campaign, start and end date into the cells whose row
 // and column keys d_conf both has, and, when row_disp_spot_start is present,
 // one spot row per entry of spots_info. Missing keys write nothing.
-void fill_general_info(const sheet& ws, const config_section& d_conf, const cover_page_info& cover);
+void fill_general_info(sheet& ws, const config_section& d_conf, const cover_page_info& cover);
 
 }  // namespace tvdispo

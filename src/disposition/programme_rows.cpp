@@ -25,7 +25,7 @@ std::vector<sheet> target_sheets(workbook& wb, const config_section& d_conf,
 }
 
 // Writes `v` into `row` at the column named by `column_key`, when present.
-void write_optional(const sheet& ws, const config_section& d_conf, std::int64_t row,
+void write_optional(sheet& ws, const config_section& d_conf, std::int64_t row,
                     std::string_view column_key, const value& v) {
     if (std::optional<cell> target = config_cell_in_row(ws, d_conf, row, column_key))
         set_cell_value(*target, v);
@@ -43,7 +43,7 @@ std::int64_t show_column(const config_section& d_conf) {
 
 // One programme row: station, show, start time, allowed days and position,
 // each in its configured column and in this order.
-void write_programme_row(const sheet& ws, const config_section& d_conf, const std::string& tv,
+void write_programme_row(sheet& ws, const config_section& d_conf, const std::string& tv,
                          std::int64_t row, const spot_position& slot) {
     write_optional(ws, d_conf, row, "col_disp_tv", make_text(upper_unicode(tv)));
     cell show = cell_at(ws, row, show_column(d_conf));
@@ -56,7 +56,7 @@ void write_programme_row(const sheet& ws, const config_section& d_conf, const st
 
 // The rows of one target sheet: a slot equal to the one written just before
 // it (same show, same start time) gets no row of its own.
-void copy_to_sheet(const sheet& ws, const config_section& d_conf, const std::string& tv,
+void copy_to_sheet(sheet& ws, const config_section& d_conf, const std::string& tv,
                    std::int64_t row_start, const std::vector<spot_position>& positions) {
     std::int64_t row = row_start;
     const spot_position* previous = nullptr;
@@ -74,9 +74,9 @@ void copy_to_sheet(const sheet& ws, const config_section& d_conf, const std::str
 }  // namespace
 
 void copy_programme_rows(workbook& wb, const config_section& d_conf, const std::string& tv,
-                         const sheet& station_sheet, std::int64_t row_start,
+                         sheet& station_sheet, std::int64_t row_start,
                          const std::vector<spot_position>& positions) {
-    for (const sheet& ws : target_sheets(wb, d_conf, station_sheet)) {
+    for (sheet& ws : target_sheets(wb, d_conf, station_sheet)) {
         copy_to_sheet(ws, d_conf, tv, row_start, positions);
     }
 }

@@ -15,7 +15,7 @@ namespace tvdispo {
 // `positions` (extraction order), from row_start down, into the station's
 // sheet or, with tv_separated_to_multiple_sheets, into every sheet.
 void copy_programme_rows(workbook& wb, const config_section& d_conf, const std::string& tv,
-                         const sheet& station_sheet, std::int64_t row_start,
+                         sheet& station_sheet, std::int64_t row_start,
                          const std::vector<spot_position>& positions);
 
 }  // namespace tvdispo

@@ -595,10 +595,4 @@ move_reason explain_relaxed_match(const programme_area& area, const spot_query& 
     return explain_exact_miss(search);
 }
 
-std::optional<slot_match> find_matching_cell_2ways(const programme_area& area,
-                                                   const spot_query& spot) {
-    programme_memo memo;
-    return find_matching_cell_2ways(area, spot, memo);
-}
-
 }  // namespace tvdispo

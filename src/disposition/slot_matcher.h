@@ -181,8 +181,4 @@ std::optional<slot_match> find_matching_cell_2ways(const programme_area& area,
 move_reason explain_relaxed_match(const programme_area& area, const spot_query& spot,
                                   programme_memo& memo);
 
-// find_matching_cell_2ways with a memo of its own, for a single search.
-std::optional<slot_match> find_matching_cell_2ways(const programme_area& area,
-                                                   const spot_query& spot);
-
 }  // namespace tvdispo

@@ -21,6 +21,12 @@ int file_open_appending(const std::string& path);
 // device); false when that cannot be told.
 bool file_is_regular(int file);
 
+// One read of at most `size` bytes from the open descriptor `file` into
+// `buffer`, and one write of at most `size` bytes from it: the count moved
+// (0 at the end of the file), or -1 with errno telling why.
+long long file_read_some(int file, char* buffer, std::size_t size);
+long long file_write_some(int file, const char* buffer, std::size_t size);
+
 // Reads from the open descriptor `file` onto the end of `bytes` until the
 // file ends or `bytes` holds `most` bytes, going on after short reads and
 // interruptions. False on a failure, with errno telling why; what was read

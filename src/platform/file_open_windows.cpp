@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace tvdispo {
 
@@ -26,42 +25,13 @@ bool file_is_regular(int file) {
     return ::_fstat64(file, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
 }
 
-// The CRT reads at most an unsigned int at a time; steps of 1 MiB, into the
-// string itself.
-bool file_read_up_to(int file, std::string& bytes, std::size_t most) {
-    while (bytes.size() < most) {
-        std::size_t held = bytes.size();
-        std::size_t step = std::min<std::size_t>(most - held, std::size_t{1} << 20);
-        bytes.resize(held + step);
-        int count = ::_read(file, bytes.data() + held, static_cast<unsigned>(step));
-        bytes.resize(held + (count > 0 ? static_cast<std::size_t>(count) : 0));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return false;
-        if (count == 0)
-            break;
-    }
-    return true;
+// The CRT moves at most an unsigned int at a time.
+long long file_read_some(int file, char* buffer, std::size_t size) {
+    return ::_read(file, buffer, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
 }
 
-// A write may take fewer bytes than asked (a full disk), so the rest is
-// offered again until all went or the system refuses.
-bool file_write_all(int file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        unsigned step = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1u << 30));
-        int count = ::_write(file, bytes.data(), step);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return false;
-        if (count == 0) {
-            errno = EIO;  // nothing taken and no reason given: not worth waiting on
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
+long long file_write_some(int file, const char* buffer, std::size_t size) {
+    return ::_write(file, buffer, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
 }
 
 bool file_close(int file) {

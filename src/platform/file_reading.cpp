@@ -42,11 +42,17 @@ file_reading file_read_whole(const std::string& path, std::uint64_t largest, std
         return failed(file_read_fault::not_regular);
     if (facts.size > largest)
         return failed(file_read_fault::too_large);
+    // Read to the end, not to the size the facts gave: some files (under
+    // /proc, on some network file systems) tell a size of 0 yet hold more.
+    // A byte past `largest` shows a file too large.
     file_reading reading;
-    std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(facts.size, most));
-    reading.bytes.reserve(size);
-    if (!file_read_up_to(file.number, reading.bytes, size))
+    std::uint64_t limit = std::min<std::uint64_t>(
+        most, largest == file_read_no_limit ? file_read_no_limit : largest + 1);
+    reading.bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(facts.size, limit)));
+    if (!file_read_up_to(file.number, reading.bytes, static_cast<std::size_t>(limit)))
         return failed(file_read_fault::cannot_read, errno);
+    if (reading.bytes.size() > largest)
+        return failed(file_read_fault::too_large);
     return reading;
 }
 

@@ -390,8 +390,7 @@ void make_output(const std::string& disp, const station_positions& stations,
         written.insert(files.converted);
     record_profile_output(run.record, disp, files.filled);
     auto fill = [&](workbook& wb) {
-        fill_disposition(wb, stations, d_conf, run.g_conf, cover.start_date.year,
-                         cover.start_date.month, cover, run.record,
+        fill_disposition(wb, cover, stations, d_conf, run.g_conf, run.record,
                          {.go_on_without_cell = run.check, .look_for_attention = run.record_read});
     };
     std::optional<scratch_folder> scratch;  // a check's conversion of a legacy blank
@@ -611,8 +610,7 @@ void make_output_ahead(const std::string& disp, const station_positions& station
             });
         }
         naming_memory_shortage("fill " + files.filled, [&] {
-            fill_disposition(*wb, stations, outputs.d_conf, run.g_conf, cover.start_date.year,
-                             cover.start_date.month, cover, run.record,
+            fill_disposition(*wb, cover, stations, outputs.d_conf, run.g_conf, run.record,
                              {.go_on_without_cell = false, .look_for_attention = run.record_read});
         });
     } catch (...) {

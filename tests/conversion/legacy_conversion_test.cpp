@@ -125,6 +125,10 @@ TEST(LegacyConversion, RefusesFilesThatAreNoWorkbook) {
                 HasSubstr("is not a regular file"));
     EXPECT_THAT(fatal_message([&] { blank_format_of(folder.file("none.xls")); }),
                 HasSubstr("cannot be read"));
+    // A regular file whose read fails (this process's memory, unmapped at
+    // its start) cannot be read; it is no less a regular file.
+    EXPECT_THAT(fatal_message([] { blank_format_of("/proc/self/mem"); }),
+                HasSubstr("\"/proc/self/mem\" cannot be read: "));
 }
 
 TEST(LegacyConversion, CopiesAnXlsxUnderAnotherNameUnchanged) {

@@ -30,15 +30,15 @@ TEST(FormAttention, DayHeadersThatNameAnotherDay) {
     }
     workbook form = open_workbook_cached(path);
     sheet ws = sheet_by_name(form, "TV1");
-    EXPECT_FALSE(form_day_header_attention(ws, 5, 4, 1, 6, "Form.xlsx", "k"));
+    EXPECT_FALSE(form_day_header_attention(ws, 5, 4, 6, "Form.xlsx", "k"));
     std::optional<attention_item> late =
-        form_day_header_attention(ws, 5, 5, 1, 6, "Form.xlsx", "\"alpha\".col_disp_area_start");
+        form_day_header_attention(ws, 5, 5, 6, "Form.xlsx", "\"alpha\".col_disp_area_start");
     ASSERT_TRUE(late);
     EXPECT_EQ(late->where, "Form.xlsx, sheet TV1, cell E4");
     EXPECT_THAT(late->what, HasSubstr("names day 2 where the run writes day 1 (5 columns so)"));
     EXPECT_THAT(late->check, HasSubstr("1 day(s) late"));
-    EXPECT_FALSE(form_day_header_attention(sheet_by_name(form, "Words"), 5, 4, 1, 6, "F", "k"));
-    EXPECT_FALSE(form_day_header_attention(ws, 1, 5, 1, 6, "F", "k")) << "no header row";
+    EXPECT_FALSE(form_day_header_attention(sheet_by_name(form, "Words"), 5, 4, 6, "F", "k"));
+    EXPECT_FALSE(form_day_header_attention(ws, 1, 5, 6, "F", "k")) << "no header row";
 }
 
 }  // namespace

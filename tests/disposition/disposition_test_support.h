@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "cells/time_of_day.h"
 #include "cells/value.h"
 #include "cells/workbook.h"
 #include "config/config.h"
+#include "disposition/slot_matcher.h"
 #include "plan/spot_position.h"
 #include "support/fatal_message.h"
 
@@ -28,6 +30,12 @@ inline test_config make_config(const std::string& general_json, const std::strin
     made.general = config_section_named(made.conf, "general");
     made.disp = config_section_named(made.conf, "disp");
     return made;
+}
+
+// Both passes of the matcher for a single search, with a memo of its own.
+inline std::optional<slot_match> match_once(const programme_area& area, const spot_query& spot) {
+    programme_memo memo;
+    return find_matching_cell_2ways(area, spot, memo);
 }
 
 // A date-time at midnight, as the plan's date cells give it.

@@ -9,6 +9,7 @@
 #include "disposition/disposition_test_support.h"
 #include "errors/fatal_error.h"
 #include "log/run_log.h"
+#include "support/hostile_workbook.h"
 #include "support/temp_folder.h"
 #include "support/xlsx_builder.h"
 
@@ -100,10 +101,12 @@ fill_outcome fill_in(const temp_folder& folder, workbook& wb, const station_posi
     working_folder here(folder.path());
     fill_outcome outcome;
     run_record record;
+    cover_page_info cover = campaign_cover();
+    cover.start_date.year = year;
+    cover.start_date.month = month;
     ::testing::internal::CaptureStdout();
     try {
-        fill_disposition(wb, positions, setup.disp, setup.general, year, month, campaign_cover(),
-                         record, policy);
+        fill_disposition(wb, cover, positions, setup.disp, setup.general, record, policy);
     } catch (const fatal_error& error) {
         outcome.error = error.what();
     }
@@ -142,6 +145,30 @@ TEST(Filler, PlacesEachStationsSpotsInDateOrder) {
     EXPECT_EQ(outcome.standard_output,
               "Filling disposition for tv tv1.\nFilling disposition for tv tv2.\n");
     EXPECT_FALSE(contains(outcome.log, "Filling"));
+}
+
+// A form may hold two sheets of one name (only office programs refuse to
+// make them): the station's spots go into the last, as into the last of two
+// names that differ in letter case alone.
+TEST(Filler, TheLastOfTwoSheetsOfOneNameTakesTheSpots) {
+    const std::vector<programme_row> rows = {{every_day, "news", "20:00"}};
+    for (const char* second : {"TV1", "tv1"}) {
+        SCOPED_TRACE(second);
+        temp_folder folder;
+        std::string path = write_disposition(folder, {{"TV1", rows}, {"TVX", rows}});
+        std::string book = workbook_part(path, "xl/workbook.xml");
+        std::size_t renamed = book.find("name=\"TVX\"");
+        ASSERT_NE(renamed, std::string::npos);
+        workbook_rebuild(path,
+                         {{"xl/workbook.xml",
+                           book.replace(renamed, 10, "name=\"" + std::string(second) + "\"")}});
+        station_positions positions;
+        positions["tv1"] = {news_spot(2024, 5, 10, "A")};
+        workbook wb = open_workbook_for_editing(path);
+        ASSERT_EQ(fill_in(folder, wb, positions, make_config(general, profile())).error, "");
+        EXPECT_EQ(text_at(sheet_at(wb, 0), 4, 3 + 10), "None");
+        EXPECT_EQ(text_at(sheet_at(wb, 1), 4, 3 + 10), "A");
+    }
 }
 
 TEST(Filler, WeekdayOfTheDayInTheCampaignMonth) {

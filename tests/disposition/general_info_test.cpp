@@ -129,7 +129,8 @@ TEST(GeneralInfo, WrittenDatesSurviveSaving) {
     std::string saved = folder.file("saved.xlsx");
     {
         workbook wb = open_workbook_for_editing(path);
-        fill_general_info(sheet_at(wb, 0), setup.disp, campaign_cover());
+        sheet ws = sheet_at(wb, 0);
+        fill_general_info(ws, setup.disp, campaign_cover());
         save_workbook(wb, saved);
     }
     workbook again = open_workbook_cached(saved);
@@ -157,8 +158,9 @@ TEST(GeneralInfo, KeysThatAddressNoCellAreFatal) {
         std::string path = write_blank(folder);
         test_config setup = make_config("{}", "{" + each.keys + "}");
         workbook wb = open_workbook_for_editing(path);
-        std::string message = fatal_message(
-            [&] { fill_general_info(sheet_at(wb, 0), setup.disp, campaign_cover()); });
+        sheet ws = sheet_at(wb, 0);
+        std::string message =
+            fatal_message([&] { fill_general_info(ws, setup.disp, campaign_cover()); });
         EXPECT_NE(message.find(each.message_part), std::string::npos) << message;
     }
 }

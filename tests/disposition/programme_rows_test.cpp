@@ -139,7 +139,8 @@ TEST(ProgrammeRows, TargetSheets) {
         std::string path = write_blank(folder, {"Info", "TV1", "TV2"});
         test_config setup = make_config("{}", profile(each.more_keys));
         workbook wb = open_workbook_for_editing(path);
-        copy_programme_rows(wb, setup.disp, "tv1", sheet_at(wb, 1), row_start,
+        sheet station = sheet_at(wb, 1);
+        copy_programme_rows(wb, setup.disp, "tv1", station, row_start,
                             {slot("news", 19.5), slot("film", 21.0)});
         for (int position = 0; position < 3; ++position) {
             SCOPED_TRACE(position);
@@ -194,9 +195,9 @@ TEST(ProgrammeRows, MatcherReadsTheCopiedRowsBack) {
     copy_programme_rows(wb, setup.disp, "tv1", ws, row_start,
                         {slot("film", 21.0), slot("news", 20.0), slot("straße", 20.0)});
     auto row_for = [&](const std::string& show, double hours) -> std::int64_t {
-        std::optional<slot_match> found = find_matching_cell_2ways(
-            programme_area{ws, ws, setup.disp, row_start, 100, 1},
-            spot_query{day_value(2024, 5, 6), show, time_in_hours(hours), 1});
+        std::optional<slot_match> found =
+            match_once(programme_area{ws, ws, setup.disp, row_start, 100, 1},
+                       spot_query{day_value(2024, 5, 6), show, time_in_hours(hours), 1});
         return found ? found->target.row() : 0;
     };
     EXPECT_EQ(row_for("news", 20.0), 5);
@@ -216,14 +217,13 @@ TEST(ProgrammeRows, MatcherMeetsCopiedAllowedDays) {
     spot_position none_text = slot("film", 21.0);
     none_text.allowed_days = make_text("None");  // the plan's allowed-days cell was empty
     copy_programme_rows(wb, setup.disp, "tv1", ws, row_start, {without_days, none_text});
-    EXPECT_FALSE(find_matching_cell_2ways(
-        programme_area{ws, ws, setup.disp, row_start, 100, 1},
-        spot_query{day_value(2024, 5, 6), "news", time_in_hours(20.0), 1}));
+    EXPECT_FALSE(match_once(programme_area{ws, ws, setup.disp, row_start, 100, 1},
+                            spot_query{day_value(2024, 5, 6), "news", time_in_hours(20.0), 1}));
     cell allowed_days = cell_at(ws, row_start, 4);
     set_cell_value(allowed_days, make_text("1"));
     std::string message = fatal_message([&] {
-        find_matching_cell_2ways(programme_area{ws, ws, setup.disp, row_start, 100, 1},
-                                 spot_query{day_value(2024, 5, 6), "film", time_in_hours(21.0), 1});
+        match_once(programme_area{ws, ws, setup.disp, row_start, 100, 1},
+                   spot_query{day_value(2024, 5, 6), "film", time_in_hours(21.0), 1});
     });
     EXPECT_NE(message.find("None"), std::string::npos) << message;
 }

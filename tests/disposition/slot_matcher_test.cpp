@@ -66,8 +66,8 @@ std::int64_t matched_row(const sheet& ws, const config_section& d_conf, int day,
                          const std::string& show, const time_of_day& time, int weekday,
                          std::int64_t row_max = 100, std::int64_t first_day = 1) {
     std::optional<slot_match> found =
-        find_matching_cell_2ways(programme_area{ws, ws, d_conf, first_row, row_max, first_day},
-                                 spot_query{day_value(2024, 5, day), show, time, weekday});
+        match_once(programme_area{ws, ws, d_conf, first_row, row_max, first_day},
+                   spot_query{day_value(2024, 5, day), show, time, weekday});
     if (!found)
         return 0;
     EXPECT_EQ(found->target.column(), area_start + day - first_day);
@@ -451,9 +451,9 @@ TEST(SlotMatcher, RepeatedSlotsTakeTheirRowsInTurn) {
          {turn{2, match_pass::exact, "news", 20.0}, turn{3, match_pass::exact, "news", 20.0},
           turn{4, match_pass::relaxed, "film", 21.0}}) {
         SCOPED_TRACE(expected.row);
-        std::optional<slot_match> found = find_matching_cell_2ways(
-            programme_area{ws, ws, setup.disp, first_row, 100, 1},
-            spot_query{day_value(2024, 5, 9), "news", time_in_hours(20.0), 4});
+        std::optional<slot_match> found =
+            match_once(programme_area{ws, ws, setup.disp, first_row, 100, 1},
+                       spot_query{day_value(2024, 5, 9), "news", time_in_hours(20.0), 4});
         ASSERT_TRUE(found);
         EXPECT_EQ(found->target.row(), expected.row);
         EXPECT_EQ(found->pass, expected.pass);
@@ -462,9 +462,8 @@ TEST(SlotMatcher, RepeatedSlotsTakeTheirRowsInTurn) {
         EXPECT_EQ(found->programme.time_start, time_in_hours(expected.hours));
         set_cell_value(found->target, make_text("A"));
     }
-    EXPECT_FALSE(find_matching_cell_2ways(
-        programme_area{ws, ws, setup.disp, first_row, 100, 1},
-        spot_query{day_value(2024, 5, 9), "news", time_in_hours(20.0), 4}));
+    EXPECT_FALSE(match_once(programme_area{ws, ws, setup.disp, first_row, 100, 1},
+                            spot_query{day_value(2024, 5, 9), "news", time_in_hours(20.0), 4}));
 }
 
 TEST(SlotMatcher, DayColumnFollowsTheSheetsFirstDay) {
@@ -480,9 +479,9 @@ TEST(SlotMatcher, DayColumnFollowsTheSheetsFirstDay) {
     };
     for (const column_case& each : {column_case{1, 1, 4}, column_case{17, 16, 5},
                                     column_case{31, 1, 34}, column_case{16, 16, 4}}) {
-        std::optional<slot_match> found = find_matching_cell_2ways(
-            programme_area{ws, ws, setup.disp, first_row, 100, each.first_day},
-            spot_query{day_value(2024, 5, each.day), "news", time_in_hours(20.0), 1});
+        std::optional<slot_match> found =
+            match_once(programme_area{ws, ws, setup.disp, first_row, 100, each.first_day},
+                       spot_query{day_value(2024, 5, each.day), "news", time_in_hours(20.0), 1});
         ASSERT_TRUE(found);
         EXPECT_EQ(found->target.column(), each.column) << each.day;
     }
@@ -505,9 +504,9 @@ TEST(SlotMatcher, TargetOnOneSheetProgrammeOnTheReference) {
     }
     test_config setup = make_config("{}", grid_profile);
     workbook wb = open_workbook_for_editing(path);
-    std::optional<slot_match> found = find_matching_cell_2ways(
-        programme_area{sheet_at(wb, 1), sheet_at(wb, 0), setup.disp, first_row, 100, 1},
-        spot_query{day_value(2024, 5, 1), "news", time_in_hours(20.0), 3});
+    std::optional<slot_match> found =
+        match_once(programme_area{sheet_at(wb, 1), sheet_at(wb, 0), setup.disp, first_row, 100, 1},
+                   spot_query{day_value(2024, 5, 1), "news", time_in_hours(20.0), 3});
     ASSERT_TRUE(found);
     EXPECT_EQ(found->target.on().position(), 1);
     EXPECT_EQ(found->target.row(), 3);
@@ -549,9 +548,8 @@ TEST(SlotMatcher, EmptyRowRangeLooksAtNothingButStillNeedsTheAreaStart) {
     sheet ws = sheet_at(wb, 0);
     test_config setup = make_config("{}", grid_profile);
     for (std::int64_t row_max : {2, 1, -5}) {
-        EXPECT_FALSE(find_matching_cell_2ways(
-            programme_area{ws, ws, setup.disp, first_row, row_max, 1},
-            spot_query{day_value(2024, 5, 1), "news", time_in_hours(20.0), 3}));
+        EXPECT_FALSE(match_once(programme_area{ws, ws, setup.disp, first_row, row_max, 1},
+                                spot_query{day_value(2024, 5, 1), "news", time_in_hours(20.0), 3}));
     }
     test_config without_area = make_config("{}", R"({"col_disp_show": 2})");
     std::string message = fatal_message([&] {
@@ -607,9 +605,8 @@ TEST(SlotMatcher, FaultsOfTheProgrammeCellsAreFatal) {
         sheet ws = sheet_at(wb, 0);
         test_config setup = make_config("{}", each.profile);
         std::string message = fatal_message([&] {
-            find_matching_cell_2ways(
-                programme_area{ws, ws, setup.disp, first_row, 100, 1},
-                spot_query{day_value(2024, 5, 1), "news", time_in_hours(20.0), 3});
+            match_once(programme_area{ws, ws, setup.disp, first_row, 100, 1},
+                       spot_query{day_value(2024, 5, 1), "news", time_in_hours(20.0), 3});
         });
         EXPECT_NE(message.find(each.message_part), std::string::npos) << message;
     }
@@ -625,9 +622,8 @@ TEST(SlotMatcher, TimeFormatIsNotNeededWhenNoTimeIsRead) {
     test_config setup = make_config(
         "{}",
         R"({"col_disp_area_start": 4, "col_disp_allowed_days": 1, "col_disp_time_start": 3})");
-    EXPECT_FALSE(find_matching_cell_2ways(
-        programme_area{ws, ws, setup.disp, first_row, 100, 1},
-        spot_query{day_value(2024, 5, 1), "news", time_in_hours(20.0), 3}));
+    EXPECT_FALSE(match_once(programme_area{ws, ws, setup.disp, first_row, 100, 1},
+                            spot_query{day_value(2024, 5, 1), "news", time_in_hours(20.0), 3}));
 }
 
 TEST(SlotMatcher, DaysPerSheetKeepsSpotsToTheSheetsDays) {
@@ -704,9 +700,9 @@ TEST(SlotMatcher, HugeRowMaxFollowsRowsWrittenDuringTheFill) {
     sheet ws = sheet_at(wb, 0);
     test_config setup = make_config("{}", R"({"col_disp_area_start": 4})");
     for (std::int64_t expected : {2, 3, 4, 5}) {
-        std::optional<slot_match> found = find_matching_cell_2ways(
-            programme_area{ws, ws, setup.disp, first_row, 1'000'000'000'000, 1},
-            spot_query{day_value(2024, 5, 1), "x", time_untimed(), 3});
+        std::optional<slot_match> found =
+            match_once(programme_area{ws, ws, setup.disp, first_row, 1'000'000'000'000, 1},
+                       spot_query{day_value(2024, 5, 1), "x", time_untimed(), 3});
         ASSERT_TRUE(found);
         EXPECT_EQ(found->target.row(), expected);
         set_cell_value(found->target, make_text("A"));

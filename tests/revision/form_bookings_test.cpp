@@ -157,7 +157,9 @@ TEST(FormBookings, AFilledFormReadsBackAsItsPlacements) {
         working_folder here(folder.path());
         ::testing::internal::CaptureStdout();
         run_record record;
-        fill_disposition(wb, positions, setup.disp, setup.general, 2024, 6, {}, record);
+        cover_page_info cover;
+        cover.start_date = {2024, 6, 1};
+        fill_disposition(wb, cover, positions, setup.disp, setup.general, record);
         ::testing::internal::GetCapturedStdout();
     }
     std::vector<std::string> planned;
