@@ -479,7 +479,7 @@ struct form_in_save {
 // handled where the run registers its temporary files, and the worker makes
 // none (it writes nothing; finish_save places the file).
 void start_save(std::optional<form_in_save>& saving, workbook wb, const std::string& filled) {
-    saving.emplace(std::move(wb), filled, std::future<std::string>());
+    saving.emplace(form_in_save{std::move(wb), filled, std::future<std::string>()});
     stop_signals_held held;
     workbook& form = saving->wb;
     saving->bytes = std::async(std::launch::async,
