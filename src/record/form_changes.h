@@ -58,7 +58,8 @@ struct profile_changes {
     std::string profile;
     std::string output_file;
     std::string earlier_form;     // the file read as the earlier form
-    bool compared = false;        // an earlier form was read and the new one compared with it
+    bool earlier_read = false;    // the earlier form was read
+    bool compared = false;        // and the new form compared with it
     std::string no_earlier_form;  // why not, when not compared
     std::vector<station_changes> stations;
 };

@@ -18,6 +18,7 @@
 #include "cells/value.h"
 #include "plan/spot_position.h"
 #include "plan/unread_labels.h"
+#include "record/form_changes.h"
 #include "record/move_reason.h"
 
 namespace tvdispo {
@@ -127,7 +128,8 @@ struct run_record {
     std::vector<written_file> files_written;
     std::vector<attention_item> attention;
     std::vector<unread_label_record> unread_labels;
-    std::vector<std::string> problems;  // what would stop a run, in the order found
+    std::vector<profile_changes> changes;  // per profile compared with its earlier form
+    std::vector<std::string> problems;     // what would stop a run, in the order found
     run_outcome outcome = run_outcome::complete;
     std::string message;         // the refusal or the error that stopped the run
     std::string current_output;  // the output file of the profile in work

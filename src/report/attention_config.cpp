@@ -31,7 +31,8 @@ const std::vector<std::string> general_keys = {"file_plan",
                                                "row_max",
                                                "col_min",
                                                "col_max",
-                                               "file_report"};
+                                               "file_report",
+                                               "compare_with"};
 const std::vector<std::string> plan_keys = {"col_show",         "col_tv",          "no_time",
                                             "col_time_int",     "only_start_time", "time_format",
                                             "col_allowed_days", "col_position"};
@@ -67,7 +68,8 @@ const std::vector<std::string> disposition_keys = {"file_disposition_blank",
                                                    "col_disp_spot_lab",
                                                    "col_disp_spot_name",
                                                    "col_disp_spot_duration",
-                                                   "save_as_legacy"};
+                                                   "save_as_legacy",
+                                                   "highlight_changes"};
 
 // Edit distance with swaps of neighbours counted as one edit, so that
 // "aviod" is one edit away from "avoid".

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "cells/workbook.h"
 #include "errors/fatal_error.h"
@@ -36,6 +38,9 @@ std::uint64_t flush_sheet_rows(lxw_workbook* book) {
     return bytes;
 }
 
+// The last row (from 0) that each sheet was given a cell in, by its name.
+using sheet_extents = std::map<std::string, int>;
+
 // Writes the report's workbook at `path`; libxlsxwriter builds the whole file
 // when the workbook is closed. Each sheet is written row after row, so that
 // its rows go straight to a temporary file (in `path`'s private folder)
@@ -45,7 +50,7 @@ std::uint64_t flush_sheet_rows(lxw_workbook* book) {
 // failed write that the library did not see, and `sheet_bytes` what the
 // sheets' rows took in their temporary files.
 lxw_error write_workbook(const run_record& record, const std::string& path, int& close_errno,
-                         std::uint64_t& sheet_bytes) {
+                         std::uint64_t& sheet_bytes, sheet_extents& extents) {
     std::string folder = utf8_text(utf8_path(path).parent_path());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
@@ -53,18 +58,20 @@ lxw_error write_workbook(const run_record& record, const std::string& path, int&
     lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     if (book == nullptr)
         return LXW_ERROR_MEMORY_MALLOC_FAILED;
-    report::report_formats formats{book, {}, {}};
+    report::report_formats formats{book, {}, {}, {}};
     try {
         report::write_summary_sheet(formats, record);
         report::write_spots_sheet(formats, record);
         report::write_calendar_sheet(formats, record);
         report::write_attention_sheet(formats, record);
+        report::write_changes_sheet(formats, record);
     } catch (...) {
         lxw_workbook_free(book);
         throw;
     }
     try {
         sheet_bytes = flush_sheet_rows(book);
+        extents = formats.last_rows;
     } catch (...) {
         lxw_workbook_free(book);
         throw;
@@ -95,6 +102,18 @@ void check_spot_rows(const workbook& book, const run_record& record) {
     if (found != expected || static_cast<std::size_t>(last_stored_row(spots)) != expected) {
         throw fatal_error("its sheet Spots holds " + std::to_string(found) + " rows for " +
                           std::to_string(expected) + " (the header and one per spot)");
+    }
+}
+
+// Each sheet ends at the last row it was given: a read of its temporary
+// file that failed unseen in the closing leaves its rows out.
+void check_sheet_extents(const workbook& book, const sheet_extents& extents) {
+    for (const auto& [name, last_row] : extents) {
+        std::int64_t found = last_stored_row(sheet_by_name(book, name));
+        if (found < last_row + 1) {
+            throw fatal_error("its sheet " + name + " ends at row " + std::to_string(found) +
+                              " where " + std::to_string(last_row + 1) + " were written");
+        }
     }
 }
 
@@ -146,10 +165,11 @@ int unseen_failure_cause(const std::string& path, int close_errno, std::uint64_t
 // write that failed unseen leaves a part cut short or rows missing.
 void check_report_workbook(const run_record& record, const std::string& bytes,
                            const std::string& path, const std::string& report_name, int close_errno,
-                           std::uint64_t sheet_bytes) {
+                           std::uint64_t sheet_bytes, const sheet_extents& extents) {
     try {
         workbook book = open_workbook_checked(report_name, bytes);
         check_spot_rows(book, record);
+        check_sheet_extents(book, extents);
     } catch (const fatal_error& fault) {
         std::string failed = "Cannot write the booking report \"" + report_name + "\": ";
         if (int cause = unseen_failure_cause(path, close_errno, sheet_bytes)) {
@@ -172,17 +192,18 @@ std::string write_report_workbook(const run_record& record, const std::string& p
     lxw_error error = LXW_NO_ERROR;
     int close_errno = 0;
     std::uint64_t sheet_bytes = 0;
+    sheet_extents extents;
     std::string printed;
     try {
         printed = standard_error_captured(path + ".messages", [&] {
-            error = write_workbook(record, path, close_errno, sheet_bytes);
+            error = write_workbook(record, path, close_errno, sheet_bytes, extents);
         });
     } catch (const fatal_error& sheet_failure) {
         throw fatal_error(failed + sheet_failure.what());
     }
     if (error == LXW_NO_ERROR) {
         std::string bytes = read_input_file(path, "booking report");
-        check_report_workbook(record, bytes, path, report_name, close_errno, sheet_bytes);
+        check_report_workbook(record, bytes, path, report_name, close_errno, sheet_bytes, extents);
         return bytes;
     }
     std::string reason = system_reason_in(printed);

@@ -1,6 +1,6 @@
 #pragma once
 // The booking report: a workbook that shows a planner what a run did, with
-// the sheets Summary, Spots, Calendar and Attention.
+// the sheets Summary, Spots, Calendar, Attention and Changes.
 
 #include <string>
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "report/change_texts.h"
 #include "report/run_summary.h"
 #include "report/verdict.h"
+#include "revision/booking_comparison.h"
 
 namespace tvdispo {
 
@@ -75,6 +77,35 @@ std::string station_table(const run_record& record) {
     return text + table_row("total", width, counts_of(tallies.back()));
 }
 
+// What a run would change in the forms at the outputs: for each profile its
+// earlier form, then per station the counts and a line per change, or why
+// nothing was compared. Nothing when no profile's turn came.
+std::string change_listing(const run_record& record) {
+    if (record.changes.empty())
+        return "";
+    std::string text = "Changes since the earlier forms:\n";
+    for (const profile_changes& profile : record.changes) {
+        if (!profile.compared) {
+            text += "  " + profile.output_file + ": " + no_earlier_form_text(profile) + "\n";
+            continue;
+        }
+        text += "  " + profile.output_file +
+                (profile.earlier_form == profile.output_file
+                     ? ""
+                     : " (earlier form " + profile.earlier_form + ")") +
+                "\n";
+        for (const station_changes& station : profile.stations) {
+            text += "    " + station.tv + ": " +
+                    change_counts_text(count_changes(station.changes)) + "\n";
+            for (const form_change& change : station.changes) {
+                if (change.kind != change_kind::unchanged)
+                    text += "      " + change_line(change) + "\n";
+            }
+        }
+    }
+    return text;
+}
+
 // The listing ends with what a run would do, so that the last line answers
 // the question the check was asked: whether it would complete, and with how
 // many of the planned spots booked. After a stop the check has gone on, so
@@ -124,7 +155,7 @@ std::string check_listing(const run_record& record) {
         text += "    check: " + item.check + "\n";
     }
     booking_verdict verdict = booking_verdict_of(record);
-    return text + losses_text(verdict) + verdict_line(verdict);
+    return text + change_listing(record) + losses_text(verdict) + verdict_line(verdict);
 }
 
 }  // namespace tvdispo

@@ -1,6 +1,9 @@
 // The Calendar sheet: for each station its month at a glance, the programme
 // rows that received spots down, the days of the month across, each cell the
-// labels booked there.
+// labels booked there. Against an earlier form, the cells of added and
+// moved-in spots show in their own fills, and so do the labels that a cell
+// no longer holds (cancelled, or moved out), in rows of their own when no
+// spot went there.
 #include <map>
 #include <string>
 #include <vector>
@@ -15,11 +18,21 @@ namespace {
 
 constexpr int first_day_column = 2;  // after the show and the start time
 
-// What one programme row of a station received, by day of month.
+// How a day cell changed since the earlier form: the change of the labels
+// that came in (added or moved in; unchanged when none did) and the labels
+// that left it.
+struct cell_change {
+    change_kind came = change_kind::unchanged;
+    std::vector<std::string> gone;
+};
+
+// What one programme row of a station received, by day of month, and how
+// its cells changed.
 struct calendar_row {
     std::string show;
     time_of_day start;
     std::map<int, std::vector<const spot_record*>> days;
+    std::map<int, cell_change> changes;
 };
 
 // Only a placed spot with a calendar date has a day to show it under.
@@ -40,6 +53,33 @@ std::map<std::int64_t, calendar_row> rows_of(const run_record& record, const std
         row.days[spot.read->date.date.day].push_back(&spot);
     }
     return rows;
+}
+
+// Files the station's changes since the earlier form under their rows; a
+// row that only lost labels takes its show and start from the earlier form.
+void add_changes(std::map<std::int64_t, calendar_row>& rows, const run_record& record,
+                 const std::string& tv) {
+    for (const profile_changes& profile : record.changes) {
+        for (const station_changes& station : profile.stations) {
+            if (station.tv != tv)
+                continue;
+            for (const form_change& change : station.changes) {
+                if (change.kind == change_kind::unchanged)
+                    continue;
+                if (change.kind != change_kind::cancelled)
+                    rows[change.after.row].changes[change.after.date.day].came = change.kind;
+                if (change.kind == change_kind::added)
+                    continue;
+                auto [found, made] = rows.try_emplace(change.before.row);
+                if (made) {
+                    found->second.show = change.before.show;
+                    found->second.start = change.before.start;
+                }
+                found->second.changes[change.before.date.day].gone.push_back(
+                    cell_text(change.before.label));
+            }
+        }
+    }
 }
 
 // Saturdays and Sundays are shaded, so that the weeks of the month show.
@@ -67,17 +107,43 @@ int put_day_header(report_sheet& sheet, int row, const calendar_date& month, int
     return row + 2;
 }
 
-// The labels of one cell, and its colour: moved when any spot there was.
+// The labels of one cell, and its colour: moved when any spot there was;
+// with a change since the earlier form, the change's colour, and the labels
+// that left the cell after the ones it holds ("B (was A)").
 void put_day_cell(report_sheet& sheet, int row, int column,
-                  const std::vector<const spot_record*>& spots) {
+                  const std::vector<const spot_record*>& spots, const cell_change* change) {
     std::string labels;
     bool moved = false;
     for (const spot_record* spot : spots) {
         labels += (labels.empty() ? "" : ", ") + cell_text(spot->read->lab);
         moved = moved || spot->outcome == spot_outcome::moved;
     }
-    put_text(sheet, row, column, labels,
-             outcome_fill(moved ? spot_outcome::moved : spot_outcome::exact));
+    std::uint32_t fill = outcome_fill(moved ? spot_outcome::moved : spot_outcome::exact);
+    if (change && !change->gone.empty()) {
+        std::string gone;
+        for (const std::string& label : change->gone)
+            gone += (gone.empty() ? "" : ", ") + label;
+        labels = labels.empty() ? gone : labels + " (was " + gone + ")";
+        fill = change_fill(change_kind::cancelled);
+    }
+    if (change && change->came != change_kind::unchanged)
+        fill = change_fill(change->came);
+    put_text(sheet, row, column, labels, fill);
+}
+
+// The fills of the changes, under the stations, when any form was compared.
+int put_change_legend(report_sheet& sheet, int row, const run_record& record) {
+    bool compared = false;
+    for (const profile_changes& profile : record.changes)
+        compared = compared || profile.compared;
+    if (!compared)
+        return row;
+    put_text(sheet, row++, 0, "Since the earlier form:", 0, true);
+    put_text(sheet, row++, 0, "added", change_fill(change_kind::added));
+    put_text(sheet, row++, 0, "moved in", change_fill(change_kind::moved));
+    put_text(sheet, row++, 0, "cancelled or moved out (the label it held)",
+             change_fill(change_kind::cancelled));
+    return row;
 }
 
 // One station's block: its title, the day header and a row per programme
@@ -85,6 +151,7 @@ void put_day_cell(report_sheet& sheet, int row, int column,
 int put_station(report_sheet& sheet, int row, const run_record& record,
                 const station_record& station, const calendar_date& month, int days) {
     std::map<std::int64_t, calendar_row> rows = rows_of(record, station.tv);
+    add_changes(rows, record, station.tv);
     put_text(sheet, row++, 0,
              station.tv + (station.output_file.empty() ? "" : " (" + station.output_file + ")"), 0,
              true);
@@ -97,8 +164,13 @@ int put_station(report_sheet& sheet, int row, const run_record& record,
         for (int day = 1; day <= days; ++day) {
             int column = first_day_column + day - 1;
             auto found = programme.days.find(day);
+            auto changed = programme.changes.find(day);
+            const cell_change* change =
+                changed == programme.changes.end() ? nullptr : &changed->second;
             if (found != programme.days.end())
-                put_day_cell(sheet, row, column, found->second);
+                put_day_cell(sheet, row, column, found->second, change);
+            else if (change)
+                put_day_cell(sheet, row, column, {}, change);
             else if (is_weekend(month, day))
                 put_blank(sheet, row, column, weekend_fill);
         }
@@ -125,6 +197,7 @@ void write_calendar_sheet(report_formats& formats, const run_record& record) {
         if (!station.profile.empty())
             row = put_station(sheet, row, record, station, month, days);
     }
+    put_change_legend(sheet, row, record);
     // The station's title runs across the day columns; the show column fits its shows.
     if (!sheet.widths.empty())
         sheet.widths[0] = std::min<std::size_t>(sheet.widths[0], 28);

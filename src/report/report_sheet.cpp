@@ -32,6 +32,13 @@ const char* number_format_of(cell_kind kind) {
     return nullptr;
 }
 
+// Keeps the last row given a cell, for the check of the workbook read back.
+void note_row(report_sheet& sheet, int row) {
+    auto [last, added] = sheet.formats->last_rows.try_emplace(sheet.name, row);
+    if (!added)
+        last->second = std::max(last->second, row);
+}
+
 // Keeps the widest text of each column, for fit_columns at the end.
 void note_width(report_sheet& sheet, int column, std::size_t width) {
     if (sheet.widths.size() <= static_cast<std::size_t>(column))
@@ -176,6 +183,7 @@ void put_text(report_sheet& sheet, int row, int column, const std::string& text,
     check_sheet_written(
         sheet, worksheet_write_string(sheet.ws, row, column, fitting.c_str(),
                                       format_for(sheet, column, cell_kind::general, fill, bold)));
+    note_row(sheet, row);
     note_width(sheet, column, shown_length(fitting));
 }
 
@@ -184,6 +192,7 @@ void put_number(report_sheet& sheet, int row, int column, double number, std::ui
     check_sheet_written(
         sheet, worksheet_write_number(sheet.ws, row, column, number,
                                       format_for(sheet, column, cell_kind::general, fill, bold)));
+    note_row(sheet, row);
     note_width(sheet, column, shown_length(real_text(number)));
 }
 
@@ -204,6 +213,7 @@ void put_value(report_sheet& sheet, int row, int column, const value& v, std::ui
                     sheet,
                     worksheet_write_number(sheet.ws, row, column, serial_from_date(v.date, false),
                                            format_for(sheet, column, kind, fill)));
+                note_row(sheet, row);
                 note_width(sheet, column, kind == cell_kind::date_time ? 16 : 10);
                 return;
             }
@@ -232,14 +242,17 @@ void put_time(report_sheet& sheet, int row, int column, const time_of_day& time,
     check_sheet_written(sheet,
                         worksheet_write_number(sheet.ws, row, column, time.hours / 24.0,
                                                format_for(sheet, column, cell_kind::time, fill)));
+    note_row(sheet, row);
     note_width(sheet, column, 6);
 }
 
 void put_blank(report_sheet& sheet, int row, int column, std::uint32_t fill) {
-    if (fill != 0)
-        check_sheet_written(
-            sheet, worksheet_write_blank(sheet.ws, row, column,
-                                         format_for(sheet, column, cell_kind::general, fill)));
+    if (fill == 0)
+        return;
+    check_sheet_written(sheet,
+                        worksheet_write_blank(sheet.ws, row, column,
+                                              format_for(sheet, column, cell_kind::general, fill)));
+    note_row(sheet, row);
 }
 
 void fit_row_height(report_sheet& sheet, int row, const std::map<int, std::string>& texts) {

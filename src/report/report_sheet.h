@@ -27,6 +27,9 @@ struct report_formats {
     lxw_workbook* book = nullptr;
     std::map<std::tuple<cell_kind, std::uint32_t, bool, std::uint8_t, bool>, lxw_format*> made;
     std::vector<attention_item> cut_texts;
+    // By sheet name: the last row (from 0) given a cell, so that the
+    // workbook read back can be seen to hold every row written.
+    std::map<std::string, int> last_rows;
 };
 
 // The format for a kind of cell, a fill, bold text, a horizontal alignment
@@ -102,10 +105,20 @@ void print_one_page_wide(report_sheet& sheet);
 // The header row of a table at `row`: bold, on the header fill.
 void put_header(report_sheet& sheet, int row, const std::vector<std::string>& titles);
 
+// The fill of a change in the Changes sheet and the Calendar (each its own;
+// 0 for unchanged).
+std::uint32_t change_fill(change_kind kind);
+
+// The Summary's table of each station's changes since the earlier form at
+// `row` (a row per profile whose forms were not compared, saying why). Gives
+// the row after it.
+int put_changes_summary(report_sheet& sheet, int row, const run_record& record);
+
 // The sheets, each from the record.
 void write_summary_sheet(report_formats& formats, const run_record& record);
 void write_spots_sheet(report_formats& formats, const run_record& record);
 void write_calendar_sheet(report_formats& formats, const run_record& record);
 void write_attention_sheet(report_formats& formats, const run_record& record);
+void write_changes_sheet(report_formats& formats, const run_record& record);
 
 }  // namespace tvdispo::report

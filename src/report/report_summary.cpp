@@ -223,7 +223,8 @@ void write_summary_sheet(report_formats& formats, const run_record& record) {
     row = put_plan_sheets(sheet, row + 1, record);
     if (record.check)
         row = put_list(sheet, row + 1, "Problems", record.problems, "none");
-    put_list(sheet, row + 1, "Warnings", summary_warnings(record), "none");
+    row = put_list(sheet, row + 1, "Warnings", summary_warnings(record), "none");
+    put_changes_summary(sheet, row + 1, record);
     // The captions of the first column are short; the lists under them run on.
     sheet.widths.resize(std::max<std::size_t>(sheet.widths.size(), 1));
     fit_columns(sheet);

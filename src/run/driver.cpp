@@ -40,6 +40,8 @@
 #include "report/check_listing.h"
 #include "report/mapping_hint.h"
 #include "report/verdict.h"
+#include "revision/form_bookings.h"
+#include "run/earlier_form.h"
 #include "run/memory_shortage.h"
 #include "run/output_name.h"
 #include "run/report_file.h"
@@ -82,11 +84,12 @@ struct run_context {
     config conf;
     config_section g_conf;
     std::string plan_path;
-    bool check = false;                 // tvdispo --check: no file is written
-    bool record_read = false;           // a report or a check: attention items are looked for
-    std::optional<std::string> report;  // general.file_report, once found sound
-    blank_batch batch;                  // the run's legacy blanks, converted together
-    legacy_forms legacy;                // forms to save as legacy workbooks at the end
+    bool check = false;                       // tvdispo --check: no file is written
+    bool record_read = false;                 // a report or a check: attention items are looked for
+    std::optional<std::string> report;        // general.file_report, once found sound
+    std::optional<std::string> compare_with;  // general.compare_with, once found sound
+    blank_batch batch;                        // the run's legacy blanks, converted together
+    legacy_forms legacy;                      // forms to save as legacy workbooks at the end
     // Every spot read, kept until the run ends (the record refers to them):
     // the walk's stations, then the same lists by profile, and the lists set
     // aside (replaced by a later plan sheet, or of a station without profile).
@@ -375,6 +378,44 @@ workbook open_output_copy(const output_files& files, run_context& run,
     return wb;
 }
 
+// Whether the profile's new form is compared with its earlier one: for the
+// report or the check, which show the changes, and for highlight_changes,
+// which marks them in the form.
+bool compares(const run_context& run, const config_section& d_conf) {
+    return run.record_read || config_has(d_conf, "highlight_changes");
+}
+
+// How the forms of a profile are read for the comparison: the bookings of
+// its stations (those of the run, and those the mapping gives it besides).
+struct form_comparison {
+    std::string earlier_path;
+    std::vector<std::string> stations;
+    std::function<std::vector<station_bookings>(const workbook&)> read;
+    earlier_form earlier;
+};
+
+// Reads the earlier form of the profile, before the output path is
+// overwritten; nullopt when the profile is not compared.
+std::optional<form_comparison> read_earlier(const run_context& run, const std::string& disp,
+                                            const profile_outputs& outputs,
+                                            const station_positions& stations,
+                                            const cover_page_info& cover) {
+    if (!compares(run, outputs.d_conf))
+        return std::nullopt;
+    std::vector<std::string> run_stations;
+    for (const auto& [tv, positions] : stations)
+        run_stations.push_back(tv);
+    form_comparison comparison;
+    comparison.earlier_path = earlier_form_path(run.compare_with, outputs.files.filled);
+    comparison.stations = profile_stations(run.conf, disp, run_stations);
+    comparison.read = [&run, &outputs, &cover, names = comparison.stations](const workbook& form) {
+        return form_bookings(form, outputs.d_conf, run.g_conf, names, cover.start_date.year,
+                             cover.start_date.month);
+    };
+    comparison.earlier = read_earlier_form(comparison.earlier_path, run.batch, comparison.read);
+    return comparison;
+}
+
 // One profile's output: copy of the blank, filled and saved at its path; with
 // save_as_legacy, also kept for the legacy format at the end of the run.
 void make_output(const std::string& disp, const station_positions& stations,
@@ -393,9 +434,15 @@ void make_output(const std::string& disp, const station_positions& stations,
         fill_disposition(wb, cover, stations, d_conf, run.g_conf, run.record,
                          {.go_on_without_cell = run.check, .look_for_attention = run.record_read});
     };
+    std::optional<form_comparison> comparison = read_earlier(run, disp, outputs, stations, cover);
     std::optional<scratch_folder> scratch;  // a check's conversion of a legacy blank
     workbook wb = open_output_copy(files, run, scratch);
     naming_memory_shortage(output_step(run, files, "fill " + files.filled), [&] { fill(wb); });
+    if (comparison) {
+        run.record.changes.push_back(
+            compare_with_earlier(disp, files.filled, comparison->earlier_path, comparison->stations,
+                                 comparison->earlier, wb, comparison->read));
+    }
     if (run.check) {
         close_workbook(wb);
         return;
@@ -446,14 +493,20 @@ std::vector<std::string> planned_outputs(const output_plan& plan) {
 }
 
 // The blanks of the profiles to be made that are not named .xlsx, in the
-// order of use, for the batch. A profile whose blank cannot be looked up is
+// order of use, each with the earlier form at its output when the profile is
+// compared, for the batch. A profile whose blank cannot be looked up is
 // left out here: its turn tells the fault, after the profiles before it.
 std::vector<std::string> legacy_blank_paths(const run_context& run, const output_plan& plan) {
     std::vector<std::string> paths;
     for (const auto& [disp, stations] : run.tvs_per_disp) {
         const profile_outputs& outputs = *plan.profiles.find(disp);
-        if (!outputs.fault && outputs.files.legacy)
-            paths.push_back(outputs.files.blank);
+        if (outputs.fault || !outputs.files.legacy)
+            continue;
+        paths.push_back(outputs.files.blank);
+        // An earlier legacy form is read through the same converter start;
+        // the batch passes over a path that holds no legacy workbook.
+        if (compares(run, outputs.d_conf))
+            paths.push_back(earlier_form_path(run.compare_with, outputs.files.filled));
     }
     return paths;
 }
@@ -798,6 +851,7 @@ int run_driver(const run_options& options) {
     run.plan_path = config_path(run.g_conf, "file_plan");
     run.check = options.check;
     run.report = report_file_name(run.conf, run.g_conf, run.plan_path);
+    run.compare_with = compare_with_folder(run.g_conf);
     run.record_read = run.report || options.check;
     if (!run.record_read)
         return run_campaign(run);

@@ -94,7 +94,27 @@ INSTANTIATE_TEST_SUITE_P(
         config_case{
             "cover_sheet_not_text",
             replaced(sound_config(), "\"cover_page_sheet\": \"cover\"", "\"cover_page_sheet\": 7"),
-            "cover_page_sheet"}),
+            "cover_page_sheet"},
+        config_case{
+            "compare_with_not_text",
+            replaced(sound_config(), "\"row_max\": 100", "\"row_max\": 100, \"compare_with\": 1"),
+            "compare_with"},
+        config_case{"compare_with_empty",
+                    replaced(sound_config(), "\"row_max\": 100",
+                             "\"row_max\": 100, \"compare_with\": \"\""),
+                    "compare_with"},
+        config_case{"compare_with_absolute",
+                    replaced(sound_config(), "\"row_max\": 100",
+                             "\"row_max\": 100, \"compare_with\": \"/tmp\""),
+                    "compare_with"},
+        config_case{"compare_with_climbing_out",
+                    replaced(sound_config(), "\"row_max\": 100",
+                             "\"row_max\": 100, \"compare_with\": \"sent/../..\""),
+                    "compare_with"},
+        config_case{"compare_with_no_folder",
+                    replaced(sound_config(), "\"row_max\": 100",
+                             "\"row_max\": 100, \"compare_with\": \"plan.xlsx\""),
+                    "compare_with"}),
     [](const ::testing::TestParamInfo<config_case>& info) { return info.param.name; });
 
 TEST(config_json_missing, is_refused_naming_the_file) {

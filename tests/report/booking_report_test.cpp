@@ -107,7 +107,8 @@ TEST(BookingReport, SheetsReadBackAsLaidOut) {
     EXPECT_THAT(files_in(folder.path()), ElementsAre("report.xlsx"));
 
     workbook report = open_workbook_cached(path);
-    EXPECT_THAT(sheet_names(report), ElementsAre("Summary", "Spots", "Calendar", "Attention"));
+    EXPECT_THAT(sheet_names(report),
+                ElementsAre("Summary", "Spots", "Calendar", "Attention", "Changes"));
 
     // Spots: plan order (sheet, row, column), dates and times as such.
     sheet spots = sheet_by_name(report, "Spots");
@@ -220,6 +221,90 @@ TEST(BookingReport, SummaryTellsTheNextMonthWarningsOncePerStation) {
             "None"));
 }
 
+form_booking booked(const std::string& label, int day, std::int64_t row, const std::string& show,
+                    double hours) {
+    return {make_text(label), {2025, 6, day}, show, time_in_hours(hours), "TV1", row, 2 + day};
+}
+
+// The sample run against an earlier form: tv1's A on the 2nd is new, its B
+// on the 3rd came from the late row, and a C on the 5th is cancelled.
+TEST(BookingReport, ChangesSinceTheEarlierFormShowInTheirSheetTheSummaryAndTheCalendar) {
+    temp_folder folder;
+    sample_run run = sample_record();
+    run_record& record = run.record;
+    form_change added, moved, cancelled;
+    added.kind = change_kind::added;
+    added.after = booked("A", 2, 10, "news", 19.0);
+    moved.kind = change_kind::moved;
+    moved.before = booked("B", 3, 14, "late", 23.0);
+    moved.after = booked("B", 3, 12, "prime movie", 21.0);
+    cancelled.kind = change_kind::cancelled;
+    cancelled.before = booked("C", 5, 10, "news", 19.0);
+    profile_changes profile{"alpha_disp",
+                            "Dispozicija ALPHA.xlsx",
+                            "sent/Dispozicija ALPHA.xlsx",
+                            true,
+                            true,
+                            "",
+                            {{"tv1", {added, moved, cancelled}}}};
+    record.changes = {profile,
+                      {"beta_disp",
+                       "Dispozicija BETA.xlsx",
+                       "Dispozicija BETA.xlsx",
+                       false,
+                       false,
+                       "nothing stands at Dispozicija BETA.xlsx",
+                       {{"tv3", {}}, {"tv4", {}}}}};
+    write_report_workbook(record, folder.file("report.xlsx"), "report.xlsx");
+    workbook report = open_workbook_cached(folder.file("report.xlsx"));
+
+    sheet changes = sheet_by_name(report, "Changes");
+    EXPECT_THAT(row_texts(changes, 2, 13),
+                ElementsAre("tv1", "added", "A", "None", "None", "None", "None", "None",
+                            "2025-06-02 00:00:00", "Mon", "news", "19:00:00", "TV1!D10"));
+    EXPECT_THAT(
+        row_texts(changes, 3, 13),
+        ElementsAre("tv1", "moved", "B", "2025-06-03 00:00:00", "Tue", "late", "23:00:00",
+                    "TV1!E14", "2025-06-03 00:00:00", "Tue", "prime movie", "21:00:00", "TV1!E12"));
+    EXPECT_THAT(row_texts(changes, 4, 3), ElementsAre("tv1", "cancelled", "C"));
+    EXPECT_EQ(text_at(changes, 5, 1), "None");
+    std::set<std::string> fills;
+    for (int row = 2; row <= 4; ++row)
+        fills.insert(fill_color_text(cell_at(changes, row, 2)));
+    EXPECT_EQ(fills.size(), 3u) << "one fill colour per change";
+
+    sheet summary = sheet_by_name(report, "Summary");
+    int row = 1;
+    while (row < 100 && text_at(summary, row, 1) != "Changes since the earlier forms")
+        ++row;
+    EXPECT_THAT(row_texts(summary, row + 2, 7),
+                ElementsAre("tv1", "Dispozicija ALPHA.xlsx", "sent/Dispozicija ALPHA.xlsx", "1",
+                            "1", "1", "0"));
+    EXPECT_THAT(row_texts(summary, row + 3, 3),
+                ElementsAre("tv3, tv4", "Dispozicija BETA.xlsx",
+                            "no earlier form (nothing stands at Dispozicija BETA.xlsx)"));
+
+    // Calendar: the late row that only lost its B shows beneath the others;
+    // the new, moved-in and vacated cells each in their fill.
+    sheet calendar = sheet_by_name(report, "Calendar");
+    EXPECT_THAT(row_texts(calendar, 4, 7),
+                ElementsAre("news", "19:00:00", "None", "A", "None", "None", "C"));
+    EXPECT_THAT(row_texts(calendar, 5, 5),
+                ElementsAre("prime movie", "21:00:00", "None", "None", "B"));
+    EXPECT_THAT(row_texts(calendar, 6, 5), ElementsAre("late", "23:00:00", "None", "None", "B"));
+    std::string added_fill = fill_color_text(cell_at(calendar, 4, 4));
+    std::string moved_fill = fill_color_text(cell_at(calendar, 5, 5));
+    std::string gone_fill = fill_color_text(cell_at(calendar, 4, 7));
+    EXPECT_EQ(fill_color_text(cell_at(calendar, 6, 5)), gone_fill);
+    EXPECT_EQ((std::set<std::string>{added_fill, moved_fill, gone_fill}).size(), 3u);
+    int legend = 7;
+    while (legend < 40 && text_at(calendar, legend, 1) != "Since the earlier form:")
+        ++legend;
+    EXPECT_EQ(fill_color_text(cell_at(calendar, legend + 1, 1)), added_fill);
+    EXPECT_EQ(fill_color_text(cell_at(calendar, legend + 2, 1)), moved_fill);
+    EXPECT_EQ(fill_color_text(cell_at(calendar, legend + 3, 1)), gone_fill);
+}
+
 TEST(BookingReport, AFailureNamesTheReportNotThePrivatePath) {
     temp_folder folder;
     std::string message = fatal_message([&] {
@@ -278,7 +363,8 @@ TEST(BookingReport, OpensInLibreOffice) {
     std::string converted =
         testing::soffice_convert(folder.file("report.xlsx"), "xlsx", folder.file("out"));
     workbook again = open_workbook_cached(converted);
-    EXPECT_THAT(sheet_names(again), ElementsAre("Summary", "Spots", "Calendar", "Attention"));
+    EXPECT_THAT(sheet_names(again),
+                ElementsAre("Summary", "Spots", "Calendar", "Attention", "Changes"));
     EXPECT_EQ(text_at(sheet_by_name(again, "Spots"), 2, 12), "moved");
 }
 
