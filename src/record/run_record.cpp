@@ -220,6 +220,7 @@ record_mark record_mark_turn(const run_record& record, const station_positions& 
     mark.files_written = record.files_written.size();
     mark.attention = record.attention.size();
     mark.problems = record.problems.size();
+    mark.changes = record.changes.size();
     mark.outcome = record.outcome;
     mark.message = record.message;
     return mark;
@@ -234,6 +235,7 @@ void record_rewind(run_record& record, const record_mark& mark) {
     record.files_written.resize(std::min(record.files_written.size(), mark.files_written));
     record.attention.resize(std::min(record.attention.size(), mark.attention));
     record.problems.resize(std::min(record.problems.size(), mark.problems));
+    record.changes.resize(std::min(record.changes.size(), mark.changes));
     record.outcome = mark.outcome;
     record.message = mark.message;
 }

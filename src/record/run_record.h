@@ -219,7 +219,7 @@ struct record_mark {
     std::vector<std::pair<std::size_t, spot_record>> spots;  // by walk_index
     std::vector<station_record> stations;
     std::string current_output;
-    std::size_t warnings = 0, files_written = 0, attention = 0, problems = 0;
+    std::size_t warnings = 0, files_written = 0, attention = 0, problems = 0, changes = 0;
     run_outcome outcome = run_outcome::complete;
     std::string message;
 };

@@ -416,6 +416,17 @@ std::optional<form_comparison> read_earlier(const run_context& run, const std::s
     return comparison;
 }
 
+// Compares the filled form `wb` with the earlier one, when the profile is
+// compared, and notes the changes in the record.
+void note_changes(run_context& run, const std::string& disp, const std::string& filled,
+                  const std::optional<form_comparison>& comparison, const workbook& wb) {
+    if (!comparison)
+        return;
+    run.record.changes.push_back(compare_with_earlier(disp, filled, comparison->earlier_path,
+                                                      comparison->stations, comparison->earlier, wb,
+                                                      comparison->read));
+}
+
 // One profile's output: copy of the blank, filled and saved at its path; with
 // save_as_legacy, also kept for the legacy format at the end of the run.
 void make_output(const std::string& disp, const station_positions& stations,
@@ -438,11 +449,7 @@ void make_output(const std::string& disp, const station_positions& stations,
     std::optional<scratch_folder> scratch;  // a check's conversion of a legacy blank
     workbook wb = open_output_copy(files, run, scratch);
     naming_memory_shortage(output_step(run, files, "fill " + files.filled), [&] { fill(wb); });
-    if (comparison) {
-        run.record.changes.push_back(
-            compare_with_earlier(disp, files.filled, comparison->earlier_path, comparison->stations,
-                                 comparison->earlier, wb, comparison->read));
-    }
+    note_changes(run, disp, files.filled, comparison, wb);
     if (run.check) {
         close_workbook(wb);
         return;
@@ -616,6 +623,7 @@ void make_output_ahead(const std::string& disp, const station_positions& station
     record_mark before_turn = record_mark_turn(run.record, stations);
     std::optional<record_mark> before_fill;
     std::optional<workbook> wb;
+    std::optional<form_comparison> comparison;  // read before the blank's copy replaces it
     std::string blank;
     std::exception_ptr fault;
     auto undo = [&](const record_mark& mark) {
@@ -662,10 +670,12 @@ void make_output_ahead(const std::string& disp, const station_positions& station
                 return open_workbook_for_editing_from(files.filled, std::string(blank));
             });
         }
+        comparison = read_earlier(run, disp, outputs, stations, cover);
         naming_memory_shortage("fill " + files.filled, [&] {
             fill_disposition(*wb, cover, stations, outputs.d_conf, run.g_conf, run.record,
                              {.go_on_without_cell = false, .look_for_attention = run.record_read});
         });
+        note_changes(run, disp, files.filled, comparison, *wb);
     } catch (...) {
         fault = std::current_exception();
     }
