@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # ON: compiler warnings are errors (CI builds so; .ci/run).
 WERROR ?= OFF
 
-.PHONY: deps configure build test test-sanitized fuzz package demo bench bench-build clean windows-deps windows test-windows
+.PHONY: deps configure build test test-sanitized test-tsan fuzz package demo bench bench-build clean windows-deps windows test-windows
 
 deps:
 	scripts/install-deps.sh
@@ -43,6 +43,19 @@ test-sanitized: deps
 		-DTVDISPO_WERROR=$(WERROR)
 	cmake --build build-sanitized -j $(JOBS)
 	cd build-sanitized && $(SANITIZER_OPTIONS) ctest --output-on-failure -j $(JOBS)
+
+# The same tests built with ThreadSanitizer, for the run's workers (a form
+# built while the next is filled, the next blank opened ahead). A finding
+# ends a program with its own exit status, so that it fails the test. A stop
+# signal ends the run at once, its workers with it, so threads not joined at
+# such an exit are no finding; tests/tsan_suppressions.txt says what else is
+# left out and why.
+TSAN_OPTIONS_SET = TSAN_OPTIONS=halt_on_error=1:exitcode=88:report_thread_leaks=0:suppressions=$(CURDIR)/tests/tsan_suppressions.txt
+test-tsan: deps
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTVDISPO_TSAN=ON \
+		-DTVDISPO_WERROR=$(WERROR)
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && $(TSAN_OPTIONS_SET) ctest --output-on-failure -j $(JOBS)
 
 # The libFuzzer targets of fuzz/ (fuzz/README.md), each run for FUZZ_SECONDS
 # on corpora kept in build-fuzz/fuzz-corpus; FUZZ_TARGETS narrows the run (all
@@ -99,4 +112,4 @@ test-windows: windows deps build
 	scripts/windows/test.sh build-windows $(BUILD_DIR) $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitized $(BENCH_DIR) build-fuzz
+	rm -rf $(BUILD_DIR) build-sanitized build-tsan $(BENCH_DIR) build-fuzz

@@ -206,6 +206,9 @@ TEST(memory_limit, is_told_naming_the_file_and_sheet) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
 #endif
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer reserves more address space than the limit allows";
+#endif
     temp_folder source;
     write_campaign(default_campaign(), source.path());
     enlarge_plan_sheet(source.file("plan.xlsx"));

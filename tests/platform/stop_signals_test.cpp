@@ -225,7 +225,14 @@ class stopped_run_test : public ::testing::Test {
         if (legacy && fs::exists(converted)) {
             EXPECT_EQ(read_file(converted), read_file(source_.file("blank_alpha.xlsx")));
         }
-        EXPECT_THAT(files_in(system_temp_.path()), ::testing::IsEmpty()) << "left in TMPDIR";
+        std::vector<std::string> left_in_temp = files_in(system_temp_.path());
+#if defined(__SANITIZE_THREAD__)
+        // ThreadSanitizer's runtime keeps a file of its own there
+        // (tsan.rodata.PID), which a run stopped by a signal cannot remove.
+        std::erase_if(left_in_temp,
+                      [](const std::string& name) { return name.starts_with("tsan.rodata."); });
+#endif
+        EXPECT_THAT(left_in_temp, ::testing::IsEmpty()) << "left in TMPDIR";
         if (std::optional<pid_t> converter = converter_pid()) {
             EXPECT_TRUE(process_gone(*converter)) << "the converter outlived the run";
         }
