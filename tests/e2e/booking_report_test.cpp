@@ -27,6 +27,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 namespace fs = std::filesystem;
 
 const std::string alpha = "Dispozicija ALPHA  - Acme Cola 1.2.2024-29.2.2024.xlsx";
@@ -88,12 +89,12 @@ std::vector<std::vector<std::string>> spot_rows(const std::string& report) {
 }
 
 // The value of the Summary's caption (column A) in column B.
-std::string summary_value(const std::string& report, const std::string& caption) {
+std::string summary_value(const std::string& report, const std::string& caption, int column = 2) {
     workbook book = open_workbook_cached(report);
     sheet ws = sheet_by_name(book, "Summary");
     for (int row = 1; row < 200; ++row) {
         if (cell_text(cell_value(cell_at(ws, row, 1))) == caption)
-            return cell_text(cell_value(cell_at(ws, row, 2)));
+            return cell_text(cell_value(cell_at(ws, row, column)));
     }
     return "(no " + caption + ")";
 }
@@ -392,6 +393,29 @@ TEST(BookingReportRun, ARefusedRunStillWritesItsReport) {
     EXPECT_THAT(summary_value(report, "Message"), HasSubstr("same month"));
     EXPECT_EQ(spot_rows(report).at(0)[11], "not reached");
     EXPECT_FALSE(fs::exists(folder.file(alpha)));
+}
+
+// A run that stops while it reads the plan never looks up a profile: the
+// stations read so far say so, rather than that tv_disp_mappings lacks them.
+TEST(BookingReportRun, AStationWhoseProfileWasNeverLookedUpSaysSo) {
+    temp_folder folder;
+    campaign_fixture campaign = default_campaign();
+    campaign.general_extra_json = report_key;
+    campaign.plan_sheets.push_back({"Plan2", {spot("TV Two", "News", "late", 6)}});
+    campaign.sheet_plan_mappings.push_back({"plan2", "plan_profile"});
+    write_campaign(campaign, folder.path());
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"--check"}}) {
+        program_result result = run_tvdispo(folder.path(), arguments);
+        EXPECT_EQ(result.exit_status, 1) << result.standard_error;
+        std::string report = folder.file("report.xlsx");
+        EXPECT_EQ(summary_value(report, "tv one", 3), "not looked up: the run stopped first");
+        EXPECT_THAT(summary_value(report, "Outcome"), StartsWith("stopped by an error: 0 of 1"));
+        if (!arguments.empty()) {
+            EXPECT_THAT(result.standard_output,
+                        HasSubstr("\ntv one (not looked up: the run stopped first)  1 "));
+        }
+    }
 }
 
 // A run that stops before its first log line makes no log file, and the
