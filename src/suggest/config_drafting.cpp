@@ -24,6 +24,7 @@ struct plan_facts {
     std::vector<std::string> station_keys;            // in order of first appearance
     std::map<std::string, std::string> station_text;  // key -> as written
     std::map<std::string, std::size_t> station_rows;  // key -> label rows (the copy's rows)
+    std::map<std::string, std::set<std::string>> station_shows;  // key -> show keys
     std::int64_t last_row = 0;
     bool plan_has_days = false;
 };
@@ -268,7 +269,11 @@ void add_agreed_column(draft_section& section, const std::vector<const form_shee
 void add_info_keys(draft_section& section, const std::vector<info_target>& info,
                    const std::string& sheet) {
     for (const info_target& target : info) {
-        confidence sure = target.labels == 1 ? confidence::sure : confidence::guess;
+        // An empty cell beside the label is where the value goes as a rule; a
+        // form that wants it further right (past merged cells) does not show it.
+        confidence sure = target.labels > 1         ? confidence::guess
+                          : target.cell.placeholder ? confidence::sure
+                                                    : confidence::likely;
         std::string evidence = target.cell.evidence + " on " + sheet;
         section.keys.push_back(key_of("row_disp_" + target.prefix, draft_whole(target.cell.row),
                                       evidence, sure, false));
@@ -338,37 +343,33 @@ void add_row_start(draft_section& section, const std::vector<const form_sheet_re
     section.keys.push_back(std::move(key));
 }
 
-// The fills that mark unavailable cells, over every used sheet.
+// The fills that mark unavailable cells, over every used sheet: one colour
+// as color_to_avoid, several as their styles.
 void add_avoided(draft_section& section, const std::vector<const form_sheet_reading*>& used) {
     std::set<std::string> fills;
     std::set<int> styles;
     std::string evidence;
-    bool whole_columns = true;
     for (const form_sheet_reading* s : used) {
         if (!s->avoided)
             continue;
-        if (s->avoided->fill.empty())
-            fills.insert("");
-        else
-            fills.insert(s->avoided->fill);
+        fills.insert(s->avoided->fill);
         styles.insert(s->avoided->styles.begin(), s->avoided->styles.end());
-        whole_columns = whole_columns && s->avoided->whole_columns;
         if (evidence.empty())
             evidence = s->avoided->evidence + " on " + s->sheet;
     }
     if (fills.empty())
         return;
-    confidence sure = whole_columns ? confidence::guess : confidence::likely;
     if (fills.size() == 1 && !fills.begin()->empty()) {
-        draft_key key = key_of("color_to_avoid", draft_text(*fills.begin()), evidence, sure, true);
-        section.keys.push_back(std::move(key));
+        section.keys.push_back(key_of("color_to_avoid", draft_text(*fills.begin()), evidence,
+                                      confidence::likely, true));
         return;
     }
     std::vector<draft_value> ids;
     for (int style : styles)
         ids.push_back(draft_whole(style));
     section.keys.push_back(key_of("style_ids_to_avoid", draft_list(std::move(ids)),
-                                  evidence + "; several fills, so their styles", sure, true));
+                                  evidence + "; several fills, so their styles", confidence::likely,
+                                  true));
 }
 
 // The sheets that serve a month in parts: day 1 to N on the first tab, N+1 on
@@ -586,6 +587,8 @@ config_draft draft_config(const plan_input& plan, const std::vector<form_input>&
                 facts.station_text[key] = text;
             }
             facts.station_rows[key] += reading.station_rows.at(text);
+            if (auto shows = reading.station_shows.find(text); shows != reading.station_shows.end())
+                facts.station_shows[key].insert(shows->second.begin(), shows->second.end());
         }
         facts.last_row = std::max(facts.last_row, reading.last_row);
         facts.sheets.push_back(std::move(reading));
@@ -642,7 +645,8 @@ config_draft draft_config(const plan_input& plan, const std::vector<form_input>&
     draft_plan_profiles(draft, facts, taken);
 
     // The forms: a profile per form that serves a station.
-    std::vector<station_match> matches = match_stations(facts.station_keys, forms);
+    std::vector<station_match> matches =
+        match_stations(facts.station_keys, forms, facts.station_shows);
     std::map<int, std::vector<const station_match*>> by_form;
     for (const station_match& match : matches) {
         if (match.form >= 0)

@@ -202,7 +202,9 @@ void find_other_columns(const sheet_snapshot& s, form_sheet_reading& reading) {
 }
 
 // Fills in the day cells of the programme rows that differ from the most
-// common look: the cells a form marks as unavailable.
+// common look: the cells a form marks as unavailable. A fill over whole day
+// columns shades days (weekends, as a rule) rather than marking slots, and is
+// noted instead.
 void find_avoided_fill(const sheet_snapshot& s, form_sheet_reading& reading) {
     if (reading.first_programme_row == 0)
         return;
@@ -221,46 +223,59 @@ void find_avoided_fill(const sheet_snapshot& s, form_sheet_reading& reading) {
     auto common = std::max_element(looks.begin(), looks.end(), [](auto& a, auto& b) {
         return a.second.size() < b.second.size();
     });
-    avoided_fill marked;
-    std::set<std::string> fills;
-    std::set<std::int64_t> columns;
+    struct fill_cells {
+        std::vector<int> styles;
+        std::size_t cells = 0;
+        std::map<std::int64_t, std::size_t> per_column;
+        std::string first_cell;
+    };
+    std::map<std::string, fill_cells> by_fill;
+    for (const auto& [look, cells] : looks) {
+        // Another style without a fill colour of its own is borders or formats.
+        if (look == common->first || look.second.empty() || look.second == common->first.second)
+            continue;
+        fill_cells& found = by_fill[look.second];
+        found.styles.push_back(look.first);
+        found.cells += cells.size();
+        for (const auto& [row, column] : cells) {
+            ++found.per_column[column];
+            if (found.first_cell.empty())
+                found.first_cell = position_name(row, column);
+        }
+    }
     std::size_t rows =
         static_cast<std::size_t>(reading.last_programme_row - reading.first_programme_row + 1);
-    std::map<std::int64_t, std::size_t> per_column;
+    avoided_fill marked;
+    std::string colours;
     std::string first_cell;
-    for (const auto& [look, cells] : looks) {
-        if (look.first == common->first.first && look.second == common->first.second)
+    for (const auto& [fill, found] : by_fill) {
+        // Shading covers its columns, but for the cells that another mark
+        // takes (a sold-out slot on a weekend): most of each column's rows.
+        bool whole_columns = std::all_of(found.per_column.begin(), found.per_column.end(),
+                                         [&](auto& entry) { return entry.second * 2 > rows; });
+        if (whole_columns) {
+            std::string columns;
+            for (const auto& entry : found.per_column)
+                columns += (columns.empty() ? "" : ", ") + column_letters(entry.first);
+            reading.notes.push_back("the fill " + fill + " of " + s.name +
+                                    " shades whole day columns (" + columns +
+                                    "), as weekends are shaded: its cells are taken as free; "
+                                    "add \"color_to_avoid\": \"" +
+                                    fill + "\" if those days take no spots");
             continue;
-        if (look.second.empty() || look.second == common->first.second)
-            continue;  // another style without a fill colour of its own: borders, formats
-        fills.insert(look.second);
-        marked.styles.push_back(look.first);
-        marked.cells += cells.size();
-        for (const auto& [row, column] : cells) {
-            ++per_column[column];
-            if (first_cell.empty())
-                first_cell = position_name(row, column);
         }
+        marked.styles.insert(marked.styles.end(), found.styles.begin(), found.styles.end());
+        marked.cells += found.cells;
+        colours += (colours.empty() ? "" : ", ") + fill;
+        if (first_cell.empty())
+            first_cell = found.first_cell;
+        marked.fill = marked.fill.empty() && colours == fill ? fill : "";
     }
     if (marked.cells == 0)
         return;
-    marked.whole_columns = true;
-    for (const auto& [column, count] : per_column) {
-        if (count != rows)
-            marked.whole_columns = false;
-    }
-    if (fills.size() == 1)
-        marked.fill = *fills.begin();
-    std::string colours;
-    for (const std::string& fill : fills)
-        colours += (colours.empty() ? "" : ", ") + fill;
     marked.evidence = std::to_string(marked.cells) +
                       " empty day cells of the programme rows are filled " + colours +
                       ", such as " + first_cell + ", where the others are not";
-    if (marked.whole_columns)
-        marked.evidence +=
-            "; they fill whole day columns, which may be weekend shading rather "
-            "than days without a slot";
     reading.avoided = marked;
 }
 

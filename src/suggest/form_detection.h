@@ -37,12 +37,12 @@ struct form_column {
     confidence sure = confidence::sure;
 };
 
-// A fill that marks day cells as unavailable.
+// The fills that mark day cells as unavailable (not those that shade whole
+// day columns).
 struct avoided_fill {
-    std::string fill;  // ARGB; empty when the mark is a style alone
+    std::string fill;  // ARGB, when they are of one colour; empty for several
     std::vector<int> styles;
     std::size_t cells = 0;
-    bool whole_columns = false;  // every programme row of some day columns and nothing else
     std::string evidence;
 };
 

@@ -28,7 +28,7 @@ std::vector<labelled_cell> labelled_values(const sheet_snapshot& s, label_field 
                 break;  // labels in a row: each one's value stands below it
             if (accept(v)) {
                 found.push_back({label->row, label->column, label->row, label->column + step,
-                                 step == 1,
+                                 step == 1, false,
                                  cell_evidence(s, label->row, label->column + step) + " right of " +
                                      label_text});
             }
@@ -39,7 +39,7 @@ std::vector<labelled_cell> labelled_values(const sheet_snapshot& s, label_field 
         const value& below = snapshot_value(s, label->row + 1, label->column);
         if (!is_empty(below) && accept(below) && !is_any_label(below)) {
             found.push_back(
-                {label->row, label->column, label->row + 1, label->column, true,
+                {label->row, label->column, label->row + 1, label->column, true, false,
                  cell_evidence(s, label->row + 1, label->column) + " below " + label_text});
         }
     }
@@ -53,10 +53,10 @@ std::vector<labelled_cell> labelled_targets(const sheet_snapshot& s, label_field
         if (is_any_label(right))
             continue;
         std::string what = is_empty(right) ? "empty cell " : "cell ";
-        found.push_back({label->row, label->column, label->row, label->column + 1, true,
-                         what + position_name(label->row, label->column + 1) + " right of " +
-                             quoted(label->v) + " (" + position_name(label->row, label->column) +
-                             ")"});
+        found.push_back(
+            {label->row, label->column, label->row, label->column + 1, true, !is_empty(right),
+             what + position_name(label->row, label->column + 1) + " right of " + quoted(label->v) +
+                 " (" + position_name(label->row, label->column) + ")"});
     }
     return found;
 }

@@ -18,8 +18,9 @@ struct labelled_cell {
     std::int64_t label_column = 0;
     std::int64_t row = 0;  // the labelled value's cell
     std::int64_t column = 0;
-    bool adjacent = true;  // right beside its label (or right below it)
-    std::string evidence;  // "cell B3 'Acme' right of 'Client:' (A3)"
+    bool adjacent = true;      // right beside its label (or right below it)
+    bool placeholder = false;  // a form's target cell holds a text to be written over
+    std::string evidence;      // "cell B3 'Acme' right of 'Client:' (A3)"
 };
 
 // The cells of `s` that label `field`, rows top-down.

@@ -114,20 +114,46 @@ plan_sheet_reading detect_plan_sheet(const sheet_snapshot& s, const std::vector<
         top = std::min(top, run.row);
     }
 
-    // The label rows: rows below a date row with labels in the day columns.
-    std::set<std::int64_t> label_rows;
+    // The label rows: rows below a date row with labels in the day columns
+    // and a slot described left of them. A row of weekday names under the
+    // dates describes no slot; it fills the days with many distinct texts.
     std::set<std::int64_t> date_rows;
     for (const date_run& run : runs)
         date_rows.insert(run.row);
+    std::map<std::int64_t, std::vector<const snapshot_cell*>> grid_rows;
+    std::set<std::int64_t> described;
     for (const snapshot_cell& c : s.cells) {
-        if (c.row <= top || date_rows.count(c.row) || c.column < reading.first_column ||
-            c.column > reading.last_column || !looks_like_label(c.v))
+        if (c.row <= top || date_rows.count(c.row))
             continue;
-        label_rows.insert(c.row);
-        reading.last_row = std::max(reading.last_row, c.row);
-        ++reading.label_cells;
-        if (std::find(reading.labels.begin(), reading.labels.end(), c.v) == reading.labels.end())
-            reading.labels.push_back(c.v);
+        if (c.column < reading.first_column)
+            described.insert(c.row);
+        else if (c.column <= reading.last_column && looks_like_label(c.v))
+            grid_rows[c.row].push_back(&c);
+    }
+    std::size_t days = static_cast<std::size_t>(reading.last_column - reading.first_column + 1);
+    std::set<std::int64_t> label_rows;
+    for (const auto& [row, cells] : grid_rows) {
+        std::set<std::string> distinct;
+        for (const snapshot_cell* c : cells)
+            distinct.insert(cell_text(c->v));
+        bool header = cells.size() * 5 >= days * 4 && distinct.size() >= 5;
+        if (!described.count(row) || header) {
+            reading.notes.push_back(
+                "row " + std::to_string(row) + " of " + s.name +
+                " holds texts in the day columns, such as " + quoted(cells.front()->v) + " (" +
+                position_name(row, cells.front()->column) + "), but " +
+                (header ? "reads as a header of the days" : "describes no slot left of them") +
+                ": not taken for spot labels");
+            continue;
+        }
+        label_rows.insert(row);
+        reading.last_row = std::max(reading.last_row, row);
+        for (const snapshot_cell* c : cells) {
+            ++reading.label_cells;
+            if (std::find(reading.labels.begin(), reading.labels.end(), c->v) ==
+                reading.labels.end())
+                reading.labels.push_back(c->v);
+        }
     }
     if (label_rows.empty()) {
         reading.notes.push_back("plan sheet " + s.name + " has days from " +
@@ -173,12 +199,23 @@ plan_sheet_reading detect_plan_sheet(const sheet_snapshot& s, const std::vector<
     auto headed = [](const column_profile& p, label_field field) {
         return p.header_row != 0 && label_means(p.header, field);
     };
+    // A column headed for another field is not taken for this one by its values
+    // (a position of small numbers reads as weekdays).
+    auto headed_otherwise = [&](const column_profile& p, label_field field) {
+        for (label_field other : {label_field::station, label_field::show, label_field::time,
+                                  label_field::days, label_field::position}) {
+            if (other != field && headed(p, other) && !headed(p, field))
+                return true;
+        }
+        return false;
+    };
     std::set<std::int64_t> used;
 
     // Time: the column whose values read as times.
     const column_profile* time_column = nullptr;
     for (const column_profile& p : columns) {
         if (mostly(p.intervals + p.starts, p.filled) && mostly(p.filled, rows) &&
+            !headed_otherwise(p, label_field::time) &&
             (!time_column || headed(p, label_field::time)))
             time_column = &p;
     }
@@ -225,7 +262,8 @@ plan_sheet_reading detect_plan_sheet(const sheet_snapshot& s, const std::vector<
     // Allowed days: weekday numbers separated by commas.
     const column_profile* days_column = nullptr;
     for (const column_profile& p : columns) {
-        if (used.count(p.column) || !mostly(p.day_lists, p.filled))
+        if (used.count(p.column) || !mostly(p.day_lists, p.filled) ||
+            headed_otherwise(p, label_field::days))
             continue;
         if (!days_column || headed(p, label_field::days))
             days_column = &p;
@@ -324,7 +362,14 @@ plan_sheet_reading detect_plan_sheet(const sheet_snapshot& s, const std::vector<
 
     const column_profile* show = take_headed(label_field::show);
     confidence show_sure = confidence::sure;
-    const column_profile* position = take_headed(label_field::position);
+    // The position may be a number or a text: its header alone tells it.
+    const column_profile* position = nullptr;
+    for (const column_profile& p : columns) {
+        if (!position && !used.count(p.column) && headed(p, label_field::position)) {
+            position = &p;
+            used.insert(p.column);
+        }
+    }
     if (!show) {
         std::vector<const column_profile*> left;
         for (const column_profile* p : texts) {
@@ -335,6 +380,14 @@ plan_sheet_reading detect_plan_sheet(const sheet_snapshot& s, const std::vector<
             show = left.front();
             show_sure = left.size() == 1 ? confidence::likely : confidence::guess;
             used.insert(show->column);
+        }
+    }
+    if (show && station) {
+        for (std::int64_t row : label_rows) {
+            const value& tv = snapshot_value(s, row, station->column);
+            if (tv.kind == value_kind::text)
+                reading.station_shows[tv.text].insert(
+                    name_key(snapshot_value(s, row, show->column)));
         }
     }
     if (show) {

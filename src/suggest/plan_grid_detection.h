@@ -37,7 +37,8 @@ struct plan_sheet_reading {
     std::vector<value> labels;  // distinct, in order of first appearance
     std::size_t label_cells = 0;
     std::vector<std::string> stations;  // station texts of the label rows, first appearance
-    std::map<std::string, std::size_t> station_rows;  // label rows per station text
+    std::map<std::string, std::size_t> station_rows;             // label rows per station text
+    std::map<std::string, std::set<std::string>> station_shows;  // show keys per station text
     std::vector<draft_key> profile_keys;
     std::vector<draft_gap> gaps;
     std::vector<std::string> notes;

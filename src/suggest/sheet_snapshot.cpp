@@ -25,9 +25,11 @@ sheet_snapshot snapshot_sheet(const sheet& ws, bool with_formats) {
         if (with_formats) {
             stored.style = style_index(c);
             stored.fill = fill_color_text(c);
-        } else if (is_empty(stored.v)) {
-            continue;
         }
+        // An empty cell matters only by a fill of its own (an unavailable slot);
+        // forms store many empty cells for their borders alone.
+        if (is_empty(stored.v) && stored.fill.empty())
+            continue;
         s.index[position_key(stored.row, stored.column)] = s.cells.size();
         if (stored.column > s.last_column)
             s.last_column = stored.column;

@@ -38,8 +38,11 @@ struct sheet_snapshot {
     std::int64_t last_column = 0;
 };
 
-// Reads every stored cell of `ws`; with `with_formats`, their styles and fills
-// and the formatted areas too (what an unavailable cell may look like).
+// Reads every stored cell of `ws` that holds a value; with `with_formats`,
+// their styles and fills, the empty cells with a fill of their own and the
+// formatted areas too (what an unavailable cell may look like). An empty cell
+// without a fill reads as style 0, whatever style it has: only fills mark
+// unavailable cells.
 sheet_snapshot snapshot_sheet(const sheet& ws, bool with_formats);
 
 // Every sheet of the workbook, in the order of the tabs.

@@ -52,10 +52,57 @@ std::string named_in(const form_input& form, const std::string& key) {
     return {};
 }
 
+// How many of `shows` the first grid sheet of the form holds as texts.
+std::size_t shows_held(const form_input& form, const std::set<std::string>& shows) {
+    if (form.grid_sheets.empty() || shows.empty())
+        return 0;
+    std::set<std::string> held;
+    for (const snapshot_cell& c : form.sheets[form.grid_sheets.front()].cells) {
+        if (c.v.kind != value_kind::text)
+            continue;
+        std::string key = lower_unicode(trim_unicode(c.v.text));
+        if (shows.count(key))
+            held.insert(key);
+    }
+    return held.size();
+}
+
+// Among the forms `unsplit`, the one whose programme rows hold most of the
+// station's shows; a guess when another holds as many.
+station_match best_by_shows(const std::vector<form_input>& forms, const std::vector<int>& unsplit,
+                            const std::map<std::string, std::set<std::string>>& shows,
+                            const std::string& key) {
+    station_match best;
+    auto listed = shows.find(key);
+    if (listed == shows.end())
+        return best;
+    std::size_t most = 0;
+    for (int f : unsplit) {
+        std::size_t held = shows_held(forms[f], listed->second);
+        if (held > most) {
+            most = held;
+            best.form = f;
+            best.other_forms.clear();
+        } else if (held == most && held > 0) {
+            best.other_forms.push_back(f);
+        }
+    }
+    if (best.form < 0)
+        return best;
+    best.sure = best.other_forms.empty() ? confidence::likely : confidence::guess;
+    best.evidence = "the programme rows of " + forms[best.form].path + " hold " +
+                    std::to_string(most) + " of the station's " +
+                    std::to_string(listed->second.size()) + " shows";
+    if (!best.other_forms.empty())
+        best.evidence += ", as many as another form's";
+    return best;
+}
+
 }  // namespace
 
-std::vector<station_match> match_stations(const std::vector<std::string>& stations,
-                                          const std::vector<form_input>& forms) {
+std::vector<station_match> match_stations(
+    const std::vector<std::string>& stations, const std::vector<form_input>& forms,
+    const std::map<std::string, std::set<std::string>>& shows) {
     std::set<std::string> keys(stations.begin(), stations.end());
     std::vector<station_match> matches;
     for (const std::string& key : stations) {
@@ -111,6 +158,11 @@ std::vector<station_match> match_stations(const std::vector<std::string>& statio
             match.evidence = why.front() + "; " + std::to_string(naming.size()) + " forms name it";
             match.sure = confidence::guess;
             match.other_forms.assign(naming.begin() + 1, naming.end());
+        } else if (auto by_shows = best_by_shows(forms, unsplit, shows, key); by_shows.form >= 0) {
+            match.form = by_shows.form;
+            match.evidence = by_shows.evidence;
+            match.sure = by_shows.sure;
+            match.other_forms = by_shows.other_forms;
         } else if (unsplit.size() == 1) {
             match.form = unsplit.front();
             match.evidence = forms[match.form].path +

@@ -4,6 +4,8 @@
 // sheets are named after no station and that names the station in its file
 // name or in its cells.
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,9 +29,13 @@ struct station_match {
     std::vector<int> other_forms;  // for a guess
 };
 
-// The form of each station key of `stations`, in their order.
-std::vector<station_match> match_stations(const std::vector<std::string>& stations,
-                                          const std::vector<form_input>& forms);
+// The form of each station key of `stations`, in their order. `shows` gives
+// the show keys that the plan lists for a station key: a form whose sheets
+// are named after no station serves the station whose shows its programme
+// rows hold.
+std::vector<station_match> match_stations(
+    const std::vector<std::string>& stations, const std::vector<form_input>& forms,
+    const std::map<std::string, std::set<std::string>>& shows = {});
 
 // The station key of a station text: trimmed and lower case, as the run files it.
 std::string station_key(const std::string& text);

@@ -125,8 +125,10 @@ std::vector<std::string> folder_workbooks() {
     return names;
 }
 
-form_input form_of(const read_workbook& book) {
-    return {book.path, book.sheets, grid_sheet_positions(book.sheets)};
+// The workbook as a form; its sheets move into it.
+form_input form_of(read_workbook& book) {
+    std::vector<int> grids = grid_sheet_positions(book.sheets);
+    return {book.path, std::move(book.sheets), std::move(grids)};
 }
 
 }  // namespace
@@ -136,7 +138,7 @@ int suggest_run(const std::vector<std::string>& files) {
     std::vector<form_input> forms;
     if (!files.empty()) {
         std::vector<read_workbook> books = read_workbooks(files);
-        plan = {books.front().path, books.front().sheets};
+        plan = {books.front().path, std::move(books.front().sheets)};
         for (std::size_t i = 1; i < books.size(); ++i) {
             form_input form = form_of(books[i]);
             if (form.grid_sheets.empty())
@@ -168,10 +170,11 @@ int suggest_run(const std::vector<std::string>& files) {
                               plans[1]->path +
                               " both look like a plan. Name the files: tvdispo --suggest PLAN "
                               "BLANK...");
-        plan = {plans.front()->path, plans.front()->sheets};
+        const read_workbook* chosen = plans.front();
+        plan = {chosen->path, std::move(books[chosen - books.data()].sheets)};
         std::vector<std::string> ignored;
-        for (const read_workbook& book : books) {
-            if (&book == plans.front())
+        for (read_workbook& book : books) {
+            if (&book == chosen)
                 continue;
             form_input form = form_of(book);
             if (form.grid_sheets.empty())

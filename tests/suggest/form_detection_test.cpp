@@ -109,10 +109,10 @@ TEST(FormDetection, AnEmptyGridIsReadByItsHeaders) {
     }
 }
 
-// Grey day cells here and there mark slots without a spot; grey whole day
-// columns may be weekends, which the reading says.
+// Grey day cells here and there mark slots without a spot; a fill over whole
+// day columns shades weekends and is only noted, also beside grey cells.
 TEST(FormDetection, FilledDayCellsMarkUnavailableSlots) {
-    auto form = [](bool whole_columns) {
+    auto form = [](bool grey, bool weekends) {
         layout_sheet sheet{"S", {}};
         add_row(sheet, 1, 1, {"Show", "Time"});
         add_day_numbers(sheet, 1, 3, 1, 30);
@@ -120,23 +120,33 @@ TEST(FormDetection, FilledDayCellsMarkUnavailableSlots) {
             add_row(sheet, row, 1,
                     {"Show " + std::to_string(row), std::to_string(row + 10) + ":00"});
             for (int day = 1; day <= 30; ++day) {
-                bool grey = whole_columns ? day % 7 == 0 : (row == 3 && day % 5 == 0);
-                if (grey)
+                if (weekends && day % 7 == 0)
+                    sheet.cells.push_back(fill_cell(row, 2 + day, 0xDDEBF7));
+                else if (grey && row == 3 && day % 5 == 0)
                     sheet.cells.push_back(fill_cell(row, 2 + day, 0xC0C0C0));
             }
         }
         sheet_snapshot s = layout_snapshot(sheet);
         return detect_form_sheet(s, *day_header(s));
     };
-    form_sheet_reading scattered = form(false);
+    form_sheet_reading scattered = form(true, false);
     ASSERT_TRUE(scattered.avoided);
     EXPECT_EQ(scattered.avoided->fill, "FFC0C0C0");
     EXPECT_EQ(scattered.avoided->cells, 6u);
-    EXPECT_FALSE(scattered.avoided->whole_columns);
-    form_sheet_reading weekends = form(true);
-    ASSERT_TRUE(weekends.avoided);
-    EXPECT_TRUE(weekends.avoided->whole_columns);
-    EXPECT_NE(weekends.avoided->evidence.find("weekend"), std::string::npos);
+    EXPECT_TRUE(scattered.notes.empty());
+
+    form_sheet_reading weekends = form(false, true);
+    EXPECT_FALSE(weekends.avoided);
+    ASSERT_EQ(weekends.notes.size(), 1u);
+    EXPECT_NE(weekends.notes[0].find("FFDDEBF7 of S shades whole day columns (I, P, W, AD)"),
+              std::string::npos)
+        << weekends.notes[0];
+
+    form_sheet_reading both = form(true, true);
+    ASSERT_TRUE(both.avoided);
+    EXPECT_EQ(both.avoided->fill, "FFC0C0C0");
+    EXPECT_EQ(both.avoided->cells, 6u);
+    EXPECT_EQ(both.notes.size(), 1u);
 }
 
 TEST(FormDetection, SpotTableByItsHeader) {

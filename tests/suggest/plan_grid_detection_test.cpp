@@ -153,3 +153,35 @@ TEST(PlanGridDetection, DateRunsNeedSevenConsecutiveDays) {
 
 }  // namespace
 }  // namespace tvdispo
+
+namespace tvdispo {
+namespace {
+
+// A row of weekday names under the dates, and a legend below the grid that
+// describes no slot, hold no spot labels; a position column of numbers is
+// told by its header.
+TEST(PlanGridDetection, WeekdayRowsAndLegendsAreNoSpotRows) {
+    const char* weekdays[] = {"sub", "ned", "pon", "uto", "sri", "čet", "pet"};
+    layout_sheet sheet{"Plan", {}};
+    add_row(sheet, 2, 1, {"Televizija", "Emisija", "Vrijeme", "Pozicija"});
+    add_dates(sheet, 2, 5, 2027, 5, 1, 31);
+    sheet.cells.push_back(text_cell(3, 1, "Dan"));
+    for (int day = 1; day <= 31; ++day)
+        sheet.cells.push_back(text_cell(3, 4 + day, weekdays[(day - 1) % 7]));
+    add_row(sheet, 4, 1, {"TV One", "Vijesti", "19:30-20:00"});
+    sheet.cells.push_back(testing::number_cell(4, 4, 2));
+    sheet.cells.push_back(text_cell(4, 7, "A"));
+    add_row(sheet, 9, 5, {"A", "=", "Teaser"});
+    plan_sheet_reading reading = read(sheet);
+    ASSERT_EQ(reading.labels.size(), 1u);
+    EXPECT_EQ(reading.labels[0].text, "A");
+    EXPECT_EQ(reading.label_cells, 1u);
+    EXPECT_EQ(reading.last_row, 4);
+    ASSERT_EQ(reading.notes.size(), 2u);
+    EXPECT_NE(reading.notes[0].find("reads as a header of the days"), std::string::npos);
+    EXPECT_NE(reading.notes[1].find("describes no slot"), std::string::npos);
+    expect_keys(reading, {{"col_position", 4, confidence::sure}});
+}
+
+}  // namespace
+}  // namespace tvdispo
