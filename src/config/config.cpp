@@ -136,6 +136,8 @@ struct json_tree_builder final : nlohmann::json_sax<json> {
     bool key(string_t& name) override {
         // A name given twice keeps its last value, as the library's own parser does.
         member = &(*open_values.back())[name];
+        names.resize(open_values.size());
+        names.back() = name;
         return true;
     }
     bool end_object() override { return close(); }
@@ -155,6 +157,9 @@ struct json_tree_builder final : nlohmann::json_sax<json> {
     // grows, so the pointers to those around it stay valid.
     std::vector<json*> open_values;
     json* member = nullptr;  // the member whose name came last, awaiting its value
+    // By open list or object: the name of its member that came last ("" in
+    // a list), so that a fault in a value can name its key.
+    std::vector<std::string> names;
     std::size_t fault_position = 0;
     std::string fault_token;
     std::string fault_what;
@@ -185,6 +190,7 @@ struct json_tree_builder final : nlohmann::json_sax<json> {
     }
     bool close() {
         open_values.pop_back();
+        names.resize(std::min(names.size(), open_values.size()));
         return true;
     }
 };
@@ -286,10 +292,30 @@ std::string plain_fault(std::string_view text, std::size_t offset,
     return "";
 }
 
+// The key of the value being read when the parser stopped ("general.row_max"),
+// "" when it stopped outside a member's value.
+std::string fault_key(const json_tree_builder& parser) {
+    std::string key;
+    for (std::size_t depth = 0; depth < parser.names.size() && depth < parser.open_values.size();
+         ++depth) {
+        const std::string& name = parser.names[depth];
+        if (name.empty() || !parser.open_values[depth]->is_object())
+            return "";
+        key += (key.empty() ? "" : ".") + name;
+    }
+    return valid_utf8(key);
+}
+
 // The fatal error for text that the parser refused, at the place to mend.
 [[noreturn]] void fail_to_parse(std::string_view text, const std::string& file_name,
                                 const json_tree_builder& parser) {
     std::size_t offset = fault_offset(parser);
+    std::string key = fault_key(parser);
+    if (parser.fault_what.find("out_of_range") != std::string::npos && !key.empty()) {
+        fail(file_name, key + " is " + shortened(parser.fault_token) + " (at " +
+                            line_and_column(text, offset) +
+                            "), a number too large to be held; give a number within range");
+    }
     std::size_t comma = trailing_comma_offset(text, offset);
     if (comma != std::string_view::npos) {
         const char* what = text[offset] == '}' ? "member of an object" : "item of a list";
@@ -525,6 +551,17 @@ std::int64_t config_whole(const config_section& section, std::string_view key) {
     if (!number)
         fail(section.document->file_name, config_key_name(section, key) + fault);
     return *number;
+}
+
+// A count below 1 would make a loop that never moves on; refused up front.
+std::int64_t config_count(const config_section& section, std::string_view key) {
+    std::int64_t number = config_whole(section, key);
+    if (number < 1) {
+        fail(section.document->file_name, config_key_name(section, key) + " is " +
+                                              std::to_string(number) +
+                                              ", but it must be a whole number of at least 1");
+    }
+    return number;
 }
 
 std::string config_text(const config_section& section, std::string_view key) {

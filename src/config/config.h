@@ -58,6 +58,9 @@ bool config_has(const config_section& section, std::string_view key);
 // required whole number (a JSON integer that fits in 64 bits).
 std::int64_t config_whole(const config_section& section, std::string_view key);
 
+// required whole number of at least 1 (a count, such as days_per_sheet).
+std::int64_t config_count(const config_section& section, std::string_view key);
+
 // required text.
 std::string config_text(const config_section& section, std::string_view key);
 

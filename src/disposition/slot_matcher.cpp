@@ -41,11 +41,11 @@ const std::optional<T>& on_first_use(optional_setting<T>& setting, Read read) {
     return setting.value;
 }
 
-// A whole-number key tested for presence: its value, or nullopt when absent.
-std::optional<std::int64_t> present_whole(const config_section& d_conf, std::string_view key) {
+// A count key tested for presence: its value (at least 1), or nullopt when absent.
+std::optional<std::int64_t> present_count(const config_section& d_conf, std::string_view key) {
     if (!config_has(d_conf, key))
         return std::nullopt;
-    return config_whole(d_conf, key);
+    return config_count(d_conf, key);
 }
 
 // A text key tested for presence: its value, or nullopt when absent.
@@ -546,14 +546,14 @@ std::optional<std::int64_t> spot_day_column(const programme_area& area, const va
     int day = spot_day(date, "the spot's date");
     std::int64_t offset = saturating_sum(day, area.first_day, -1);
     const std::optional<std::int64_t>& days_per_sheet = on_first_use(
-        memo.days_per_sheet, [&] { return present_whole(area.d_conf, "days_per_sheet"); });
+        memo.days_per_sheet, [&] { return present_count(area.d_conf, "days_per_sheet"); });
     if (days_per_sheet && (day < area.first_day || offset >= *days_per_sheet))
         return std::nullopt;
     return saturating_sum(area_start, offset, 1);
 }
 
 std::int64_t next_sheet_first_day(const config_section& d_conf, std::int64_t first_day) {
-    return saturating_sum(first_day, config_whole(d_conf, "days_per_sheet"), 1);
+    return saturating_sum(first_day, config_count(d_conf, "days_per_sheet"), 1);
 }
 
 void programme_memo_note_write(programme_memo& memo, const sheet& ws_ref, const cell& written) {

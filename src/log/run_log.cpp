@@ -28,6 +28,11 @@ std::string name_from_clock() {
 
 // Refuses the run when the log cannot be written, naming the log file.
 [[noreturn]] void fail_to_write(int error) {
+    if (error == ELOOP) {
+        throw fatal_error("cannot write the log file " + log_file_name() +
+                          " in the working folder: a symbolic link stands at its name, which the "
+                          "run does not follow; remove it and start again");
+    }
     throw fatal_error("cannot write the log file " + log_file_name() +
                       " in the working folder: " + std::strerror(error));
 }

@@ -13,8 +13,9 @@ namespace tvdispo {
 int file_open_reading(const std::string& path);
 
 // Opens `path` for appending, creating it (readable and writable as the
-// system's defaults allow) when missing. Returns the descriptor, or -1 with
-// errno telling why.
+// system's defaults allow) when missing. A symbolic link at `path` is not
+// followed: -1 with errno ELOOP. Returns the descriptor, or -1 with errno
+// telling why.
 int file_open_appending(const std::string& path);
 
 // Whether the open descriptor `file` is a regular file (not a folder, FIFO or

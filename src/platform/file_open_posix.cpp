@@ -12,8 +12,10 @@ int file_open_reading(const std::string& path) {
 }
 
 // 0666 less the umask, as any new file of the run.
+// A symlink at the path is refused (ELOOP), not followed: a file planted at
+// a name the run is going to take must not lead its lines elsewhere.
 int file_open_appending(const std::string& path) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0666);
 }
 
 bool file_is_regular(int file) {

@@ -4,7 +4,12 @@
 #include <io.h>
 #include <sys/stat.h>
 
+#include <windows.h>
+
 #include <algorithm>
+
+#include "platform/wide_text.h"
+#include "platform/windows_errors.h"
 
 namespace tvdispo {
 
@@ -15,9 +20,31 @@ int file_open_reading(const std::string& path) {
     return ::_open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 
+// A symbolic link or junction at the path is refused (ELOOP), not followed:
+// the file is opened as the reparse point itself, and one that is a reparse
+// point is let go. Opened by handle with append access alone, so every write
+// lands at the end.
 int file_open_appending(const std::string& path) {
-    return ::_open(path.c_str(), _O_WRONLY | _O_CREAT | _O_APPEND | _O_BINARY | _O_NOINHERIT,
-                   _S_IREAD | _S_IWRITE);
+    HANDLE handle =
+        CreateFileW(wide_from_utf8(path).c_str(), FILE_APPEND_DATA,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = errno_from_windows(GetLastError());
+        return -1;
+    }
+    BY_HANDLE_FILE_INFORMATION facts{};
+    if (!GetFileInformationByHandle(handle, &facts) ||
+        (facts.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        CloseHandle(handle);
+        errno = ELOOP;
+        return -1;
+    }
+    int file =
+        _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_APPEND | _O_BINARY);
+    if (file < 0)
+        CloseHandle(handle);
+    return file;
 }
 
 bool file_is_regular(int file) {

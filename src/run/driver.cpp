@@ -280,6 +280,9 @@ profile_outputs profile_outputs_of(const run_context& run, const std::string& di
     try {
         outputs.d_conf = config_section_named(run.conf, disp, "tv_disp_mappings");
         outputs.files = output_files_of(disp, outputs.d_conf, cover);
+        // Found while filling, a count below 1 would leave the blank's copy.
+        if (config_has(outputs.d_conf, "days_per_sheet"))
+            config_count(outputs.d_conf, "days_per_sheet");
     } catch (const fatal_error& error) {
         outputs.fault = error;
     }

@@ -65,7 +65,8 @@ TEST(ParseConfig, BadTextsGiveLineAndColumnOfTheFault) {
         {"{\n  \"general\": {\n    \"row_max\": yes\n  }\n}",
          "config.json: not valid JSON at line 3, column 16: "},
         {"{} x", "config.json: not valid JSON at line 1, column 4: "},
-        {"{\"a\": [1,\n 1e400]}", "config.json: not valid JSON at line 2, column 2: "},
+        {"{\"a\": [1,\n 1e400]}",
+         "config.json: a is 1e400 (at line 2, column 2), a number too large to be held"},
         {"{\"a\": \"b\nc\"}", "config.json: not valid JSON at line 1, column 9: "},
         {"{\"\xc3\xa9t\xc3\xa9\": ?}", "config.json: not valid JSON at line 1, column 9: "},
         {"{\"a\": \"\xff\"}", "config.json: not valid JSON at line 1, column 8: "},
@@ -178,8 +179,11 @@ TEST(ParseConfig, DocumentHoldsEveryValueAtItsPlace) {
 TEST(ParseConfig, ExplainsTheFaultAndKeepsLongTokensShort) {
     EXPECT_THAT(fatal_message([] { parse_config("{\"a\": \"\xff\"}"); }),
                 HasSubstr("ill-formed UTF-8"));
+    // A number out of range names its key, at any depth.
     EXPECT_THAT(fatal_message([] { parse_config("{\"a\": 1e400}"); }),
-                HasSubstr("number overflow parsing '1e400'"));
+                HasSubstr("config.json: a is 1e400 (at line 1, column 7), a number too large"));
+    EXPECT_THAT(fatal_message([] { parse_config("{\"g\": {\"b\": -1e999}, \"c\": 1}"); }),
+                HasSubstr("config.json: g.b is -1e999"));
     std::string long_text = "{\"a\": \"" + std::string(100000, 'x') + "\n\"}";
     EXPECT_LT(fatal_message([&] { parse_config(long_text); }).size(), 400u);
 }

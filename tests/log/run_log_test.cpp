@@ -104,22 +104,28 @@ TEST(Log, ALogThatCannotBeWrittenIsAFatalErrorAfterTheConsoleLine) {
     EXPECT_THAT(message, HasSubstr("Is a directory"));
 }
 
-// /dev/full takes the open but refuses every write, which a plain fopen and
-// fputs would only notice at the close.
-TEST(Log, AFullDeviceIsAFatalError) {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
+// A symbolic link planted at the log's name (to a file, or to /dev/full) is
+// refused, not followed: its target stays as it was.
+TEST(Log, ASymlinkAtTheLogsNameIsNotFollowed) {
     testing::temp_folder folder;
     testing::working_folder inside(folder.path());
-    std::filesystem::create_symlink("/dev/full", folder.path() / log_file_name());
+    testing::write_file(folder.file("elsewhere.txt"), "stays as it is\n");
+    std::error_code unsupported;
+    std::filesystem::create_symlink(folder.path() / "elsewhere.txt",
+                                    folder.path() / log_file_name(), unsupported);
+    if (unsupported)
+        GTEST_SKIP() << "no symbolic link can be made here: " << unsupported.message();
     ::testing::internal::CaptureStdout();
     try {
-        log("a line that finds no room");
+        log("a line for the log");
         ADD_FAILURE() << "no fatal_error was thrown";
     } catch (const fatal_error& error) {
-        EXPECT_THAT(std::string(error.what()), HasSubstr("No space left on device"));
+        EXPECT_THAT(std::string(error.what()),
+                    HasSubstr("cannot write the log file " + log_file_name() +
+                              " in the working folder: a symbolic link stands at its name"));
     }
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "a line that finds no room\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "a line for the log\n");
+    EXPECT_EQ(testing::read_file(folder.file("elsewhere.txt")), "stays as it is\n");
 }
 
 // Held lines wait, in order and of every kind, until they are released, and

@@ -498,10 +498,12 @@ TEST(SpotGrid, LooksUpKeysOnlyWhenTheScanNeedsThem) {
     const key_case cases[] = {
         // Nothing scanned, so nothing else is needed.
         {R"("row_max": 1)", "", spot_row, "records: 0"},
-        {R"("row_max": -5)", "", spot_row, "records: 0"},
         {R"("row_max": 40, "col_min": 6, "col_max": 6)", "", spot_row, "records: 0"},
         {R"("row_max": 40, "col_min": 9, "col_max": 3)", "", spot_row, "records: 0"},
-        {R"("row_max": 40, "col_min": 0, "col_max": 0)", "", spot_row, "records: 0"},
+        // A bound that no sheet has is named even where nothing would be scanned.
+        {R"("row_max": -5)", "", spot_row, "row_max is -5"},
+        {R"("row_max": 40, "col_min": 0, "col_max": 0)", "", spot_row, "col_min is 0"},
+        {R"("row_max": 40, "col_min": 20000, "col_max": 3)", "", spot_row, "col_min is 20000"},
         // No label cell, so no profile key; no non-empty cell, so no spot_labels.
         {default_general, "", {date_at(2, 6, 2024, 5, 1), text_at(4, 6, "C")}, "records: 0"},
         {area, "", {blank_at(4, 6), text_at(4, 1, "outside")}, "records: 0"},
@@ -526,7 +528,7 @@ TEST(SpotGrid, LooksUpKeysOnlyWhenTheScanNeedsThem) {
          full_profile,
          {},
          "row_max"},
-        {R"("row_max": 9007199254740993, "col_min": 6, "col_max": 9007199254740993, )" + labels,
+        {R"("row_max": 40, "col_min": 6, "col_max": 9007199254740993, )" + labels,
          full_profile,
          {},
          "col_max"},
