@@ -1,4 +1,5 @@
-// Writing values into cells (editing mode): set_cell_value.
+// Writing values into cells (editing mode): set_cell_value, and a cell's
+// fill: set_cell_fill.
 #include "cells/cell_coordinates.h"
 #include "cells/decimal_text.h"
 #include "cells/shared_formulas.h"
@@ -209,6 +210,27 @@ void set_cell_value(cell& c, const value& v) {
     if (!stored || needed != style)
         set_style(node, needed);
     write_value(book, xml, node, v, serial);
+    book.sheets[static_cast<std::size_t>(c.on().position())].touched = true;
+}
+
+void set_cell_fill(cell& c, const std::string& argb) {
+    detail::workbook_data& book = c.on().book();
+    if (!book.editing) {
+        throw fatal_error(place_of(c) + ": the workbook was opened for reading only");
+    }
+    if (!is_argb(argb)) {
+        throw fatal_error(place_of(c) + ": cannot fill the cell with \"" + argb +
+                          "\": a colour is eight hex digits, alpha first, such as FFFFFF00");
+    }
+    detail::sheet_xml& xml = detail::workbook_sheet_xml(book, c.on().position());
+    pugi::xml_node node = detail::sheet_xml_find_cell(xml, c.row(), c.column());
+    int style = current_style(book, xml, node, c);
+    int needed = detail::styles_for_fill(book.style_table, style, argb, place_of(c));
+    if (needed == style)
+        return;
+    if (!node)
+        node = detail::sheet_xml_insert_cell(xml, c.row(), c.column());
+    set_style(node, needed);
     book.sheets[static_cast<std::size_t>(c.on().position())].touched = true;
 }
 

@@ -97,6 +97,8 @@ bool format_id_is_date(const styles& table, int id) {
 // Reads each cell format (<cellXfs>) with its date flag and fill colour.
 void parse_cell_formats(const pugi::xml_node& root, styles& table) {
     std::vector<std::string> fill_colors = parse_fill_colors(root);
+    table.fill_count = fill_colors.size();
+    table.has_fills = static_cast<bool>(xml_child(root, "fills"));
     for (pugi::xml_node xf = xml_child(root, "cellXfs").first_child(); xf; xf = xf.next_sibling()) {
         if (xf.type() != pugi::node_element || xml_local_name(xf) != "xf")
             continue;
@@ -171,6 +173,34 @@ std::string cloned_xf(const std::string& source, int number_format_id) {
     return tag + source.substr(xf->start_tag_end);
 }
 
+// The source's <xf> with the fill `fill_id`; everything else stays.
+std::string fill_cloned_xf(const std::string& source, std::size_t fill_id) {
+    std::optional<xml_span> xf = xml_splice_root(source);
+    std::string tag(xml_splice_start_tag(source, *xf));
+    tag = xml_splice_set_attribute(tag, "fillId", std::to_string(fill_id));
+    tag = xml_splice_set_attribute(tag, "applyFill", "1");
+    return tag + source.substr(xf->start_tag_end);
+}
+
+// The <fill> elements of the solid fills added by this run.
+std::string fills_xml(const styles& table, const std::string& prefix) {
+    std::string xml;
+    for (const std::string& argb : table.added_fills) {
+        xml += "<" + prefix + "fill><" + prefix + "patternFill patternType=\"solid\"><" + prefix +
+               "fgColor rgb=\"" + xml_escape(argb) + "\"/><" + prefix +
+               "bgColor indexed=\"64\"/></" + prefix + "patternFill></" + prefix + "fill>";
+    }
+    return xml;
+}
+
+// The two fills that the format reserves (none, gray125), which a part
+// without fills is given before the ones added.
+std::string reserved_fills_xml(const std::string& prefix) {
+    return "<" + prefix + "fill><" + prefix + "patternFill patternType=\"none\"/></" + prefix +
+           "fill><" + prefix + "fill><" + prefix + "patternFill patternType=\"gray125\"/></" +
+           prefix + "fill>";
+}
+
 // The <numFmt> elements of the number formats added by this run.
 std::string number_formats_xml(const styles& table, const std::string& prefix) {
     std::string xml;
@@ -209,8 +239,10 @@ std::string new_part(const styles& table) {
     xml +=
         "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/>"
         "</font></fonts>"
-        "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
-        "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+        "<fills" +
+        count_attribute(2 + table.added_fills.size()) + ">" + reserved_fills_xml("") +
+        fills_xml(table, "") +
+        "</fills>"
         "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border>"
         "</borders>"
         "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
@@ -242,6 +274,34 @@ void add_number_format_edits(const styles& table, const xml_span& root,
     edits.push_back({root.start_tag_end, root.start_tag_end,
                      "<" + prefix + "numFmts" + count_attribute(table.added_number_formats.size()) +
                          ">" + number_formats_xml(table, prefix) + "</" + prefix + "numFmts>"});
+}
+
+// Appends the new <fill> elements to fills, or makes fills (with the two
+// reserved ones first) before the first child that follows it.
+void add_fill_edits(const styles& table, const xml_span& root, std::vector<xml_edit>& edits) {
+    if (table.added_fills.empty())
+        return;
+    const std::string& xml = table.original_xml;
+    std::string prefix = xml_prefix(root.name);
+    if (std::optional<xml_span> fills = xml_splice_child(xml, root, "fills")) {
+        std::size_t count = table.fill_count + table.added_fills.size();
+        std::string tag = xml_splice_set_attribute(xml_splice_start_tag(xml, *fills), "count",
+                                                   std::to_string(count));
+        xml_splice_append(edits, *fills, tag, fills_xml(table, prefix));
+        return;
+    }
+    std::size_t place = root.content_end;
+    for (const char* later : {"borders", "cellStyleXfs", "cellXfs", "cellStyles", "dxfs",
+                              "tableStyles", "colors", "extLst"}) {
+        if (std::optional<xml_span> child = xml_splice_child(xml, root, later)) {
+            place = child->start;
+            break;
+        }
+    }
+    edits.push_back({place, place,
+                     "<" + prefix + "fills" + count_attribute(2 + table.added_fills.size()) + ">" +
+                         reserved_fills_xml(prefix) + fills_xml(table, prefix) + "</" + prefix +
+                         "fills>"});
 }
 
 // Where a missing cellXfs goes: before the first child that follows it in
@@ -402,6 +462,7 @@ std::string styles_serialize(const styles& table) {
         return new_part(table);
     std::vector<xml_edit> edits;
     add_number_format_edits(table, *root, edits);
+    add_fill_edits(table, *root, edits);
     add_cell_format_edits(table, *root, edits);
     if (root->self_closing) {
         // A styleSheet without children: open it and put the new ones inside.
@@ -429,6 +490,35 @@ int styles_for_number(styles& table, int style_index, const std::string& where) 
     clone.number_format_id = 0;
     clone.is_date = false;
     return add_clone(table, key, source_text, clone);
+}
+
+int styles_for_fill(styles& table, int style_index, const std::string& argb,
+                    const std::string& where) {
+    cell_format clone = styles_format(table, style_index, where);
+    if (clone.fill_color == argb)
+        return style_index;
+    std::pair<int, std::string> key{style_index, argb};
+    auto found = table.fill_clones.find(key);
+    if (found != table.fill_clones.end())
+        return found->second;
+    std::string source_text = source_xf(table, style_index);
+    if (table.cell_formats.empty()) {
+        table.cell_formats.push_back(default_format);
+        table.added_formats.push_back(default_xf);
+    }
+    // A part without fills gets the two reserved ones first.
+    std::size_t first_added = table.has_fills ? table.fill_count : 2;
+    auto known = std::find(table.added_fills.begin(), table.added_fills.end(), argb);
+    std::size_t fill_id = first_added + static_cast<std::size_t>(known - table.added_fills.begin());
+    if (known == table.added_fills.end())
+        table.added_fills.push_back(argb);
+    clone.fill_color = argb;
+    table.cell_formats.push_back(clone);
+    table.added_formats.push_back(fill_cloned_xf(source_text, fill_id));
+    int index = static_cast<int>(table.cell_formats.size()) - 1;
+    table.fill_clones[key] = index;
+    table.changed = true;
+    return index;
 }
 
 }  // namespace tvdispo::detail

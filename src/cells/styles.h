@@ -1,7 +1,8 @@
 #pragma once
 // The styles part of a workbook (internal to the workbook layer): number
-// formats and date detection, fills, and cell formats cloned with a date or
-// time number format for written dates.
+// formats and date detection, fills, cell formats cloned with a date or
+// time number format for written dates, and cell formats cloned with a
+// solid fill of another colour.
 //
 // A number format is a date or time format when it is a built-in one (ids
 // 14-22, 27-36, 45-47, 50-58, 71-81, unless the file redefines the id) or a
@@ -33,11 +34,15 @@ struct styles {
     std::string original_xml;                   // the part as read; empty when none
     std::vector<std::string> added_formats;     // serialized <xf> elements appended to cellXfs
     std::vector<std::pair<int, std::string>> added_number_formats;  // new <numFmt> id, code
-    std::map<std::pair<int, int>, int> clones;  // (source style, need) -> new style index
+    std::map<std::pair<int, int>, int> clones;         // (source style, need) -> new style index
     std::map<int, std::pair<int, int>> clone_origins;  // new style index -> (source, need)
     std::vector<std::pair<std::size_t, std::size_t>> format_places;  // cellXfs <xf> spans in
                                                                      // original_xml, by index
-    bool format_places_found = false;  // format_places is filled on the first clone
+    bool format_places_found = false;      // format_places is filled on the first clone
+    std::size_t fill_count = 0;            // the <fill> elements of the part as read
+    bool has_fills = false;                // the part has a <fills> element
+    std::vector<std::string> added_fills;  // ARGB of the solid fills appended to <fills>
+    std::map<std::pair<int, std::string>, int> fill_clones;  // (source style, ARGB) -> index
     bool changed = false;
 };
 
@@ -72,6 +77,16 @@ int styles_for_date(styles& table, int style_index, date_format_need need,
 // source). Fatal error naming `where` when `style_index` is out of range.
 int styles_for_number(styles& table, int style_index,
                       const std::string& where = "a cell written with a number");
+
+// The style index of a clone of the cell format at `style_index` whose fill
+// is a solid pattern of the colour `argb` (eight hex digits, as is_argb
+// takes them), with every other attribute (number format, font, border,
+// alignment, protection) as it was; made once per (source, colour) and
+// reused, each colour's fill appended to the part once. `style_index` itself
+// when its fill already has that colour. Fatal error naming `where` when
+// `style_index` is out of range.
+int styles_for_fill(styles& table, int style_index, const std::string& argb,
+                    const std::string& where = "a cell given a fill");
 
 // The part's XML with the cloned formats appended and the counts set right.
 std::string styles_serialize(const styles& table);

@@ -133,6 +133,17 @@ value cell_value(const cell& c);
 // sheet and cell, and leaves the cell and the styles as they were.
 void set_cell_value(cell& c, const value& v);
 
+// Gives the cell a solid fill of the colour `argb` (eight hex digits, alpha
+// first, as is_argb takes them), keeping its value and every other attribute
+// of its format (number format, font, border, alignment, protection): its
+// cell format is cloned with that fill, once per format and colour. A
+// position without a stored cell gets one, empty, with the style its row or
+// column gives it. Editing mode only. Fatal error naming the file, sheet and
+// cell for a colour that is no ARGB text, a workbook opened for cached
+// values, or a style index the workbook lacks; the cell and the styles then
+// stay as they were.
+void set_cell_fill(cell& c, const std::string& argb);
+
 // True exactly when the cell's value is of the date kind, in either form.
 bool holds_date(const cell& c);
 

@@ -41,6 +41,7 @@
 #include "report/mapping_hint.h"
 #include "report/verdict.h"
 #include "revision/form_bookings.h"
+#include "revision/form_marking.h"
 #include "run/earlier_form.h"
 #include "run/memory_shortage.h"
 #include "run/output_name.h"
@@ -420,14 +421,19 @@ std::optional<form_comparison> read_earlier(const run_context& run, const std::s
 }
 
 // Compares the filled form `wb` with the earlier one, when the profile is
-// compared, and notes the changes in the record.
-void note_changes(run_context& run, const std::string& disp, const std::string& filled,
-                  const std::optional<form_comparison>& comparison, const workbook& wb) {
+// compared, notes the changes in the record and, with highlight_changes,
+// marks them in the form.
+void note_changes(run_context& run, const std::string& disp, const config_section& d_conf,
+                  const std::string& filled, const std::optional<form_comparison>& comparison,
+                  workbook& wb) {
     if (!comparison)
         return;
+    std::optional<std::string> colour = highlight_colour(d_conf);
     run.record.changes.push_back(compare_with_earlier(disp, filled, comparison->earlier_path,
                                                       comparison->stations, comparison->earlier, wb,
                                                       comparison->read));
+    if (colour)
+        mark_changes(wb, run.record.changes.back(), *colour);
 }
 
 // One profile's output: copy of the blank, filled and saved at its path; with
@@ -452,7 +458,7 @@ void make_output(const std::string& disp, const station_positions& stations,
     std::optional<scratch_folder> scratch;  // a check's conversion of a legacy blank
     workbook wb = open_output_copy(files, run, scratch);
     naming_memory_shortage(output_step(run, files, "fill " + files.filled), [&] { fill(wb); });
-    note_changes(run, disp, files.filled, comparison, wb);
+    note_changes(run, disp, d_conf, files.filled, comparison, wb);
     if (run.check) {
         close_workbook(wb);
         return;
@@ -678,7 +684,7 @@ void make_output_ahead(const std::string& disp, const station_positions& station
             fill_disposition(*wb, cover, stations, outputs.d_conf, run.g_conf, run.record,
                              {.go_on_without_cell = false, .look_for_attention = run.record_read});
         });
-        note_changes(run, disp, files.filled, comparison, *wb);
+        note_changes(run, disp, outputs.d_conf, files.filled, comparison, *wb);
     } catch (...) {
         fault = std::current_exception();
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fatal_message.h"
+#include "support/hostile_workbook.h"
 #include "support/package_builder.h"
 #include "support/soffice.h"
 #include "support/temp_folder.h"
@@ -338,6 +339,104 @@ TEST(CellWriting, RefusedDateLeavesCellAndStylesAsTheyWere) {
         EXPECT_EQ(cell_text(cell_value(cell_at(sheet_at(reread, 0), 2, 2))), "old");
         EXPECT_EQ(stored_cells(sheet_at(reread, 0), {1, 10, 1, 10}).size(), 2u);
     }
+}
+
+}  // namespace
+}  // namespace tvdispo
+
+namespace tvdispo {
+namespace {
+
+// S: A1 a date and B1 a text under one cell format (a date format, a second
+// font, a border, centred, on a grey fill), C1 a text of the default format;
+// row 3 formatted with that cell format.
+std::string formatted_book(const temp_folder& folder, bool with_styles = true) {
+    testing::package_parts parts;
+    if (with_styles) {
+        parts.styles = testing::styles_xml(
+            "<xf numFmtId=\"0\"/><xf numFmtId=\"14\" fontId=\"1\" fillId=\"2\" borderId=\"1\" "
+            "applyNumberFormat=\"1\" applyFill=\"1\"><alignment horizontal=\"center\"/></xf>",
+            "",
+            "<fill><patternFill patternType=\"solid\"><fgColor "
+            "rgb=\"FFCCCCCC\"/></patternFill></fill>");
+    }
+    parts.sheets = {
+        {"S", testing::worksheet_xml(
+                  std::string("<row r=\"1\"><c r=\"A1\"") + (with_styles ? " s=\"1\"" : "") +
+                  "><v>45400</v></c><c r=\"B1\"" + (with_styles ? " s=\"1\"" : "") +
+                  " t=\"inlineStr\"><is><t>x</t></is></c><c r=\"C1\" t=\"inlineStr\"><is><t>y</t>"
+                  "</is></c></row>" +
+                  (with_styles ? "<row r=\"3\" s=\"1\" customFormat=\"1\"/>" : ""))}};
+    std::string path = folder.file("formatted.xlsx");
+    testing::package_write(path, parts);
+    return path;
+}
+
+TEST(CellFill, KeepsTheValueAndEveryOtherAttributeOfTheFormat) {
+    temp_folder folder;
+    workbook book = open_workbook_for_editing(formatted_book(folder));
+    sheet ws = sheet_at(book, 0);
+    cell date = cell_at(ws, 1, 1), text = cell_at(ws, 1, 2), plain = cell_at(ws, 1, 3);
+    cell grey_already = cell_at(ws, 3, 2);  // no stored cell; its row gives the format
+    set_cell_fill(date, "FFFFFF00");
+    set_cell_fill(text, "FFFFFF00");
+    set_cell_fill(plain, "FFFFFF00");
+    set_cell_fill(grey_already, "FFCCCCCC");
+    EXPECT_EQ(style_index(date), style_index(text)) << "one clone per format and colour";
+    EXPECT_NE(style_index(date), style_index(plain));
+    EXPECT_EQ(style_index(grey_already), 1) << "a cell of that colour keeps its format";
+    EXPECT_EQ(fill_color_text(date), "FFFFFF00");
+
+    std::string saved = folder.file("saved.xlsx");
+    save_workbook(book, saved);
+    workbook reread = open_workbook_cached(saved);
+    sheet again = sheet_at(reread, 0);
+    EXPECT_TRUE(holds_date(cell_at(again, 1, 1)));
+    EXPECT_EQ(cell_text(cell_value(cell_at(again, 1, 2))), "x");
+    EXPECT_EQ(cell_text(cell_value(cell_at(again, 1, 3))), "y");
+    for (int column = 1; column <= 3; ++column)
+        EXPECT_EQ(fill_color_text(cell_at(again, 1, column)), "FFFFFF00") << column;
+    EXPECT_EQ(fill_color_text(cell_at(again, 3, 2)), "FFCCCCCC");
+    std::string styles = testing::workbook_part(saved, "xl/styles.xml");
+    EXPECT_NE(styles.find("<fills count=\"4\">"), std::string::npos) << styles;
+    EXPECT_NE(styles.find("<fgColor rgb=\"FFFFFF00\"/>"), std::string::npos) << styles;
+    // The clone of the second format: its number format, font, border and
+    // alignment, with the new fill (index 3).
+    EXPECT_NE(styles.find("<xf numFmtId=\"14\" fontId=\"1\" fillId=\"3\" borderId=\"1\" "
+                          "applyNumberFormat=\"1\" applyFill=\"1\"><alignment "
+                          "horizontal=\"center\"/></xf>"),
+              std::string::npos)
+        << styles;
+    EXPECT_NE(styles.find("<cellXfs count=\"4\">"), std::string::npos) << styles;
+}
+
+TEST(CellFill, AWorkbookWithoutStylesGetsTheFillsTheFormatReserves) {
+    temp_folder folder;
+    workbook book = open_workbook_for_editing(formatted_book(folder, false));
+    cell target = cell_at(sheet_at(book, 0), 1, 2);
+    set_cell_fill(target, "FF00B050");
+    save_workbook(book, folder.file("saved.xlsx"));
+    workbook reread = open_workbook_cached(folder.file("saved.xlsx"));
+    EXPECT_EQ(fill_color_text(cell_at(sheet_at(reread, 0), 1, 2)), "FF00B050");
+    EXPECT_EQ(fill_color_text(cell_at(sheet_at(reread, 0), 1, 3)), "");
+    EXPECT_EQ(cell_text(cell_value(cell_at(sheet_at(reread, 0), 1, 2))), "x");
+}
+
+TEST(CellFill, RefusesABadColourAndAWorkbookForReading) {
+    temp_folder folder;
+    std::string path = formatted_book(folder);
+    workbook book = open_workbook_for_editing(path);
+    cell target = cell_at(sheet_at(book, 0), 1, 2);
+    for (const char* colour : {"FFFF00", "yellow", "FFFFFF0G", ""}) {
+        std::string message = fatal_message([&] { set_cell_fill(target, colour); });
+        EXPECT_NE(message.find("cell B1"), std::string::npos) << message;
+        EXPECT_NE(message.find("eight hex digits"), std::string::npos) << message;
+    }
+    EXPECT_EQ(style_index(target), 1);
+    workbook cached = open_workbook_cached(path);
+    cell read_only = cell_at(sheet_at(cached, 0), 1, 2);
+    EXPECT_NE(fatal_message([&] { set_cell_fill(read_only, "FFFFFF00"); }).find("reading only"),
+              std::string::npos);
 }
 
 }  // namespace

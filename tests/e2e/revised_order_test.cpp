@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -331,6 +333,93 @@ TEST(RevisedOrderRun, WhatIsNoEarlierFormIsToldAndNeverStopsTheRun) {
         EXPECT_THAT(counts[0], HasSubstr("tv one, tv two|" + each.why));
         EXPECT_EQ(change_rows(folder.file("report.xlsx")), std::vector<std::string>{});
     }
+}
+
+// Every stored cell of a form by its place: text, style and fill.
+std::map<std::string, std::string> cells_by_place(const std::string& path) {
+    std::map<std::string, std::string> cells;
+    for (const std::string& each : form_cells(path)) {
+        std::size_t blank = each.find(' ');
+        cells[each.substr(0, blank)] = each.substr(blank + 1);
+    }
+    return cells;
+}
+
+// With highlight_changes the added, moved-in and vacated cancelled cells
+// take the colour and keep their values; every other cell is as a run
+// without the key makes it.
+void expect_highlighted(const std::string& highlighted, const std::string& plain,
+                        const std::set<std::string>& marked) {
+    workbook marked_book = open_workbook_cached(highlighted);
+    workbook plain_book = open_workbook_cached(plain);
+    for (const std::string& place : marked) {
+        std::size_t bang = place.find('!');
+        sheet ws = sheet_by_name(marked_book, place.substr(0, bang));
+        sheet was = sheet_by_name(plain_book, place.substr(0, bang));
+        auto [row, column] = std::pair<int, int>{0, 0};
+        for (const cell& at : stored_cells(ws, {1, 200, 1, 60})) {
+            if (cell_coordinate(at) == place.substr(bang + 1)) {
+                row = static_cast<int>(at.row());
+                column = static_cast<int>(at.column());
+            }
+        }
+        ASSERT_NE(row, 0) << place << " is not stored";
+        EXPECT_EQ(fill_color_text(cell_at(ws, row, column)), "FFFFFF00") << place;
+        EXPECT_EQ(cell_value(cell_at(ws, row, column)), cell_value(cell_at(was, row, column)))
+            << place;
+    }
+    std::map<std::string, std::string> with = cells_by_place(highlighted);
+    std::map<std::string, std::string> without = cells_by_place(plain);
+    for (const std::string& place : marked) {
+        with.erase(place);
+        without.erase(place);
+    }
+    EXPECT_EQ(with, without);
+}
+
+TEST(RevisedOrderRun, HighlightChangesFillsTheChangedCellsAndNothingElse) {
+    temp_folder folder, fresh;
+    campaign_fixture campaign = base_campaign();
+    write_campaign(campaign, folder.path());
+    ASSERT_EQ(run_tvdispo(folder.path()).exit_status, 0);
+    spots_of(campaign)[2].day = 11;                                 // M3 to N3
+    spots_of(campaign).erase(spots_of(campaign).begin() + 3);       // O3 cancelled
+    spots_of(campaign).push_back(spot("TV One", "Film", 20, "A"));  // W4 added
+    write_campaign(campaign, fresh.path());
+    campaign.profiles[0].extra_json = "\"highlight_changes\": \"FFFFFF00\"";
+    write_campaign(campaign, folder.path());
+    program_result marked = run_tvdispo(folder.path());
+    ASSERT_EQ(marked.exit_status, 0) << marked.standard_error;
+    ASSERT_EQ(run_tvdispo(fresh.path()).exit_status, 0);
+    std::string form = alpha + ".xlsx";
+    expect_highlighted(folder.file(form), fresh.file(form),
+                       {"TV One!N3", "TV One!O3", "TV One!W4"});
+    // The vacated cell of the move is no cancellation: it stays as it was.
+    EXPECT_EQ(cells_by_place(folder.file(form)).count("TV One!M3"),
+              cells_by_place(fresh.file(form)).count("TV One!M3"));
+
+    if (soffice_path().empty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed: the form's opening there is not "
+                        "checked";
+    temp_folder converted;
+    std::string opened = soffice_convert(folder.file(form), "xlsx", converted.path().string());
+    workbook book = open_workbook_cached(opened);
+    sheet ws = sheet_by_name(book, "TV One");
+    EXPECT_EQ(fill_color_text(cell_at(ws, 4, 23)), "FFFFFF00");
+    EXPECT_EQ(cell_text(cell_value(cell_at(ws, 4, 23))), "A");
+    EXPECT_EQ(fill_color_text(cell_at(ws, 3, 15)), "FFFFFF00");
+    EXPECT_EQ(fill_color_text(cell_at(ws, 3, 12)), "");
+}
+
+TEST(RevisedOrderRun, AHighlightThatIsNoColourStopsTheRunNamingTheKey) {
+    temp_folder folder;
+    campaign_fixture campaign = base_campaign();
+    campaign.profiles[0].extra_json = "\"highlight_changes\": \"yellow\"";
+    write_campaign(campaign, folder.path());
+    program_result run = run_tvdispo(folder.path());
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_THAT(run.standard_error, HasSubstr("\"alpha_disp\".highlight_changes must be a colour "
+                                              "of eight hex digits"));
 }
 
 // Without a report (and the two keys of the comparison), an earlier form
