@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -28,12 +30,21 @@ namespace {
 // The work on one station: where its spots are searched (the sheet searched,
 // which may move on to later sheets, and the station's own sheet, whose
 // programme columns are read) and what the searches read so far.
+// A programme row that received a spot: its sheet, and the day of month of
+// that sheet's first day column.
+struct booked_row {
+    sheet ws;
+    std::int64_t row = 0;
+    std::int64_t first_day = 1;
+};
+
 struct station_work {
     const std::string& tv;
     programme_area area;
     int sheet_index = 0;
     programme_memo memo = {};   // what the searches read of area.ws_ref's programme rows
     bool row_max_read = false;  // row_max is read when the first spot is searched
+    std::vector<booked_row> booked_rows = {};  // noted for a report or a check only
 };
 
 // How a spot reads in messages that the planner must trace back to the plan.
@@ -262,9 +273,37 @@ void place_spots(profile_fill& fill, station_work& work,
         }
         set_cell_value(found->target, spot.lab);
         record_spot_placed(fill.record, spot, placement);
+        if (fill.policy.look_for_attention)
+            work.booked_rows.push_back({work.area.ws, found->target.row(), work.area.first_day});
         programme_memo_note_write(work.memo, work.area.ws_ref, found->target);
         prev_day = day;
         prev_spot = &spot;
+    }
+}
+
+// The rows that received the station's spots, each once, with the days whose
+// cells the profile keeps free, for the report's calendar to show them as the
+// form does.
+void note_booked_rows(profile_fill& fill, station_work& work) {
+    std::set<std::tuple<int, std::int64_t>> seen;
+    int month_days =
+        calendar_days_in_month(fill.cover.start_date.year, fill.cover.start_date.month);
+    for (const booked_row& booked : work.booked_rows) {
+        if (!seen.insert({booked.ws.position(), booked.row}).second)
+            continue;
+        programme_area area = work.area;
+        area.ws = booked.ws;
+        area.first_day = booked.first_day;
+        form_row_record row{work.tv, sheet_title(booked.ws), booked.row, {}};
+        for (int day = 1; day <= month_days; ++day) {
+            value date =
+                make_calendar_date({fill.cover.start_date.year, fill.cover.start_date.month, day});
+            std::optional<std::int64_t> column = spot_day_column(area, date, work.memo);
+            if (column && *column >= 1 && *column <= last_column_of_format &&
+                slot_is_avoided(area, cell_at(booked.ws, booked.row, *column), work.memo))
+                row.avoided_days.push_back(day);
+        }
+        fill.record.form_rows.push_back(std::move(row));
     }
 }
 
@@ -303,9 +342,9 @@ void note_day_headers(run_record& record, const sheet& own, const config_section
             return;
         last_day = std::min<std::int64_t>(last_day, *days);
     }
-    if (std::optional<attention_item> item = form_day_header_attention(
-            own, row_start, *first_column, last_day, record.current_output,
-            config_key_name(d_conf, "col_disp_area_start")))
+    if (std::optional<attention_item> item =
+            form_day_header_attention(own, row_start, *first_column, last_day, record.current_blank,
+                                      config_key_name(d_conf, "col_disp_area_start")))
         record.attention.push_back(std::move(*item));
 }
 
@@ -327,10 +366,11 @@ void fill_station(profile_fill& fill, const std::string& tv,
             fill.record, own, fill.d_conf, work.area.row_start,
             calendar_days_in_month(fill.cover.start_date.year, fill.cover.start_date.month));
         for (attention_item& item : avoided_cells_attention(own, work.area.row_start, fill.d_conf,
-                                                            fill.record.current_output))
+                                                            fill.record.current_blank))
             fill.record.attention.push_back(std::move(item));
     }
     place_spots(fill, work, spots);
+    note_booked_rows(fill, work);
 }
 
 }  // namespace

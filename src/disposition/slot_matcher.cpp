@@ -586,6 +586,12 @@ std::optional<slot_match> find_matching_cell_2ways(const programme_area& area,
     return search_spot(area, spot, memo, true, true);
 }
 
+bool slot_is_avoided(const programme_area& area, const cell& target, programme_memo& memo) {
+    spot_query none;
+    search_request search{area, target.column(), none, memo};
+    return target_avoidance(target, search) != avoidance::none;
+}
+
 move_reason explain_relaxed_match(const programme_area& area, const spot_query& spot,
                                   programme_memo& memo) {
     std::optional<std::int64_t> date_col = spot_day_column(area, spot.date, memo);

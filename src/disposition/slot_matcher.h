@@ -181,4 +181,9 @@ std::optional<slot_match> find_matching_cell_2ways(const programme_area& area,
 move_reason explain_relaxed_match(const programme_area& area, const spot_query& spot,
                                   programme_memo& memo);
 
+// Whether the profile keeps `target` (a cell of area.ws) free of spots: its
+// fill is color_to_avoid or its style is in style_ids_to_avoid, as the
+// searches see it. Fatal errors as the search's for those keys.
+bool slot_is_avoided(const programme_area& area, const cell& target, programme_memo& memo);
+
 }  // namespace tvdispo

@@ -125,6 +125,15 @@ void record_profile_output(run_record& record, const std::string& profile,
     }
 }
 
+void record_profile_blank(run_record& record, const std::string& profile,
+                          const std::string& blank_file) {
+    record.current_blank = blank_file;
+    for (station_record& station : record.stations) {
+        if (station.profile == profile)
+            station.blank_file = blank_file;
+    }
+}
+
 bool placement_moves_spot(const spot_record& spot, const form_placement& placement) {
     if (is_earlier(spot.read->time_start, placement.row_time))
         return true;

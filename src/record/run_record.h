@@ -82,12 +82,23 @@ struct station_record {
     std::string output_file;
     bool looked_up = false;  // tv_disp_mappings was asked for its profile
     std::string hint;        // without a profile: what tv_disp_mappings holds that is near its key
+    std::string blank_file = {};  // file_disposition_blank of its profile, once its turn has come
 };
 
 // Labels under a date that the reading of a plan sheet did not visit.
 struct unread_label_record {
     std::string plan_sheet;
     unread_label_cells cells;
+};
+
+// A programme row of a form that received spots, with the days of the month
+// whose cells the profile keeps free (color_to_avoid, style_ids_to_avoid),
+// so that the report can show them as the form does.
+struct form_row_record {
+    std::string tv;
+    std::string form_sheet;
+    std::int64_t row = 0;
+    std::vector<int> avoided_days;
 };
 
 // Something the run accepted that looks like a mistake: what it is, where
@@ -108,12 +119,21 @@ struct written_file {
     bool unfilled_copy = false;  // still the blank's copy, never filled
 };
 
+// A spot of the cover page's list: its label, name and duration (seconds,
+// as the cover page gives it; not always a number).
+struct campaign_spot {
+    value lab;
+    std::string name;
+    value duration;
+};
+
 struct campaign_record {
     std::string client;
     std::string brand;
     std::string campaign;
     std::optional<calendar_date> start_date;
     std::optional<calendar_date> end_date;
+    std::vector<campaign_spot> spots = {};
 };
 
 struct run_record {
@@ -131,8 +151,11 @@ struct run_record {
     std::vector<profile_changes> changes;  // per profile compared with its earlier form
     std::vector<std::string> problems;     // what would stop a run, in the order found
     run_outcome outcome = run_outcome::complete;
-    std::string message;         // the refusal or the error that stopped the run
-    std::string current_output;  // the output file of the profile in work
+    std::string message;                          // the refusal or the error that stopped the run
+    std::string current_output;                   // the output file of the profile in work
+    std::string plan_file = {};                   // general.file_plan
+    std::string current_blank = {};               // the blank of the profile in work
+    std::vector<form_row_record> form_rows = {};  // rows that received spots, by station
 };
 
 // The local date and time now, as the report shows when the run started.
@@ -167,6 +190,11 @@ void record_station_profile(run_record& record, const std::string& tv, const std
 // Notes that the profile's turn has come: its stations' spots go to `output_file`.
 void record_profile_output(run_record& record, const std::string& profile,
                            const std::string& output_file);
+
+// Notes the blank that the profile in work fills: its stations' items about
+// the form name it, since the fix of a form's layout belongs in the blank.
+void record_profile_blank(run_record& record, const std::string& profile,
+                          const std::string& blank_file);
 
 // What the filler did with a spot. A spot that is not the one the record
 // noted at its walk_index (one made outside the plan walk) is ignored.

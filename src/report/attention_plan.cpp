@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 
 #include "cells/unicode_text.h"
@@ -147,18 +148,106 @@ void note_text_dates(std::vector<attention_item>& items, const other_kind_cells&
                      "date found above position ...\"); enter it as a date"});
 }
 
+// Weekday names and their usual abbreviations, in lower case, in the
+// languages plans are written in: English, German, French, Italian, Spanish,
+// Dutch, the South Slavic languages, Czech and Polish.
+bool is_weekday_name(const std::string& text) {
+    static const std::set<std::string> names = {
+        // English
+        "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday", "mon", "tue",
+        "tues", "wed", "thu", "thur", "thurs", "fri", "sat", "sun", "mo", "tu", "we", "th", "fr",
+        "sa", "su",
+        // German
+        "montag", "dienstag", "mittwoch", "donnerstag", "freitag", "samstag", "sonntag", "di", "mi",
+        "do", "so",
+        // French
+        "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche", "lun", "mar",
+        "mer", "jeu", "ven", "sam", "dim",
+        // Italian and Spanish
+        "lunedì", "martedì", "mercoledì", "giovedì", "venerdì", "sabato", "domenica", "gio", "sab",
+        "dom", "lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo", "mié",
+        "jue", "vie", "sáb", "lu", "ma", "mie", "ju", "vi",
+        // Dutch
+        "maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag", "zondag", "wo", "vr",
+        "za", "zo",
+        // Slovenian, Croatian, Serbian, Bosnian
+        "ponedeljek", "torek", "sreda", "četrtek", "petek", "sobota", "nedelja", "ponedjeljak",
+        "utorak", "srijeda", "četvrtak", "petak", "subota", "nedjelja", "pon", "tor", "sre", "čet",
+        "pet", "sob", "ned", "uto", "sri", "sub", "po", "to", "sr", "če", "pe", "ne", "ut", "p",
+        "t", "s", "č", "n",
+        // Czech and Polish
+        "pondělí", "úterý", "středa", "čtvrtek", "pátek", "neděle", "út", "st", "čt", "pá",
+        "poniedziałek", "wtorek", "środa", "czwartek", "piątek", "niedziela", "pn", "wt", "śr",
+        "cz", "pt", "nd", "ndz"};
+    std::string key = lower_unicode(trim_unicode(text));
+    if (!key.empty() && key.back() == '.')
+        key.pop_back();
+    return names.contains(key);
+}
+
+// Headers of a column that sums a row up.
+bool is_total_header(const std::string& text) {
+    static const std::vector<std::string> words = {
+        "total", "totals", "sum",    "sums",   "summe", "gesamt", "somme",  "totale", "totaal",
+        "suma",  "skupaj", "ukupno", "skupno", "zbroj", "razem",  "celkem", "σ",      "∑"};
+    std::string key = lower_unicode(trim_unicode(text));
+    for (const std::string& word : words) {
+        if (key == word || key.starts_with(word + " ") || key.starts_with(word + ":"))
+            return true;
+    }
+    return false;
+}
+
+// Cells of the scan area that are part of the plan's own layout, not spots
+// typed wrong: the weekday names of a row that holds three or more of them
+// (Mo, Tu, We, ...), and the numbers of a column under a header such as
+// "Total" or "Sum".
+struct layout_cells {
+    std::set<std::pair<std::int64_t, std::int64_t>> weekdays;  // (row, column)
+    std::set<std::pair<std::int64_t, std::int64_t>> totals;
+};
+
+layout_cells layout_of(const std::vector<cell>& cells) {
+    layout_cells layout;
+    std::map<std::int64_t, std::vector<std::int64_t>> weekday_columns;  // by row
+    std::map<std::int64_t, bool> under_total;                           // by column
+    for (const cell& at : cells) {
+        value v = cell_value(at);
+        if (v.kind == value_kind::text) {
+            under_total[at.column()] = is_total_header(v.text);
+            if (is_weekday_name(v.text))
+                weekday_columns[at.row()].push_back(at.column());
+        } else if (v.kind == value_kind::number && under_total[at.column()]) {
+            layout.totals.insert({at.row(), at.column()});
+        }
+    }
+    for (const auto& [row, columns] : weekday_columns) {
+        if (columns.size() < 3)
+            continue;
+        for (std::int64_t column : columns)
+            layout.weekdays.insert({row, column});
+    }
+    return layout;
+}
+
 // Texts in the scan area that are not labels but nearly are: one item each,
 // since each is a spot the planner may have meant; labels held in the other
 // kind (number or text), one item per label; and short texts that stand in
-// many cells, one item per text.
+// many cells, one item per text. The plan's weekday rows and total columns
+// are left alone.
 void check_scan_area(std::vector<attention_item>& items, const sheet& ws, const cell_area& area,
                      const std::vector<value>& labels, const std::string& plan_file) {
     std::vector<other_kind_cells> other_kinds(labels.size());
     repeated_texts short_texts;
     other_kind_cells text_dates;
-    for (const cell& at : stored_cells(ws, area)) {
+    std::vector<cell> cells = stored_cells(ws, area);
+    layout_cells layout = layout_of(cells);
+    for (const cell& at : cells) {
         value v = cell_value(at);
         if (is_empty(v) || is_label(v, labels))
+            continue;
+        std::pair<std::int64_t, std::int64_t> place{at.row(), at.column()};
+        if (layout.weekdays.contains(place) || layout.totals.contains(place))
             continue;
         if (std::optional<std::size_t> index = label_of_other_kind(v, labels)) {
             other_kind_cells& cells = other_kinds[*index];
@@ -187,10 +276,18 @@ void check_scan_area(std::vector<attention_item>& items, const sheet& ws, const 
     note_repeated_texts(items, short_texts, plan_file);
 }
 
+// What a bound means, for the planner who checks it.
+std::string bound_advice(const std::string& bound) {
+    if (bound == "col_min")
+        return "it is the first column read; the labels left of it are ignored";
+    return std::string("it is exclusive, the last ") + (bound == "col_max" ? "column" : "row") +
+           " read is one less";
+}
+
 // The labels in `area`, beyond one bound of the scan area; one item for them.
 void check_beyond(std::vector<attention_item>& items, const sheet& ws, const cell_area& area,
                   const std::vector<value>& labels, const std::string& plan_file,
-                  const std::string& side, const std::string& bound) {
+                  const std::string& side, const config_section& g_conf, const std::string& bound) {
     if (area.row_first > area.row_last || area.column_first > area.column_last)
         return;
     std::optional<cell> first;
@@ -207,8 +304,7 @@ void check_beyond(std::vector<attention_item>& items, const sheet& ws, const cel
     items.push_back({std::to_string(count) + (count == 1 ? " label stands " : " labels stand ") +
                          side + " the scan area and " + (count == 1 ? "is" : "are") + " not read",
                      where_in(plan_file, *first) + (count > 1 ? " and more" : ""),
-                     "check " + bound + " in config.json: it is exclusive, the last " +
-                         (bound == "general.col_max" ? "column" : "row") + " read is one less"});
+                     "check " + config_key_place(g_conf, bound) + ": " + bound_advice(bound)});
 }
 
 // Whether a spot's date lies in the campaign month of `a`.
@@ -299,11 +395,15 @@ std::vector<off_month_column> off_month_columns(const run_record& record,
 }
 
 // The item for a column of spots under a date that looks wrong.
-attention_item off_month_item(const off_month_column& column, const calendar_date& start) {
+attention_item off_month_item(const off_month_column& column, const calendar_date& start,
+                              const std::string& plan_file) {
     std::string spots = std::to_string(column.count) +
                         (column.count == 1 ? " spot stands" : " spots stand") + " under the date " +
                         cell_text(column.first->read->date);
-    std::string where = plan_place(*column.first) + (column.count > 1 ? " and below" : "");
+    const spot_position& first = *column.first->read;
+    std::string where = plan_file + ", sheet " + first.plan_sheet + ", cell " +
+                        cell_name(first.plan_row, first.plan_column) +
+                        (column.count > 1 ? " and below" : "");
     std::string month = month_text(start.year, start.month);
     if (column.kind == off_month_kind::next_among_month) {
         return {spots + ", of the next month, left of dates of the campaign month " + month, where,
@@ -334,11 +434,13 @@ std::vector<attention_item> plan_sheet_attention(const sheet& ws, const config_s
                         {1, scan_last_row, col_min, std::min(col_max - 1, last_column_of_format)},
                         labels, plan_file);
     }
+    check_beyond(items, ws, {1, scan_last_row, 1, std::min(col_min, col_max) - 1}, labels,
+                 plan_file, "left of", g_conf, "col_min");
     check_beyond(items, ws, {1, scan_last_row, std::max(col_max, col_min), last_column_of_format},
-                 labels, plan_file, "right of", "general.col_max");
+                 labels, plan_file, "right of", g_conf, "col_max");
     check_beyond(items, ws,
                  {std::max<std::int64_t>(row_max, 1), last_row, col_min, last_column_of_format},
-                 labels, plan_file, "below", "general.row_max");
+                 labels, plan_file, "below", g_conf, "row_max");
     return items;
 }
 
@@ -356,7 +458,7 @@ std::vector<attention_item> campaign_attention(const run_record& record,
                          "the start and end dates may be swapped; the forms show them as given"});
     }
     for (const off_month_column& column : off_month_columns(record, start))
-        items.push_back(off_month_item(column, start));
+        items.push_back(off_month_item(column, start, plan_file));
     return items;
 }
 

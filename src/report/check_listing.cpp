@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "report/attention_list.h"
 #include "report/change_texts.h"
 #include "report/run_summary.h"
 #include "report/verdict.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "report/attention_list.h"
 #include "report/report_sheet.h"
 #include "report/run_summary.h"
 

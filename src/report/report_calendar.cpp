@@ -1,10 +1,13 @@
-// The Calendar sheet: for each station its month at a glance, the programme
-// rows that received spots down, the days of the month across, each cell the
-// labels booked there. Against an earlier form, the cells of added and
-// moved-in spots show in their own fills, and so do the labels that a cell
-// no longer holds (cancelled, or moved out), in rows of their own when no
-// spot went there.
+// The Calendar sheet: for each station and form sheet its month at a glance,
+// the programme rows that received spots down, the days of the month across,
+// each cell the labels booked there; cells that the form keeps free are grey,
+// and a row that received moved spots names the slots they were planned in.
+// Against an earlier form, the cells of added and moved-in spots show in
+// their own fills, and so do the labels that a cell no longer holds
+// (cancelled, or moved out), in rows of their own when no spot went there.
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@ namespace tvdispo::report {
 namespace {
 
 constexpr int first_day_column = 2;  // after the show and the start time
+constexpr std::uint32_t avoided_fill = 0xA6A6A6;
 
 // How a day cell changed since the earlier form: the change of the labels
 // that came in (added or moved in; unchanged when none did) and the labels
@@ -35,29 +39,37 @@ struct calendar_row {
     std::map<int, cell_change> changes;
 };
 
+// The programme rows of one form sheet of a station, in the form's row order.
+struct calendar_block {
+    std::string form_sheet;
+    int first_day = 0;  // the earliest day shown, which orders the blocks
+    std::map<std::int64_t, calendar_row> rows;
+};
+
 // Only a placed spot with a calendar date has a day to show it under.
 bool is_placed(const spot_record& spot) {
     return spot.placement.has_value() && spot.read->date.kind == value_kind::date &&
            !spot.read->date.date.time_only;
 }
 
-// The station's programme rows that received spots, in the form's row order.
-std::map<std::int64_t, calendar_row> rows_of(const run_record& record, const std::string& tv) {
-    std::map<std::int64_t, calendar_row> rows;
-    for (const spot_record& spot : record.spots) {
-        if (spot.tv != tv || !is_placed(spot))
-            continue;
-        calendar_row& row = rows[spot.placement->row];
-        row.show = spot.placement->row_show;
-        row.start = spot.placement->row_time;
-        row.days[spot.read->date.date.day].push_back(&spot);
+// The block of `form_sheet` among `blocks`, added (first shown on `day`) when missing.
+calendar_block& block_for(std::vector<calendar_block>& blocks, const std::string& form_sheet,
+                          int day) {
+    auto block = std::find_if(blocks.begin(), blocks.end(), [&](const calendar_block& each) {
+        return each.form_sheet == form_sheet;
+    });
+    if (block == blocks.end()) {
+        blocks.push_back({form_sheet, day, {}});
+        return blocks.back();
     }
-    return rows;
+    block->first_day = std::min(block->first_day, day);
+    return *block;
 }
 
-// Files the station's changes since the earlier form under their rows; a
-// row that only lost labels takes its show and start from the earlier form.
-void add_changes(std::map<std::int64_t, calendar_row>& rows, const run_record& record,
+// Files the station's changes since the earlier form under their sheets'
+// rows; a row that only lost labels takes its show and start from the
+// earlier form.
+void add_changes(std::vector<calendar_block>& blocks, const run_record& record,
                  const std::string& tv) {
     for (const profile_changes& profile : record.changes) {
         for (const station_changes& station : profile.stations) {
@@ -66,11 +78,16 @@ void add_changes(std::map<std::int64_t, calendar_row>& rows, const run_record& r
             for (const form_change& change : station.changes) {
                 if (change.kind == change_kind::unchanged)
                     continue;
-                if (change.kind != change_kind::cancelled)
-                    rows[change.after.row].changes[change.after.date.day].came = change.kind;
+                if (change.kind != change_kind::cancelled) {
+                    calendar_block& block =
+                        block_for(blocks, change.after.sheet, change.after.date.day);
+                    block.rows[change.after.row].changes[change.after.date.day].came = change.kind;
+                }
                 if (change.kind == change_kind::added)
                     continue;
-                auto [found, made] = rows.try_emplace(change.before.row);
+                calendar_block& block =
+                    block_for(blocks, change.before.sheet, change.before.date.day);
+                auto [found, made] = block.rows.try_emplace(change.before.row);
                 if (made) {
                     found->second.show = change.before.show;
                     found->second.start = change.before.start;
@@ -80,6 +97,63 @@ void add_changes(std::map<std::int64_t, calendar_row>& rows, const run_record& r
             }
         }
     }
+}
+
+// The station's form sheets that received spots (or lost some since the
+// earlier form), each a block of its own: with days_per_sheet a sheet holds
+// some days of the month, and its rows are not those of another sheet. In
+// the order of their days.
+std::vector<calendar_block> blocks_of(const run_record& record, const std::string& tv) {
+    std::vector<calendar_block> blocks;
+    for (const spot_record& spot : record.spots) {
+        if (spot.tv != tv || !is_placed(spot))
+            continue;
+        const form_placement& placement = *spot.placement;
+        int day = spot.read->date.date.day;
+        calendar_row& row = block_for(blocks, placement.form_sheet, day).rows[placement.row];
+        row.show = placement.row_show;
+        row.start = placement.row_time;
+        row.days[day].push_back(&spot);
+    }
+    add_changes(blocks, record, tv);
+    std::stable_sort(
+        blocks.begin(), blocks.end(),
+        [](const calendar_block& a, const calendar_block& b) { return a.first_day < b.first_day; });
+    return blocks;
+}
+
+// The days whose cells the form keeps free in a row that the calendar draws.
+std::set<int> avoided_days_of(const run_record& record, const std::string& tv,
+                              const std::string& form_sheet, std::int64_t row) {
+    for (const form_row_record& each : record.form_rows) {
+        if (each.tv == tv && each.form_sheet == form_sheet && each.row == row)
+            return {each.avoided_days.begin(), each.avoided_days.end()};
+    }
+    return {};
+}
+
+// The slots that the row's moved spots were planned in, each with its count:
+// "film night 21:15 (2)".
+std::string planned_slots(const calendar_row& programme) {
+    std::vector<std::pair<std::string, int>> slots;
+    for (const auto& [day, spots] : programme.days) {
+        for (const spot_record* spot : spots) {
+            if (spot->outcome != spot_outcome::moved)
+                continue;
+            std::string at = time_text(spot->read->time_start);
+            std::string slot = spot->read->show_name + (at.empty() ? "" : " " + at);
+            auto found = std::find_if(slots.begin(), slots.end(),
+                                      [&](const auto& each) { return each.first == slot; });
+            if (found == slots.end())
+                slots.push_back({slot, 1});
+            else
+                ++found->second;
+        }
+    }
+    std::string text;
+    for (const auto& [slot, count] : slots)
+        text += (text.empty() ? "" : ", ") + slot + " (" + std::to_string(count) + ")";
+    return text;
 }
 
 // Saturdays and Sundays are shaded, so that the weeks of the month show.
@@ -98,12 +172,14 @@ int put_day_header(report_sheet& sheet, int row, const calendar_date& month, int
         put_text(sheet, row, first_day_column + day - 1,
                  weekday_name({month.year, month.month, day}), fill, true);
     }
+    put_text(sheet, row, first_day_column + days, "Moved here from", header_fill, true);
     put_blank(sheet, row + 1, 0, header_fill);
     put_blank(sheet, row + 1, 1, header_fill);
     for (int day = 1; day <= days; ++day) {
         std::uint32_t fill = is_weekend(month, day) ? weekend_fill : header_fill;
         put_number(sheet, row + 1, first_day_column + day - 1, day, fill, true);
     }
+    put_blank(sheet, row + 1, first_day_column + days, header_fill);
     return row + 2;
 }
 
@@ -146,19 +222,16 @@ int put_change_legend(report_sheet& sheet, int row, const run_record& record) {
     return row;
 }
 
-// One station's block: its title, the day header and a row per programme
-// row that received spots. Gives the row after a blank one.
-int put_station(report_sheet& sheet, int row, const run_record& record,
-                const station_record& station, const calendar_date& month, int days) {
-    std::map<std::int64_t, calendar_row> rows = rows_of(record, station.tv);
-    add_changes(rows, record, station.tv);
-    put_text(sheet, row++, 0,
-             station.tv + (station.output_file.empty() ? "" : " (" + station.output_file + ")"), 0,
+// One block: its title, the day header and a row per programme row that
+// received spots. Gives the row after a blank one.
+int put_block(report_sheet& sheet, int row, const run_record& record, const station_record& station,
+              const calendar_block& block, const calendar_date& month, int days) {
+    std::string form = station.output_file.empty() ? "" : station.output_file + ", ";
+    put_text(sheet, row++, 0, station.tv + " (" + form + "sheet " + block.form_sheet + ")", 0,
              true);
     row = put_day_header(sheet, row, month, days);
-    if (rows.empty())
-        put_text(sheet, row++, 0, "no spot booked");
-    for (const auto& [form_row, programme] : rows) {
+    for (const auto& [form_row, programme] : block.rows) {
+        std::set<int> avoided = avoided_days_of(record, station.tv, block.form_sheet, form_row);
         put_text(sheet, row, 0, programme.show);
         put_time(sheet, row, 1, programme.start);
         for (int day = 1; day <= days; ++day) {
@@ -171,12 +244,36 @@ int put_station(report_sheet& sheet, int row, const run_record& record,
                 put_day_cell(sheet, row, column, found->second, change);
             else if (change)
                 put_day_cell(sheet, row, column, {}, change);
+            else if (avoided.contains(day))
+                put_blank(sheet, row, column, avoided_fill);
             else if (is_weekend(month, day))
                 put_blank(sheet, row, column, weekend_fill);
         }
+        std::string planned = planned_slots(programme);
+        if (!planned.empty())
+            put_text(sheet, row, first_day_column + days, planned,
+                     outcome_fill(spot_outcome::moved));
         ++row;
     }
     return row + 1;
+}
+
+// A station's blocks, or its title, the day header and a line when it
+// booked nothing.
+int put_station(report_sheet& sheet, int row, const run_record& record,
+                const station_record& station, const calendar_date& month, int days) {
+    std::vector<calendar_block> blocks = blocks_of(record, station.tv);
+    if (blocks.empty()) {
+        put_text(sheet, row++, 0,
+                 station.tv + (station.output_file.empty() ? "" : " (" + station.output_file + ")"),
+                 0, true);
+        row = put_day_header(sheet, row, month, days);
+        put_text(sheet, row++, 0, "no spot booked");
+        return row + 1;
+    }
+    for (const calendar_block& block : blocks)
+        row = put_block(sheet, row, record, station, block, month, days);
+    return row;
 }
 
 }  // namespace
@@ -192,12 +289,16 @@ void write_calendar_sheet(report_formats& formats, const run_record& record) {
     int days = calendar_days_in_month(month.year, month.month);
     for (int day = 1; day <= days; ++day)
         sheet.alignments[first_day_column + day - 1] = LXW_ALIGN_CENTER;
+    sheet.wrap_widths[first_day_column + days] = 24;  // the planned slots of moved spots
     int row = 0;
     for (const station_record& station : record.stations) {
         if (!station.profile.empty())
             row = put_station(sheet, row, record, station, month, days);
     }
-    put_change_legend(sheet, row, record);
+    put_text(sheet, row++, 0,
+             "Green: booked as planned. Amber: moved there by the relaxed pass. Grey: kept free "
+             "in the form (color_to_avoid, style_ids_to_avoid).");
+    put_change_legend(sheet, row + 1, record);
     // The station's title runs across the day columns; the show column fits its shows.
     if (!sheet.widths.empty())
         sheet.widths[0] = std::min<std::size_t>(sheet.widths[0], 28);

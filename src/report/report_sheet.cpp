@@ -118,8 +118,8 @@ void check_sheet_written(const report_sheet& sheet, lxw_error error) {
 }
 
 lxw_format* report_format(report_formats& formats, cell_kind kind, std::uint32_t fill, bool bold,
-                          std::uint8_t alignment, bool wrap) {
-    auto key = std::tuple(kind, fill, bold, alignment, wrap);
+                          std::uint8_t alignment, bool wrap, bool link) {
+    auto key = std::tuple(kind, fill, bold, alignment, wrap, link);
     auto found = formats.made.find(key);
     if (found != formats.made.end())
         return found->second;
@@ -138,6 +138,10 @@ lxw_format* report_format(report_formats& formats, cell_kind kind, std::uint32_t
         format_set_align(format, alignment);
     if (wrap)
         format_set_text_wrap(format);
+    if (link) {
+        format_set_font_color(format, 0x0563C1);
+        format_set_underline(format, LXW_UNDERLINE_SINGLE);
+    }
     formats.made.emplace(key, format);
     return format;
 }
@@ -174,7 +178,7 @@ report_sheet add_report_sheet(report_formats& formats, const std::string& name) 
     lxw_worksheet* ws = workbook_add_worksheet(formats.book, name.c_str());
     if (ws == nullptr)
         throw fatal_error("its sheet " + name + " could not be made: " + std::strerror(errno));
-    return {ws, &formats, {}, {}, {}, name};
+    return {ws, &formats, {}, {}, {}, name, 0};
 }
 
 void put_text(report_sheet& sheet, int row, int column, const std::string& text, std::uint32_t fill,
@@ -244,6 +248,28 @@ void put_time(report_sheet& sheet, int row, int column, const time_of_day& time,
                                                format_for(sheet, column, cell_kind::time, fill)));
     note_row(sheet, row);
     note_width(sheet, column, 6);
+}
+
+// The link's target as the format writes it: the file, then the cell of
+// the sheet, whose name is quoted (a quote in it doubled).
+void put_link(report_sheet& sheet, int row, int column, const std::string& text,
+              const std::string& file, const std::string& sheet_name, const std::string& cell,
+              std::uint32_t fill) {
+    std::string quoted;
+    for (char c : sheet_name)
+        quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    std::string url = "external:" + file + "#'" + quoted + "'!" + cell;
+    if (sheet.links < LXW_MAX_NUMBER_URLS) {
+        lxw_format* format = report_format(*sheet.formats, cell_kind::general, fill, false, 0,
+                                           sheet.wrap_widths.contains(column), true);
+        if (worksheet_write_url_opt(sheet.ws, row, column, url.c_str(), format, text.c_str(),
+                                    nullptr) == LXW_NO_ERROR) {
+            ++sheet.links;
+            note_width(sheet, column, shown_length(text));
+            return;
+        }
+    }
+    put_text(sheet, row, column, text, fill);
 }
 
 void put_blank(report_sheet& sheet, int row, int column, std::uint32_t fill) {

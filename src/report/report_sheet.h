@@ -25,7 +25,8 @@ enum class cell_kind { general, date, date_time, time };
 // long for its cell and was cut, for the Attention sheet.
 struct report_formats {
     lxw_workbook* book = nullptr;
-    std::map<std::tuple<cell_kind, std::uint32_t, bool, std::uint8_t, bool>, lxw_format*> made;
+    std::map<std::tuple<cell_kind, std::uint32_t, bool, std::uint8_t, bool, bool>, lxw_format*>
+        made;
     std::vector<attention_item> cut_texts;
     // By sheet name: the last row (from 0) given a cell, so that the
     // workbook read back can be seen to hold every row written.
@@ -35,8 +36,10 @@ struct report_formats {
 // The format for a kind of cell, a fill, bold text, a horizontal alignment
 // (an lxw_format_alignments value, 0 for the default) and text that wraps
 // within its column.
+// A link's text is blue and underlined.
 lxw_format* report_format(report_formats& formats, cell_kind kind, std::uint32_t fill = 0,
-                          bool bold = false, std::uint8_t alignment = 0, bool wrap = false);
+                          bool bold = false, std::uint8_t alignment = 0, bool wrap = false,
+                          bool link = false);
 
 // The fill colour of an outcome (each its own).
 std::uint32_t outcome_fill(spot_outcome outcome);
@@ -60,7 +63,8 @@ struct report_sheet {
     // By column: the width at which its texts wrap onto more lines, for long
     // texts that would otherwise run off a printed page.
     std::map<int, std::size_t> wrap_widths;
-    std::string name;  // the sheet's name, for the note of a text cut short
+    std::string name;       // the sheet's name, for the note of a text cut short
+    std::size_t links = 0;  // links written so far; a sheet holds so many at most
 };
 
 // A new sheet named `name` (unique in the workbook, 31 characters at most).
@@ -82,6 +86,13 @@ void put_date(report_sheet& sheet, int row, int column, const calendar_date& dat
 // word, absent as a blank.
 void put_time(report_sheet& sheet, int row, int column, const time_of_day& time,
               std::uint32_t fill = 0);
+// A link that opens `file` (a file in the report's folder) at `cell` of its
+// sheet `sheet_name` in an office program, shown as `text`; plain text where
+// the link cannot be written (too long, or too many links on the sheet).
+void put_link(report_sheet& sheet, int row, int column, const std::string& text,
+              const std::string& file, const std::string& sheet_name, const std::string& cell,
+              std::uint32_t fill = 0);
+
 // A fill without a value (a shaded empty cell).
 void put_blank(report_sheet& sheet, int row, int column, std::uint32_t fill);
 

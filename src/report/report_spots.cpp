@@ -1,10 +1,12 @@
 // The Spots sheet: one row per spot read from the plan, in plan order, with
-// what became of it and where it went.
+// what became of it, where it went (a link that opens the form at its cell)
+// and, for the relaxed pass, why the exact pass found no row.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "cells/calendar.h"
+#include "report/moved_spots.h"
 #include "report/report_sheet.h"
 #include "report/run_summary.h"
 
@@ -13,9 +15,23 @@ namespace tvdispo::report {
 namespace {
 
 const std::vector<std::string> spot_columns = {
-    "Station",     "Plan sheet", "Plan cell", "Label",        "Date",     "Weekday",
-    "Show",        "Start",      "End",       "Allowed days", "Position", "Outcome",
-    "Output file", "Form sheet", "Form cell", "Row show",     "Row start"};
+    "Station",     "Plan sheet", "Plan cell", "Label",        "Date",      "Weekday",
+    "Show",        "Start",      "End",       "Allowed days", "Position",  "Outcome",
+    "Output file", "Form sheet", "Form cell", "Row show",     "Row start", "Why relaxed"};
+
+constexpr int why_column = 17;
+
+// Whether `name` was written complete, so that a link to it opens the form
+// filled: a check writes none, and a run that stops leaves its form unfilled.
+bool form_written(const run_record& record, const std::string& name) {
+    if (record.check)
+        return false;
+    for (const written_file& file : record.files_written) {
+        if (file.name == name)
+            return !file.unfilled_copy;
+    }
+    return false;
+}
 
 // The weekday of a spot's date as the planner reads it; "" for a value that
 // is no calendar date.
@@ -27,13 +43,15 @@ std::string weekday_text(const value& date) {
 
 // One spot in the columns of spot_columns, the whole row in its outcome's
 // colour; the form columns stay empty (but shaded) for an unplaced spot.
-void put_spot_row(report_sheet& sheet, int row, const spot_record& spot) {
+void put_spot_row(report_sheet& sheet, int row, const run_record& record, const spot_record& spot) {
     std::uint32_t fill = outcome_fill(spot.outcome);
     std::map<int, std::string> long_texts = {
         {1, spot.read->plan_sheet}, {6, spot.read->show_name}, {12, spot.output_file}};
+    std::string why = relaxed_reason_text(record, spot);
     if (spot.placement) {
         long_texts[13] = spot.placement->form_sheet;
         long_texts[15] = spot.placement->row_show;
+        long_texts[why_column] = why;
     }
     fit_row_height(sheet, row, long_texts);
     put_text(sheet, row, 0, spot.tv, fill);
@@ -52,11 +70,19 @@ void put_spot_row(report_sheet& sheet, int row, const spot_record& spot) {
     if (spot.placement) {
         const form_placement& placement = *spot.placement;
         put_text(sheet, row, 13, placement.form_sheet, fill);
-        put_text(sheet, row, 14, cell_name(placement.row, placement.column), fill);
+        std::string cell = cell_name(placement.row, placement.column);
+        if (form_written(record, spot.output_file))
+            put_link(sheet, row, 14, cell, spot.output_file, placement.form_sheet, cell, fill);
+        else
+            put_text(sheet, row, 14, cell, fill);
         put_text(sheet, row, 15, placement.row_show, fill);
         put_time(sheet, row, 16, placement.row_time, fill);
+        if (why.empty())
+            put_blank(sheet, row, why_column, fill);
+        else
+            put_text(sheet, row, why_column, why, fill);
     } else {
-        for (int column = 13; column <= 16; ++column)
+        for (int column = 13; column <= why_column; ++column)
             put_blank(sheet, row, column, fill);
     }
 }
@@ -67,11 +93,11 @@ void write_spots_sheet(report_formats& formats, const run_record& record) {
     report_sheet sheet = add_report_sheet(formats, "Spots");
     // The long names (plan sheet, show, output file, form sheet) wrap, so
     // that the sheet prints one page wide at a size that can be read.
-    sheet.wrap_widths = {{1, 16}, {6, 20}, {12, 30}, {13, 16}, {15, 20}};
+    sheet.wrap_widths = {{1, 16}, {6, 20}, {12, 30}, {13, 16}, {15, 20}, {why_column, 36}};
     put_header(sheet, 0, spot_columns);
     int row = 1;
     for (const spot_record* spot : spots_in_plan_order(record))
-        put_spot_row(sheet, row++, *spot);
+        put_spot_row(sheet, row++, record, *spot);
     worksheet_freeze_panes(sheet.ws, 1, 0);
     check_sheet_written(sheet,
                         worksheet_autofilter(sheet.ws, 0, 0, row - 1,

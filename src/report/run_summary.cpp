@@ -33,27 +33,6 @@ void count(station_tally& tally, const spot_record& spot) {
     }
 }
 
-// The show and start of a spot or a row as one phrase: "Evening News at 19:00".
-std::string slot_text(const std::string& show, const time_of_day& time) {
-    std::string text = show.empty() ? "no show" : show;
-    std::string at = time_text(time);
-    return at.empty() ? text : text + " at " + at;
-}
-
-// A moved spot is booked where the plan did not put it: the planner checks
-// both places, so the item names both.
-attention_item moved_item(const spot_record& spot) {
-    const form_placement& placement = *spot.placement;
-    std::string cell = cell_name(placement.row, placement.column);
-    return {"Spot " + cell_text(spot.read->lab) + " of " + spot.tv + " on " +
-                cell_text(spot.read->date) + " booked in another programme row by the relaxed pass",
-            plan_place(spot) + "; " + spot.output_file + ", sheet " + placement.form_sheet +
-                ", cell " + cell,
-            "planned " + slot_text(spot.read->show_name, spot.read->time_start) + ", booked in " +
-                slot_text(placement.row_show, placement.row_time) +
-                ": check the plan's show and time against the form's programme rows"};
-}
-
 }  // namespace
 
 std::string spot_outcome_text(spot_outcome outcome) {
@@ -157,20 +136,6 @@ std::vector<station_tally> station_tallies(const run_record& record) {
     }
     tallies.push_back(total);
     return tallies;
-}
-
-std::vector<attention_item> attention_items(const run_record& record) {
-    std::vector<attention_item> items = record.attention;
-    for (const spot_record* spot : spots_in_plan_order(record)) {
-        if (spot->outcome == spot_outcome::moved && spot->placement)
-            items.push_back(moved_item(*spot));
-    }
-    return items;
-}
-
-std::string plan_place(const spot_record& spot) {
-    return "plan sheet " + spot.read->plan_sheet + ", cell " +
-           cell_name(spot.read->plan_row, spot.read->plan_column);
 }
 
 }  // namespace tvdispo

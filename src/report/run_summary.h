@@ -1,7 +1,7 @@
 #pragma once
 // What the booking report and the check's summary both tell from a run's
-// record: the words for outcomes, the counts per station, and the attention
-// items, those the run noted and those its placements make.
+// record: the words for outcomes, the counts per station, and how cells,
+// times and places read.
 
 #include <cstddef>
 #include <cstdint>
@@ -61,12 +61,5 @@ struct station_tally {
 
 // One tally per station in the order the stations were met, then the total.
 std::vector<station_tally> station_tallies(const run_record& record);
-
-// The items the run noted, then one for each spot moved by the relaxed pass.
-std::vector<attention_item> attention_items(const run_record& record);
-
-// Where a spot was read: the plan sheet and its cell ("plan sheet Plan,
-// cell E7").
-std::string plan_place(const spot_record& spot);
 
 }  // namespace tvdispo

@@ -450,6 +450,7 @@ void make_output(const std::string& disp, const station_positions& stations,
     if (files.legacy)
         written.insert(files.converted);
     record_profile_output(run.record, disp, files.filled);
+    record_profile_blank(run.record, disp, files.blank);
     auto fill = [&](workbook& wb) {
         fill_disposition(wb, cover, stations, d_conf, run.g_conf, run.record,
                          {.go_on_without_cell = run.check, .look_for_attention = run.record_read});
@@ -529,8 +530,11 @@ std::vector<std::string> legacy_blank_paths(const run_context& run, const output
 
 campaign_record campaign_of(const cover_page_info& cover) {
     auto text_of = [](const value& v) { return is_empty(v) ? std::string() : cell_text(v); };
+    std::vector<campaign_spot> spots;
+    for (const spot_info& spot : cover.spots_info)
+        spots.push_back({spot.lab, text_of(spot.name), spot.duration});
     return {text_of(cover.client), text_of(cover.brand), text_of(cover.campaign), cover.start_date,
-            cover.end_date};
+            cover.end_date, std::move(spots)};
 }
 
 // A filled form whose file is being built on a worker while the next
@@ -657,6 +661,7 @@ void make_output_ahead(const std::string& disp, const station_positions& station
         check_output_files(disp, files, run.plan_path, written);
         written.insert(files.filled);
         record_profile_output(run.record, disp, files.filled);
+        record_profile_blank(run.record, disp, files.blank);
         if (ahead.valid()) {
             blank_ahead got = ahead.get();
             if (got.read_fault)
@@ -877,6 +882,7 @@ int run_driver(const run_options& options) {
     run_record& record = run.record;
     record.check = options.check;
     record.started = local_time_now();
+    record.plan_file = run.plan_path;
     record.log_file = options.check ? "" : log_file_name();
     log_listen_to_warnings([&record](const std::string& msg) { record.warnings.push_back(msg); });
     if (options.check)

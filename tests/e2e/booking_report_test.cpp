@@ -204,7 +204,7 @@ TEST(BookingReportRun, SpotsSheetAgreesWithTheFormsRowForRow) {
     EXPECT_EQ(changed_cells(folder.file("blank_alpha.xlsx"), folder.file(alpha)), reported[alpha]);
     EXPECT_EQ(changed_cells(folder.file("blank_beta.xlsx"), folder.file(beta)), reported[beta]);
     EXPECT_THAT(attention_text(report),
-                HasSubstr("planned late at 20:30, booked in film at 21:00"));
+                HasSubstr("planned in late at 20:30 was booked in film at 21:00"));
     EXPECT_EQ(summary_value(report, "Outcome"), "complete: 4 of 4 planned spots booked");
 }
 
@@ -369,7 +369,11 @@ TEST(BookingReportRun, EachKindOfAttentionItem) {
         "starts on 2024-02-20, after its end on 2024-02-10",
         "1 spot stands under the date 2024-01-01 00:00:00, outside the campaign month 2.2024",
         "names day 2 where the run writes day 1",
-        "planned late at 20:30, booked in film at 21:00",
+        "1 spot of tv one planned in late at 20:30 was booked in film at 21:00 by the relaxed "
+        "pass, on 7 February 2024",
+        "why: the form has no row of late.",
+        "plan.xlsx, sheet Plan, cell E3",
+        "| blank_alpha.xlsx, sheet TV One, cell D2 |",
     };
     for (const std::string& each : expected)
         EXPECT_THAT(items, HasSubstr(each));

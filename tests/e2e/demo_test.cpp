@@ -15,6 +15,7 @@
 namespace tvdispo::testing {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
@@ -141,7 +142,8 @@ TEST_F(DemoRun, GreyCellsStayFree) {
 }
 
 // The demo's mistakes are none: its report's attention items are the six
-// spots that the relaxed pass moved, which the quick start shows on purpose.
+// spots that the relaxed pass moved, which the quick start shows on purpose,
+// one item per station and pair of slots, each with the matcher's reason.
 TEST_F(DemoRun, ReportFindsOnlyTheRelaxedMoves) {
     ASSERT_EQ(result_->exit_status, 0) << result_->standard_error;
     std::vector<std::string> items;
@@ -151,9 +153,16 @@ TEST_F(DemoRun, ReportFindsOnlyTheRelaxedMoves) {
             break;
         items.push_back(what);
     }
-    EXPECT_EQ(items.size(), 6u);
-    for (const std::string& what : items)
-        EXPECT_THAT(what, HasSubstr("booked in another programme row by the relaxed pass"));
+    EXPECT_THAT(items,
+                ElementsAre(HasSubstr("2 spots of tv aurora planned in film night at 21:15 were "
+                                      "booked in late news at 22:00 by the relaxed pass, on 7 "
+                                      "and 14 May 2027"),
+                            HasSubstr("2 spots of channel nova planned in breakfast show at 08:00"),
+                            HasSubstr("2 spots of sport plus planned in sport extra at 16:00")));
+    EXPECT_THAT(text_at({"Booking report.xlsx", "Attention", 3, 3, ""}),
+                HasSubstr("why: the exact row 9's cell is kept free by its fill FFC0C0C0 "
+                          "(color_to_avoid) (1 spot); the exact row 9 (breakfast show at 08:00) "
+                          "was taken that day (1 spot)"));
 }
 
 TEST_F(DemoRun, EveryFormOpensInLibreOffice) {

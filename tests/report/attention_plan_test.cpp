@@ -33,6 +33,49 @@ std::vector<std::string> wheres(const std::vector<attention_item>& items) {
     return found;
 }
 
+// A plan's own layout is no mistake: three weeks of weekday names above
+// the dates (in English on one sheet, abbreviated Slovenian on another) and
+// a Total column of numbers give no item, where a near label, a number
+// under another header and a label left of col_min still do.
+TEST(PlanAttention, WeekdayRowsAndTotalColumnsAreNoMistakes) {
+    const config conf = parse_config(
+        R"({"general": {"spot_labels": ["A", "B", "1", "2"], "row_max": 10, "col_min": 2,
+            "col_max": 30}})");
+    const std::vector<std::vector<std::string>> weeks = {
+        {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"},
+        {"pon.", "tor.", "sre.", "čet.", "pet.", "sob.", "ned."}};
+    temp_folder folder;
+    std::string path = folder.file("plan.xlsx");
+    {
+        xlsx_builder book(path);
+        for (std::size_t language = 0; language < weeks.size(); ++language) {
+            lxw_worksheet* ws = book.add_sheet("Plan" + std::to_string(language));
+            for (int day = 0; day < 21; ++day)
+                book.text(ws, 1, 3 + day, weeks[language][day % 7]);
+            book.text(ws, 2, 25, "Total");
+            book.text(ws, 2, 26, "Notes");
+            book.text(ws, 3, 3, "A");
+            book.number(ws, 3, 25, 1);
+            book.number(ws, 4, 25, 2);
+            book.text(ws, 4, 4, "a");   // a near label
+            book.number(ws, 4, 26, 2);  // a number under another header
+            book.text(ws, 5, 1, "B");   // left of col_min
+        }
+    }
+    workbook plan = open_workbook_cached(path);
+    for (std::size_t language = 0; language < weeks.size(); ++language) {
+        std::string name = "Plan" + std::to_string(language);
+        SCOPED_TRACE(name);
+        std::vector<attention_item> items =
+            plan_sheet_attention(sheet_by_name(plan, name), general_of(conf), "plan.xlsx");
+        std::string where = "plan.xlsx, sheet " + name + ", cell ";
+        EXPECT_THAT(wheres(items), ElementsAre(where + "D4", where + "Z4", where + "A5"));
+        ASSERT_EQ(items.size(), 3u);
+        EXPECT_THAT(items[2].what, HasSubstr("1 label stands left of the scan area"));
+        EXPECT_THAT(items[2].check, HasSubstr("config.json: general.col_min (line 1)"));
+    }
+}
+
 TEST(PlanAttention, NearLabelsInsideAndLabelsJustOutside) {
     temp_folder folder;
     std::string path = folder.file("plan.xlsx");
@@ -191,10 +234,10 @@ TEST(PlanAttention, CampaignDatesAndSpotsOfAnotherMonth) {
     ASSERT_EQ(items.size(), 4u);
     EXPECT_THAT(items[0].what, HasSubstr("starts on 2025-06-30, after its end on 2025-06-01"));
     EXPECT_THAT(items[1].what, HasSubstr("2 spots stand under the date 2025-05-04"));
-    EXPECT_EQ(items[1].where, "plan sheet Plan, cell G8 and below");
+    EXPECT_EQ(items[1].where, "plan.xlsx, sheet Plan, cell G8 and below");
     EXPECT_THAT(items[2].what, HasSubstr("1 spot stands under the date 2025-07-08 00:00:00, of "
                                          "the next month, left of dates of the campaign month"));
-    EXPECT_EQ(items[2].where, "plan sheet Plan, cell H8");
+    EXPECT_EQ(items[2].where, "plan.xlsx, sheet Plan, cell H8");
     EXPECT_THAT(items[3].what, HasSubstr("1 spot stands under the date 2025-07-03"));
 }
 

@@ -164,9 +164,10 @@ TEST(BookingReport, SheetsReadBackAsLaidOut) {
     // Attention: the noted item, then the moved spot.
     sheet attention = sheet_by_name(report, "Attention");
     EXPECT_EQ(text_at(attention, 2, 2), "config.json: general.file_pln");
-    EXPECT_THAT(text_at(attention, 3, 1), HasSubstr("Spot B of tv1"));
-    EXPECT_THAT(text_at(attention, 3, 3),
-                HasSubstr("planned news at 19:00, booked in prime movie at 21:00"));
+    EXPECT_THAT(text_at(attention, 3, 1),
+                HasSubstr("1 spot of tv1 planned in news at 19:00 was booked in prime movie at "
+                          "21:00 by the relaxed pass, on 3 June 2025"));
+    EXPECT_THAT(text_at(attention, 3, 3), HasSubstr("check the plan's show and time"));
 }
 
 // On paper a sheet keeps its texts: the Spots and Attention sheets print
@@ -183,8 +184,8 @@ TEST(BookingReport, LongSheetsPrintOnePageWideWithTheirTextsWrapped) {
         EXPECT_THAT(xml, HasSubstr("fitToHeight=\"0\"")) << part;
     }
     std::string attention = testing::workbook_part(path, "xl/worksheets/sheet4.xml");
-    // Row 3 holds the moved spot's advice, over 60 characters: two lines.
-    EXPECT_THAT(attention, HasSubstr("<row r=\"3\" ht=\"30\" customHeight=\"1\">"));
+    // Row 3 holds the moved spot's item, over 90 characters: three lines.
+    EXPECT_THAT(attention, HasSubstr("<row r=\"3\" ht=\"45\" customHeight=\"1\">"));
     EXPECT_THAT(attention, HasSubstr("<row r=\"2\">"));
     EXPECT_THAT(testing::workbook_part(path, "xl/styles.xml"), HasSubstr("wrapText=\"1\""));
 }
