@@ -271,6 +271,7 @@ struct size_result {
     std::vector<series> ways = std::vector<series>(tvdispo_ways.size());  // [0] is tvdispo
     series report_floor_inline, report_floor_shared;
     long long tvdispo_output_bytes = 0, floor_output_bytes = 0;
+    series suggestion;  // tvdispo --suggest, at size x1 only
 };
 
 std::map<std::string, std::string> parse_summary(const std::string& output) {
@@ -372,6 +373,33 @@ bool run_tvdispo(const options& chosen, const fs::path& campaign, const fs::path
         run_child({chosen.tvdispo}, folder, runs / name, chosen.timeout_seconds, way.one_core);
     if (result.exit_status != 0) {
         timings.failure = failure_text("tvdispo (" + name + ")", result);
+        return false;
+    }
+    if (timed) {
+        timings.seconds.push_back(result.seconds);
+        timings.peak_kib.push_back(result.peak_kib);
+    }
+    return true;
+}
+
+// One run of tvdispo --suggest in a fresh copy without config.json, naming
+// the plan and the blanks; false when it failed (then reported). Exit status
+// 3 (a key rests on a guess) is a sound end too.
+bool run_suggest(const options& chosen, const fs::path& campaign, const fs::path& runs,
+                 const bench::expected_campaign& expected, const std::string& name, series& timings,
+                 bool timed) {
+    fs::path folder = runs / "suggest";
+    fresh_copy(campaign, folder);
+    fs::remove(folder / "config.json");
+    std::vector<std::string> command = {chosen.tvdispo, "--suggest", expected.plan_file};
+    for (const bench::expected_output& output : expected.outputs) {
+        if (std::find(command.begin(), command.end(), output.blank_file) == command.end())
+            command.push_back(output.blank_file);
+    }
+    child_result result = run_child(command, folder, runs / name, chosen.timeout_seconds);
+    if ((result.exit_status != 0 && result.exit_status != 3) ||
+        !fs::is_regular_file(folder / "config.suggested.json")) {
+        timings.failure = failure_text("tvdispo --suggest (" + name + ")", result);
         return false;
     }
     if (timed) {
@@ -498,6 +526,12 @@ void print_size(const size_result& result) {
                     result.tvdispo_output_bytes, result.floor_output_bytes);
     }
     print_report_figures(result);
+    if (result.suggestion.failure || sound(result.suggestion)) {
+        print_series("tvdispo --suggest", result.suggestion);
+        if (sound(result.suggestion) && sound(tvdispo))
+            std::printf("   ratio --suggest / run: time %.2f (goal: at most 1)\n",
+                        median(result.suggestion.seconds) / median(tvdispo.seconds));
+    }
 }
 
 // One run of the report's floor on the report at `report`; its two times go
@@ -547,6 +581,9 @@ size_result measure_size(const options& chosen, double scale) {
     fs::path report = runs / "tvdispo-report" / chosen.report;
     bool report_floor_works =
         works[1] && run_report_floor(chosen, report, runs, "report-floor-warm-up", result, false);
+    // The draft of config.json from the plan and the blanks, beside the run.
+    bool suggest_works = scale == 1.0 && run_suggest(chosen, campaign, runs, expected,
+                                                     "suggest-warm-up", result.suggestion, false);
     if (works[0])
         result.tvdispo_output_bytes = outputs_bytes(runs / "tvdispo", expected);
     if (floor_works)
@@ -561,6 +598,9 @@ size_result measure_size(const options& chosen, double scale) {
         }
         if (floor_works)
             floor_works = run_floor(chosen, campaign, runs, "floor-" + number, result.floor, true);
+        if (suggest_works)
+            suggest_works = run_suggest(chosen, campaign, runs, expected, "suggest-" + number,
+                                        result.suggestion, true);
         if (report_floor_works)
             report_floor_works =
                 run_report_floor(chosen, report, runs, "report-floor-" + number, result, true);

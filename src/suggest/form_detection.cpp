@@ -160,7 +160,11 @@ void find_other_columns(const sheet_snapshot& s, form_sheet_reading& reading) {
             count_column(s, column, reading.first_programme_row, reading.last_programme_row);
         if (counts.filled == 0)
             continue;
-        if (mostly(counts.day_lists, counts.filled) &&
+        // A position of small numbers reads as weekdays: its header tells.
+        bool headed_else = headed(s, column, day_row, label_field::position) ||
+                           headed(s, column, day_row, label_field::station) ||
+                           headed(s, column, day_row, label_field::show);
+        if (mostly(counts.day_lists, counts.filled) && !headed_else &&
             !form_column_of(reading, "col_disp_allowed_days")) {
             reading.columns.push_back(
                 {"col_disp_allowed_days", column,
