@@ -15,6 +15,7 @@
 #include "platform/standard_error_capture.h"
 #include "platform/utf8_path.h"
 #include "report/report_sheet.h"
+#include "report/verdict.h"
 
 namespace tvdispo {
 
@@ -58,6 +59,14 @@ lxw_error write_workbook(const run_record& record, const std::string& path, int&
     lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     if (book == nullptr)
         return LXW_ERROR_MEMORY_MALLOC_FAILED;
+    // The verdict is the workbook's title too, which file browsers show.
+    std::string title = verdict_title(booking_verdict_of(record));
+    lxw_doc_properties properties{};
+    properties.title = title.data();
+    if (lxw_error set = workbook_set_properties(book, &properties); set != LXW_NO_ERROR) {
+        lxw_workbook_free(book);
+        return set;
+    }
     report::report_formats formats{book, {}, {}, {}};
     try {
         report::write_summary_sheet(formats, record);

@@ -207,10 +207,7 @@ void write_summary_sheet(report_formats& formats, const run_record& record) {
     report_sheet sheet = add_report_sheet(formats, "Summary");
     sheet.alignments[1] = LXW_ALIGN_LEFT;  // the values beside the captions, dates included
     booking_verdict verdict = booking_verdict_of(record);
-    put_text(sheet, 0, 0,
-             std::string(record.check ? "Booking check" : "Booking report") + ": " +
-                 verdict_text(verdict),
-             0, true);
+    put_text(sheet, 0, 0, verdict_title(verdict), 0, true);
     // The title runs on over the empty cells beside it; the captions' column
     // keeps their width.
     sheet.widths[0] = 0;

@@ -235,6 +235,11 @@ std::string verdict_text(const booking_verdict& verdict) {
     return text;
 }
 
+std::string verdict_title(const booking_verdict& verdict) {
+    return std::string(verdict.check ? "Booking check" : "Booking report") + ": " +
+           verdict_text(verdict);
+}
+
 bool verdict_all_booked(const booking_verdict& verdict) {
     return verdict.outcome == run_outcome::complete && verdict.booked == verdict.planned;
 }

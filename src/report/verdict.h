@@ -50,6 +50,9 @@ booking_verdict booking_verdict_of(const run_record& record);
 // booked", with the next month's spots apart when there are any.
 std::string verdict_text(const booking_verdict& verdict);
 
+// The report's title: "Booking report: " (or "Booking check: ") and the verdict.
+std::string verdict_title(const booking_verdict& verdict);
+
 // Complete with every planned spot booked: the one verdict a planner need not read on.
 bool verdict_all_booked(const booking_verdict& verdict);
 

@@ -17,6 +17,7 @@
 #include "support/campaign_fixture.h"
 #include "support/e2e_run.h"
 #include "support/temp_folder.h"
+#include "support/zip_builder.h"
 
 namespace tvdispo::testing {
 namespace {
@@ -141,6 +142,8 @@ TEST(Verdict, EachCauseOfLossIsCountedWithWhatToFix) {
         if (each.exit_status != 1) {
             std::string verdict = each.verdict.substr(0, each.verdict.size() - 1);
             EXPECT_EQ(summary_value(folder.file("report.xlsx"), "Outcome"), verdict);
+            EXPECT_THAT(zip_content(folder.file("report.xlsx"), "docProps/core.xml"),
+                        HasSubstr("<dc:title>Booking check: " + verdict + "</dc:title>"));
         }
     }
 }
