@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cells/ascii_text.h"
-#include "cells/workbook.h"
+#include "cells/format_limits.h"
 
 namespace tvdispo::detail {
 
@@ -68,16 +68,8 @@ std::optional<cell_range> parse_cell_range(std::string_view reference) {
                       {std::max(first->row, last->row), std::max(first->column, last->column)}};
 }
 
-std::string cell_reference(std::int64_t row, std::int64_t column) {
-    return column_letters(column) + std::to_string(row);
-}
-
-}  // namespace tvdispo::detail
-
-namespace tvdispo {
-
 // Base 26 without a zero digit: each step takes the last letter off.
-std::string column_letters(std::int64_t column) {
+std::string letters_of_column(std::int64_t column) {
     std::string letters;
     while (column > 0) {
         --column;
@@ -87,8 +79,8 @@ std::string column_letters(std::int64_t column) {
     return letters;
 }
 
-std::string cell_coordinate(const cell& c) {
-    return detail::cell_reference(c.row(), c.column());
+std::string cell_reference(std::int64_t row, std::int64_t column) {
+    return letters_of_column(column) + std::to_string(row);
 }
 
-}  // namespace tvdispo
+}  // namespace tvdispo::detail

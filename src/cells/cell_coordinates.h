@@ -39,6 +39,10 @@ struct cell_range {
 // The range of a ref attribute; nullopt when unreadable.
 std::optional<cell_range> parse_cell_range(std::string_view reference);
 
+// The column letters of a column number (1 -> A, 28 -> AB); the public
+// column_letters (workbook.h).
+std::string letters_of_column(std::int64_t column);
+
 // The A1 reference of a position (no bounds check beyond the arguments' own).
 std::string cell_reference(std::int64_t row, std::int64_t column);
 

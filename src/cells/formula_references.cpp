@@ -5,7 +5,7 @@
 
 #include "cells/ascii_text.h"
 #include "cells/cell_coordinates.h"
-#include "cells/workbook.h"
+#include "cells/format_limits.h"
 
 namespace tvdispo::detail {
 
@@ -74,7 +74,7 @@ std::optional<std::string> shifted_part(const reference_part& part, std::int64_t
             return std::nullopt;
         if (part.column_fixed)
             out += '$';
-        out += column_letters(column);
+        out += letters_of_column(column);
     }
     if (part.row) {
         std::int64_t row = *part.row + (part.row_fixed ? 0 : rows);

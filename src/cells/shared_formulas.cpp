@@ -4,8 +4,8 @@
 #include <string>
 
 #include "cells/cell_coordinates.h"
+#include "cells/format_limits.h"
 #include "cells/formula_references.h"
-#include "cells/workbook.h"
 #include "cells/xml_part.h"
 
 namespace tvdispo::detail {

@@ -5,7 +5,7 @@
 
 #include "cells/cell_coordinates.h"
 #include "cells/decimal_text.h"
-#include "cells/workbook.h"
+#include "cells/format_limits.h"
 #include "cells/xml_part.h"
 #include "errors/fatal_error.h"
 

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cells/format_limits.h"
 #include "cells/value.h"
 #include "errors/fatal_error.h"
 
@@ -22,12 +23,6 @@ namespace tvdispo {
 namespace detail {
 struct workbook_data;
 }
-
-// Limits of the format: the last row and column a sheet can hold (XFD1048576).
-inline constexpr std::int64_t last_row_of_format = 1'048'576;
-inline constexpr std::int64_t last_column_of_format = 16'384;
-// The most characters (UTF-16 code units) that one cell's text can hold.
-inline constexpr std::size_t longest_cell_text = 32'767;
 
 // An open workbook. Movable, not copyable; closing (or destruction) ends it.
 // The handles' constness is shallow: reading parses parts into the workbook's
@@ -96,9 +91,6 @@ workbook open_workbook_checked(const std::string& name, std::string bytes);
 
 // The file content the workbook was opened from, as it was read.
 const std::string& workbook_file_bytes(const workbook& wb);
-
-// A workbook file larger than this is refused before it is read.
-inline constexpr std::uint64_t largest_workbook_file = std::uint64_t{2} << 30;
 
 // The names of the sheets, in the order of the tabs, exactly as stored.
 std::vector<std::string> sheet_names(const workbook& wb);

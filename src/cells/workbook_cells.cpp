@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "cells/cell_coordinates.h"
 #include "cells/workbook.h"
 #include "cells/workbook_data.h"
 
@@ -121,6 +122,14 @@ bool holds_date(const cell& c) {
 
 int style_index(const cell& c) {
     return shown_style(c);
+}
+
+std::string column_letters(std::int64_t column) {
+    return detail::letters_of_column(column);
+}
+
+std::string cell_coordinate(const cell& c) {
+    return detail::cell_reference(c.row(), c.column());
 }
 
 std::string fill_color_text(const cell& c) {

@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "cells/ascii_text.h"
-#include "cells/workbook.h"
+#include "cells/format_limits.h"
 #include "cells/workbook_format.h"
 #include "errors/fatal_error.h"
 #include "platform/file_facts.h"

@@ -1,0 +1,2 @@
+#pragma once
+// A folder that the list of rooms does not know.

@@ -1,0 +1,3 @@
+#pragma once
+// Includes a header of a higher room.
+#include "run/high.h"

@@ -1,0 +1,2 @@
+#pragma once
+// The second module's header.
