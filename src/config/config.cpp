@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <utility>
@@ -18,10 +19,42 @@ namespace tvdispo {
 
 using json = nlohmann::json;
 
+namespace {
+
+// Empties `value` from its leaves up, so that no list or object is destroyed
+// while it still holds another value: the JSON library's destructor of a
+// non-empty one allocates (a stack of its elements), and an allocation that
+// fails there ends the process instead of telling that memory ran out. The
+// recursion is as deep as the nesting, which parsing bounds.
+void json_dismantle(json& value) noexcept {
+    if (value.is_array()) {
+        auto& items = value.get_ref<json::array_t&>();
+        while (!items.empty()) {
+            json_dismantle(items.back());
+            items.pop_back();
+        }
+    } else if (value.is_object()) {
+        auto& members = value.get_ref<json::object_t&>();
+        while (!members.empty()) {
+            auto last = std::prev(members.end());
+            json_dismantle(last->second);
+            members.erase(last);
+        }
+    }
+}
+
+}  // namespace
+
 struct config_document {
     json root;
     std::string file_name;                   // as messages name it: config.json
     std::vector<json_member_place> members;  // where each member name stands in the text
+
+    config_document() = default;
+    config_document(const config_document&) = delete;
+    config_document& operator=(const config_document&) = delete;
+    // Ends as it can also under a memory shortage (json_dismantle).
+    ~config_document() { json_dismantle(root); }
 };
 
 namespace {
@@ -355,8 +388,15 @@ json parsed_json(std::string_view text, const std::string& file_name) {
     }
     json root;
     json_tree_builder parser(root);
-    if (!json::sax_parse(text, &parser))
-        fail_to_parse(text, file_name, parser);
+    try {
+        if (!json::sax_parse(text, &parser))
+            fail_to_parse(text, file_name, parser);
+    } catch (...) {
+        // What was built so far goes without allocating; the caller tells
+        // the shortage (or the parse error).
+        json_dismantle(root);
+        throw;
+    }
     if (!root.is_object())
         fail(file_name, "the top level must be an object ({ ... }), not " + description(root));
     return root;

@@ -39,6 +39,29 @@ std::uint64_t flush_sheet_rows(lxw_workbook* book) {
     return bytes;
 }
 
+// Closes the row files of the sheets that libxlsxwriter will not close
+// itself: it closes a sheet's row file only when it copies rows from it,
+// never for a sheet without rows nor when the workbook is freed unwritten.
+// A file left open keeps the private folder from being removed on Windows.
+// `all`: every sheet's (the workbook is then freed, not written).
+void close_sheet_row_files(lxw_workbook* book, bool all) {
+    lxw_worksheet* ws = nullptr;
+    LXW_FOREACH_WORKSHEET(ws, book) {
+        if (ws->optimize_tmpfile == nullptr || (!all && ws->dim_rowmin != LXW_ROW_MAX))
+            continue;
+        std::fclose(ws->optimize_tmpfile);
+        if (ws->file == ws->optimize_tmpfile)
+            ws->file = nullptr;
+        ws->optimize_tmpfile = nullptr;
+    }
+}
+
+// The workbook freed without being written, its row files closed first.
+void free_unwritten(lxw_workbook* book) {
+    close_sheet_row_files(book, true);
+    lxw_workbook_free(book);
+}
+
 // The last row (from 0) that each sheet was given a cell in, by its name.
 using sheet_extents = std::map<std::string, int>;
 
@@ -75,16 +98,17 @@ lxw_error write_workbook(const run_record& record, const std::string& path, int&
         report::write_attention_sheet(formats, record);
         report::write_changes_sheet(formats, record);
     } catch (...) {
-        lxw_workbook_free(book);
+        free_unwritten(book);
         throw;
     }
     try {
         sheet_bytes = flush_sheet_rows(book);
         extents = formats.last_rows;
     } catch (...) {
-        lxw_workbook_free(book);
+        free_unwritten(book);
         throw;
     }
+    close_sheet_row_files(book, false);
     errno = 0;
     lxw_error closed = workbook_close(book);
     close_errno = errno;

@@ -344,7 +344,7 @@ std::string blank_bytes(const output_files& files, const batch_blank* converted)
 // makes no output, the fill of a copy of the blank.
 std::string output_step(const run_context& run, const output_files& files,
                         const std::string& step) {
-    return run.check ? "fill a copy of " + files.blank : step;
+    return run.check ? "read and fill a copy of " + files.blank : step;
 }
 
 // Opens the profile's blank for filling; the blank is read once. A run first

@@ -178,12 +178,11 @@ TEST(file_size_limit, a_form_that_does_not_fit_ends_the_run_before_the_next_prof
     expect_only(folder.work(), left);
 }
 
-// The plan sheet gets 60 MB of numbers below its spots: little to store
-// (numbers that vary compress about tenfold, within the zip-bomb rule), a
-// lot to parse.
-void enlarge_plan_sheet(const std::string& plan) {
-    const std::string part = "xl/worksheets/sheet2.xml";
-    std::string xml = workbook_part(plan, part);
+// The sheet `part` of `path` gets 60 MB of numbers below its cells: little to
+// store (numbers that vary compress about tenfold, within the zip-bomb rule),
+// a lot to parse.
+void enlarge_sheet(const std::string& path, const std::string& part) {
+    std::string xml = workbook_part(path, part);
     std::string rows;
     unsigned value = 12345;
     for (int row = 1000; rows.size() < 60'000'000; ++row) {
@@ -197,7 +196,7 @@ void enlarge_plan_sheet(const std::string& plan) {
         rows += "</row>";
     }
     xml.insert(xml.find("</sheetData>"), rows);
-    workbook_rebuild(plan, {{part, xml}});
+    workbook_rebuild(path, {{part, xml}});
 }
 
 // Too little memory is told as such, naming the file and the sheet: never an
@@ -211,7 +210,7 @@ TEST(memory_limit, is_told_naming_the_file_and_sheet) {
 #endif
     temp_folder source;
     write_campaign(default_campaign(), source.path());
-    enlarge_plan_sheet(source.file("plan.xlsx"));
+    enlarge_sheet(source.file("plan.xlsx"), "xl/worksheets/sheet2.xml");
     for (int mebibytes : {150, 400, 2000}) {
         SCOPED_TRACE(std::to_string(mebibytes) + " MiB of address space");
         watched_folder folder;
@@ -229,6 +228,70 @@ TEST(memory_limit, is_told_naming_the_file_and_sheet) {
         EXPECT_THAT(result.run.standard_error, Not(HasSubstr("alloc")));
         EXPECT_THAT(result.run.standard_error, Not(HasSubstr("malformed")));
         expect_only(folder.work(), campaign_inputs);
+    }
+}
+
+// config.json gets a list of four million numbers (30 MB) in general, which
+// the run does not use but must parse.
+void enlarge_config(const std::string& path) {
+    std::string json = read_file(path);
+    std::string padding = "\"padding\": [0";
+    for (int number = 1; number < 4'000'000; ++number)
+        padding.append(",").append(std::to_string(number));
+    json.insert(json.find('{', json.find("\"general\"")) + 1, padding + "],");
+    write_file(path, json);
+}
+
+// The same for config.json and a blank: the message names the file, and the
+// process ends by itself with status 1 (the JSON library's clean-up must not
+// need the memory that ran out).
+TEST(memory_limit, is_told_for_config_json_and_a_blank) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    struct large_input {
+        const char* what;
+        std::function<void(const temp_folder&)> enlarge;
+        std::string message;
+    };
+    const large_input inputs[] = {
+        {"config.json", [](const temp_folder& f) { enlarge_config(f.file("config.json")); },
+         "not enough memory to read config.json\n"},
+        {"the blank",
+         [](const temp_folder& f) {
+             enlarge_sheet(f.file("blank_alpha.xlsx"), "xl/worksheets/sheet1.xml");
+         },
+         "not enough memory to read and fill Dispozicija ALPHA  - Acme Cola "
+         "1.2.2024-29.2.2024.xlsx, "
+         "the copy of blank_alpha.xlsx\n"},
+    };
+    for (const large_input& input : inputs) {
+        SCOPED_TRACE(input.what);
+        temp_folder source;
+        write_campaign(default_campaign(), source.path());
+        input.enlarge(source);
+        for (int mebibytes : {150, 2000}) {
+            SCOPED_TRACE(std::to_string(mebibytes) + " MiB of address space");
+            watched_folder folder;
+            for (const std::string& name : campaign_inputs)
+                fs::copy_file(source.file(name), folder.file(name));
+            watched_run_result result = folder.run(
+                campaign_inputs, 60,
+                {{},
+                 {"/usr/bin/prlimit", "--as=" + std::to_string(mebibytes * 1024L * 1024L), "--"}});
+            if (mebibytes == 2000) {
+                expect_contained(result);
+                EXPECT_EQ(result.run.exit_status, 0) << result.run.standard_error;
+                continue;
+            }
+            expect_refused(result, input.message);
+            EXPECT_THAT(result.run.standard_error, Not(HasSubstr("alloc")));
+            // The copy of the blank that could not be filled stays, as
+            // after any failure of the fill.
+            std::vector<std::string> left = campaign_inputs;
+            left.push_back("Dispozicija ALPHA  - Acme Cola 1.2.2024-29.2.2024.xlsx");
+            expect_only(folder.work(), left);
+        }
     }
 }
 
