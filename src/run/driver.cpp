@@ -458,7 +458,9 @@ void make_output(const std::string& disp, const station_positions& stations,
     std::optional<form_comparison> comparison = read_earlier(run, disp, outputs, stations, cover);
     std::optional<scratch_folder> scratch;  // a check's conversion of a legacy blank
     workbook wb = open_output_copy(files, run, scratch);
-    naming_memory_shortage(output_step(run, files, "fill " + files.filled), [&] { fill(wb); });
+    naming_memory_shortage(
+        output_step(run, files, "read and fill " + files.filled + ", the copy of " + files.blank),
+        [&] { fill(wb); });
     note_changes(run, disp, d_conf, files.filled, comparison, wb);
     if (run.check) {
         close_workbook(wb);
@@ -533,8 +535,8 @@ campaign_record campaign_of(const cover_page_info& cover) {
     std::vector<campaign_spot> spots;
     for (const spot_info& spot : cover.spots_info)
         spots.push_back({spot.lab, text_of(spot.name), spot.duration});
-    return {text_of(cover.client), text_of(cover.brand), text_of(cover.campaign), cover.start_date,
-            cover.end_date, std::move(spots)};
+    return {text_of(cover.client), text_of(cover.brand), text_of(cover.campaign),
+            cover.start_date,      cover.end_date,       std::move(spots)};
 }
 
 // A filled form whose file is being built on a worker while the next
@@ -685,10 +687,12 @@ void make_output_ahead(const std::string& disp, const station_positions& station
             });
         }
         comparison = read_earlier(run, disp, outputs, stations, cover);
-        naming_memory_shortage("fill " + files.filled, [&] {
-            fill_disposition(*wb, cover, stations, outputs.d_conf, run.g_conf, run.record,
-                             {.go_on_without_cell = false, .look_for_attention = run.record_read});
-        });
+        naming_memory_shortage(
+            "read and fill " + files.filled + ", the copy of " + files.blank, [&] {
+                fill_disposition(
+                    *wb, cover, stations, outputs.d_conf, run.g_conf, run.record,
+                    {.go_on_without_cell = false, .look_for_attention = run.record_read});
+            });
         note_changes(run, disp, outputs.d_conf, files.filled, comparison, *wb);
     } catch (...) {
         fault = std::current_exception();
