@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ctime>
 #include <tuple>
-#include <unordered_set>
 
 #include "platform/local_clock.h"
 
@@ -78,12 +77,16 @@ void record_plan_sheet(run_record& record, const std::string& name, bool cover,
 
 void record_station_spots(run_record& record, const std::string& tv,
                           const std::vector<spot_position>& spots) {
-    mark_waiting_spots(record, tv, spot_outcome::replaced);
+    // Only a station met before has spots to replace: the others spare a
+    // walk through every spot noted so far.
+    bool met_before = std::any_of(record.stations.begin(), record.stations.end(),
+                                  [&](const station_record& station) { return station.tv == tv; });
+    if (met_before)
+        mark_waiting_spots(record, tv, spot_outcome::replaced);
     std::size_t sheet = record.plan_sheets.empty() ? 0 : record.plan_sheets.size() - 1;
     station_record& station = recorded_station(record, tv);
     if (!record.plan_sheets.empty())
         station.plan_sheets.push_back(record.plan_sheets.back().name);
-    record.spots.reserve(record.spots.size() + spots.size());
     for (const spot_position& spot : spots)
         record.spots.push_back({&spot, tv, sheet, spot_outcome::not_reached, "", std::nullopt});
 }
@@ -112,15 +115,20 @@ void record_station_profile(run_record& record, const std::string& tv, const std
 void record_profile_output(run_record& record, const std::string& profile,
                            const std::string& output_file) {
     record.current_output = output_file;
-    std::unordered_set<std::string> stations;
+    // A profile has few stations: comparing with each is cheaper than a hash
+    // of every spot's station.
+    std::vector<const std::string*> stations;
     for (station_record& station : record.stations) {
         if (station.profile == profile) {
             station.output_file = output_file;
-            stations.insert(station.tv);
+            stations.push_back(&station.tv);
         }
     }
     for (spot_record& spot : record.spots) {
-        if (spot.outcome == spot_outcome::not_reached && stations.contains(spot.tv))
+        if (spot.outcome != spot_outcome::not_reached)
+            continue;
+        if (std::any_of(stations.begin(), stations.end(),
+                        [&](const std::string* tv) { return *tv == spot.tv; }))
             spot.output_file = output_file;
     }
 }

@@ -63,14 +63,14 @@ lxw_format* format_for(report_sheet& sheet, int column, cell_kind kind, std::uin
 // The lines that `text` takes when wrapped at word breaks within `width`
 // characters; a column holds about a quarter more of an ordinary text than
 // its width in characters of the digit 0, by which widths are measured.
-std::size_t wrapped_lines(const std::string& text, std::size_t width) {
+std::size_t wrapped_lines(std::string_view text, std::size_t width) {
     std::size_t capacity = std::max<std::size_t>(width + width / 4, 2) - 1;
     std::size_t lines = 1;
     std::size_t used = 0;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find(' ', start);
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             end = text.size();
         std::size_t word = shown_length(text.substr(start, end - start));
         if (used > 0 && used + 1 + word > capacity) {
@@ -281,7 +281,8 @@ void put_blank(report_sheet& sheet, int row, int column, std::uint32_t fill) {
     note_row(sheet, row);
 }
 
-void fit_row_height(report_sheet& sheet, int row, const std::map<int, std::string>& texts) {
+void fit_row_height(report_sheet& sheet, int row,
+                    std::initializer_list<std::pair<int, std::string_view>> texts) {
     std::size_t lines = 1;
     for (const auto& [column, text] : texts) {
         auto wrap = sheet.wrap_widths.find(column);

@@ -6,9 +6,12 @@
 #include <xlsxwriter.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "cells/time_of_day.h"
@@ -99,7 +102,8 @@ void put_blank(report_sheet& sheet, int row, int column, std::uint32_t fill);
 // Makes the row tall enough for the lines that `texts` (by column) take
 // where their columns wrap; call before the row's cells are put (rows are
 // written in order). A row without wrapping texts keeps the default height.
-void fit_row_height(report_sheet& sheet, int row, const std::map<int, std::string>& texts);
+void fit_row_height(report_sheet& sheet, int row,
+                    std::initializer_list<std::pair<int, std::string_view>> texts);
 
 // Sets every column to the width of its widest text (within bounds; a
 // wrapping column at most to its wrap width).

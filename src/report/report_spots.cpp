@@ -1,8 +1,8 @@
 // The Spots sheet: one row per spot read from the plan, in plan order, with
 // what became of it, where it went (a link that opens the form at its cell)
 // and, for the relaxed pass, why the exact pass found no row.
-#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cells/calendar.h"
@@ -45,15 +45,18 @@ std::string weekday_text(const value& date) {
 // colour; the form columns stay empty (but shaded) for an unplaced spot.
 void put_spot_row(report_sheet& sheet, int row, const run_record& record, const spot_record& spot) {
     std::uint32_t fill = outcome_fill(spot.outcome);
-    std::map<int, std::string> long_texts = {
-        {1, spot.read->plan_sheet}, {6, spot.read->show_name}, {12, spot.output_file}};
     std::string why = relaxed_reason_text(record, spot);
-    if (spot.placement) {
-        long_texts[13] = spot.placement->form_sheet;
-        long_texts[15] = spot.placement->row_show;
-        long_texts[why_column] = why;
-    }
-    fit_row_height(sheet, row, long_texts);
+    // An unplaced spot's form columns stay empty, which takes one line.
+    std::string_view form_sheet = spot.placement ? spot.placement->form_sheet : "";
+    std::string_view row_show = spot.placement ? spot.placement->row_show : "";
+    std::string_view placed_why = spot.placement ? std::string_view(why) : "";
+    fit_row_height(sheet, row,
+                   {{1, spot.read->plan_sheet},
+                    {6, spot.read->show_name},
+                    {12, spot.output_file},
+                    {13, form_sheet},
+                    {15, row_show},
+                    {why_column, placed_why}});
     put_text(sheet, row, 0, spot.tv, fill);
     put_text(sheet, row, 1, spot.read->plan_sheet, fill);
     put_text(sheet, row, 2, cell_name(spot.read->plan_row, spot.read->plan_column), fill);

@@ -102,7 +102,7 @@ std::string time_text(const time_of_day& time) {
     return format_time_of_day(time);
 }
 
-std::size_t shown_length(const std::string& text) {
+std::size_t shown_length(std::string_view text) {
     std::size_t length = 0;
     for (char byte : text) {
         if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80)

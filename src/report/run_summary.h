@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cells/calendar.h"
@@ -38,7 +39,7 @@ std::string time_text(const time_of_day& time);
 
 // How many characters a UTF-8 text shows: bytes that continue a character do
 // not count, so "Šport" is 5 wide, as a column of text lines it up.
-std::size_t shown_length(const std::string& text);
+std::size_t shown_length(std::string_view text);
 
 // The A1 name of a cell by its row and column, both from 1 ("E7").
 std::string cell_name(std::int64_t row, std::int64_t column);
