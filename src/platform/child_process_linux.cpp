@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "errors/fatal_error.h"
+#include "platform/process_tree.h"
 #include "platform/stop_signals.h"
 
 namespace tvdispo {
@@ -208,11 +209,13 @@ bool watch(pid_t program, int watchdog_end, int child_signals) {
     if (watch(program, start.watchdog_end, child_signals)) {
         int status = 0;
         waitpid(program, &status, 0);
-        kill(-self, SIGKILL);  // what the program left running
+        kill(-self, SIGKILL);         // what the program left running, in its group
+        process_tree_end_children();  // and outside it (setsid), adopted here
         if (send(start.watchdog_end, &status, sizeof status, MSG_NOSIGNAL) == sizeof status)
             _exit(0);
     }
     end_group(self);
+    process_tree_end_children();
     if (start.private_folder[0] != '\0') {
         std::error_code ignored;
         std::filesystem::remove_all(start.private_folder, ignored);
@@ -309,8 +312,9 @@ child_end run_with_time_limit(const std::string& program_path, const child_setti
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    while (waitpid(-1, nullptr, WNOHANG) > 0) {
-    }  // orphans of a killed group that have ended
+    // The orphans of a killed watchdog's tree come to the run, a child
+    // subreaper meanwhile: those that left the group (setsid) are ended too.
+    process_tree_end_children();
     stop_cleanup_set_child(0);
     child_end end = end_of(outcome, run_end, status);
     close(run_end);

@@ -23,6 +23,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/process_tree.h"
+
 namespace tvdispo {
 
 namespace {
@@ -120,6 +122,7 @@ void stop_child() {
         const timespec pause{0, 10'000'000};
         nanosleep(&pause, nullptr);
     }
+    process_tree_end_children();  // what left the group (setsid), adopted here
 }
 
 const char* stop_message(int number) {

@@ -236,6 +236,47 @@ TEST(LegacyConversion, StopsConverterAtTimeLimitWithAllItsChildren) {
     EXPECT_TRUE(is_empty_folder(system_temp.path()));
 }
 
+// A process that leaves the converter's group and session (setsid) is ended
+// with the call as well, whether the converter ends by itself or is stopped
+// at the time limit.
+TEST(LegacyConversion, EndsWhatLeftTheConvertersGroup) {
+    struct escape_case {
+        const char* what;
+        const char* converter_end;  // after it has started the escaped process
+        const char* message;
+    };
+    const escape_case cases[] = {
+        {"the converter ends by itself", "exit 1\n", "to .xlsx. LibreOffice ended with exit"},
+        {"the converter never ends", "sleep 600\n", "within 1 seconds and was stopped."},
+    };
+    for (const escape_case& each : cases) {
+        SCOPED_TRACE(each.what);
+        temp_folder folder, system_temp;
+        write_file(folder.file("blank.xls"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+        std::string pid = folder.file("escaped");
+        write_file(
+            folder.file("soffice"),
+            "#!/bin/sh\nsetsid sh -c 'echo $$ > \"$0.part\"; mv \"$0.part\" \"$0\"; exec sleep "
+            "600' '" +
+                pid + "' &\nwhile [ ! -s '" + pid + "' ]; do :; done\n" + each.converter_end);
+        fs::permissions(folder.file("soffice"), fs::perms::owner_all);
+        environment_setting programs("PATH", folder.path().string() + ":/usr/bin:/bin");
+        environment_setting temp_dir("TMPDIR", system_temp.path().string());
+        conversion_settings settings;
+        settings.time_limit_seconds = 1;
+        std::string message = fatal_message([&] {
+            convert_blank(folder.file("blank.xls"), read_file(folder.file("blank.xls")),
+                          folder.file("out.xlsx"), settings);
+        });
+        EXPECT_THAT(message, HasSubstr(each.message));
+        std::ifstream pid_file(pid);
+        pid_t escaped = 0;
+        ASSERT_TRUE(pid_file >> escaped) << "the escaped process started";
+        EXPECT_TRUE(process_gone(escaped));
+        EXPECT_TRUE(is_empty_folder(system_temp.path()));
+    }
+}
+
 // A fake converter first on PATH: `body` runs with $out set to the folder
 // that --outdir names, and $TMPDIR as the converter gets it.
 void write_fake_converter(const temp_folder& folder, const std::string& body) {
