@@ -9,6 +9,7 @@
 #include "cells/unicode_text.h"
 #include "cells/workbook.h"
 #include "cells/workbook_format.h"
+#include "config/config.h"
 #include "conversion/blank_batch.h"
 #include "conversion/legacy_conversion.h"
 #include "errors/fatal_error.h"
@@ -109,14 +110,31 @@ bool is_plan(const read_workbook& book) {
     return grid && other;
 }
 
+// The booking report that a config.json of the folder names: a run's output,
+// never a blank. Empty when there is none (or config.json cannot be read: a
+// draft is what it then needs).
+std::string configured_report() {
+    try {
+        if (!std::filesystem::is_regular_file("config.json"))
+            return {};
+        config conf = read_config("config.json");
+        config_section general = config_section_named(conf, "general");
+        return config_has(general, "file_report") ? config_text(general, "file_report") : "";
+    } catch (const fatal_error&) {
+        return {};
+    }
+}
+
 // The workbooks of the working folder, by name: .xlsx and .xls files, but
-// not the forms a run made, nor an office program's lock files.
+// not the forms and the booking report a run made, nor an office program's
+// lock files.
 std::vector<std::string> folder_workbooks() {
+    std::string report = configured_report();
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
         std::string name = utf8_text(entry.path().filename());
         if (!entry.is_regular_file() || name.starts_with(".") || name.starts_with("~$") ||
-            name.starts_with("Dispozicija "))
+            name.starts_with("Dispozicija ") || (!report.empty() && name == report))
             continue;
         if (ends_with_lower(name, ".xlsx") || ends_with_lower(name, ".xls"))
             names.push_back(name);

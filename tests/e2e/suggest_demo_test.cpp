@@ -55,7 +55,7 @@ TEST(SuggestDemo, TheDraftMakesTheDemosFormsAndGuessesNothing) {
                                    "blank_regional.xlsx\n"));
     EXPECT_THAT(listing, Not(HasSubstr("(guess)")));
     EXPECT_THAT(listing, Not(HasSubstr("not decided")));
-    EXPECT_THAT(listing, HasSubstr("client_name_row: 3  (sure)\n"
+    EXPECT_THAT(listing, HasSubstr("  client_name_row, client_name_col: 3, 2  (sure)\n"
                                    "      cell B3 'Acme Foods' right of 'Client' (A3)\n"));
     EXPECT_THAT(listing, HasSubstr("copy it to config.json and run tvdispo --check"));
 
@@ -100,6 +100,24 @@ TEST(SuggestDemo, ConfigJsonIsNeverTouchedAndTheDraftIsReplaced) {
     EXPECT_EQ(files_in(folder.path()),
               (std::vector<std::string>{"blank_alpha.xlsx", "blank_regional.xlsx", "config.json",
                                         "config.suggested.json", "plan.xlsx"}));
+}
+
+// In a folder where the demo ran, the forms and the booking report that the
+// run made are no blanks: the draft is the same as before the run.
+TEST(SuggestDemo, TheRunsOwnOutputsAreLeftAside) {
+    TVDISPO_SKIP_WITHOUT_SOFFICE();
+    temp_folder folder;
+    copy_demo_workbooks(folder.path());
+    program_result before_run = run_tvdispo(folder.path(), {"--suggest"});
+    std::string draft = read_file(folder.file("config.suggested.json"));
+    fs::copy_file(fs::path(TVDISPO_SOURCE_FOLDER) / "examples/demo/config.json",
+                  folder.path() / "config.json");
+    ASSERT_EQ(run_tvdispo(folder.path()).exit_status, 0);
+    ASSERT_TRUE(fs::exists(folder.path() / "Booking report.xlsx"));
+    program_result after_run = run_tvdispo(folder.path(), {"--suggest"});
+    EXPECT_EQ(after_run.exit_status, 0) << after_run.standard_output;
+    EXPECT_EQ(after_run.standard_output, before_run.standard_output);
+    EXPECT_EQ(read_file(folder.file("config.suggested.json")), draft);
 }
 
 }  // namespace

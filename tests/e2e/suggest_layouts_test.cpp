@@ -361,8 +361,13 @@ TEST_P(SuggestLayouts, TheDraftBooksTheCellsOfTheHandWrittenConfiguration) {
 
     program_result suggested = run_tvdispo(drafted.path(), {"--suggest"});
     ASSERT_EQ(suggested.exit_status, 0) << suggested.standard_output << suggested.standard_error;
-    for (const std::string& key : c.guessed)
-        EXPECT_THAT(suggested.standard_output, HasSubstr("  " + key + ": ")) << key;
+    for (const std::string& key : c.guessed) {
+        std::size_t line = suggested.standard_output.find("\n  " + key);
+        ASSERT_NE(line, std::string::npos) << key;
+        std::string listed = suggested.standard_output.substr(
+            line + 1, suggested.standard_output.find('\n', line + 1) - line - 1);
+        EXPECT_TRUE(listed.ends_with("(guess)")) << listed;
+    }
     if (c.guessed.empty())
         EXPECT_THAT(suggested.standard_output, Not(HasSubstr("(guess)")));
     else
