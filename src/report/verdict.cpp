@@ -2,6 +2,7 @@
 
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "cells/unicode_text.h"
 #include "report/run_summary.h"
@@ -73,10 +74,13 @@ void add_unmapped_sheets(booking_verdict& verdict, const run_record& record) {
 
 // Stations without a profile, one line each: each has its own key to map.
 void add_unmapped_stations(booking_verdict& verdict, const run_record& record) {
+    std::unordered_map<std::string, std::int64_t> counts;
+    for (const spot_record& spot : record.spots) {
+        if (spot.outcome == spot_outcome::no_profile)
+            ++counts[spot.tv];
+    }
     for (const station_record& station : record.stations) {
-        std::int64_t count = 0;
-        for (const spot_record& spot : record.spots)
-            count += spot.tv == station.tv && spot.outcome == spot_outcome::no_profile;
+        std::int64_t count = counts.contains(station.tv) ? counts.at(station.tv) : 0;
         if (count == 0)
             continue;
         verdict.losses.push_back(
