@@ -348,13 +348,47 @@ void note_day_headers(run_record& record, const sheet& own, const config_section
         record.attention.push_back(std::move(*item));
 }
 
+// The cells of the general information block that held something else in
+// the blank: a header item each, the spot table's cells as one item. The
+// keys may point at a caption instead of the cell beside it.
+void note_overwrites(run_record& record, const fill_policy& policy, const config_section& d_conf,
+                     const std::vector<general_info_overwrite>& overwrites) {
+    if (!policy.look_for_attention)
+        return;
+    std::size_t table_cells = 0;
+    for (const general_info_overwrite& each : overwrites) {
+        std::string where = record.current_blank + ", sheet " + each.sheet + ", cell " +
+                            column_letters(each.column) + std::to_string(each.row);
+        if (each.what == "spot table" && table_cells++ > 0)
+            continue;
+        std::size_t more = 0;
+        if (each.what == "spot table") {
+            for (const general_info_overwrite& other : overwrites)
+                more += other.what == "spot table" ? 1 : 0;
+        }
+        std::string subject = each.what == "spot table"
+                                  ? "The spot table written from " +
+                                        config_key_name(d_conf, each.row_key) + " replaces " +
+                                        std::to_string(more) + (more == 1 ? " cell" : " cells") +
+                                        " that the blank holds, such as \"" + each.held + "\""
+                                  : "The " + each.what + " is written over \"" + each.held +
+                                        "\", which the blank holds in that cell";
+        record.attention.push_back(
+            {subject, where + (more > 1 ? " and more" : ""),
+             "check " + config_key_place(d_conf, each.row_key) + " and " +
+                 config_key_name(d_conf, each.column_key) +
+                 ": they may point at a caption of the blank instead of the cell beside it"});
+    }
+}
+
 // The whole work on one station, in its fixed order.
 void fill_station(profile_fill& fill, const std::string& tv,
                   const std::vector<spot_position>& positions) {
     log_console("Filling disposition for tv " + tv + ".");
     sheet own = station_sheet(fill.wb, fill.d_conf, tv, fill.keyed);
     if (!config_has(fill.d_conf, "separate_general_info_sheet"))
-        fill_general_info(own, fill.d_conf, fill.cover);
+        note_overwrites(fill.record, fill.policy, fill.d_conf,
+                        fill_general_info(own, fill.d_conf, fill.cover));
     std::vector<const spot_position*> spots = sorted_by_date(positions);
     station_work work{tv, programme_area{own, own, fill.d_conf}};
     work.area.row_start = find_row_start(own, fill.d_conf, fill.g_conf, tv);
@@ -380,7 +414,7 @@ void fill_disposition(workbook& wb, const cover_page_info& cover,
                       const config_section& g_conf, run_record& record, fill_policy policy) {
     if (config_has(d_conf, "separate_general_info_sheet")) {
         sheet info = sheet_by_name(wb, config_text(d_conf, "separate_general_info_sheet"));
-        fill_general_info(info, d_conf, cover);
+        note_overwrites(record, policy, d_conf, fill_general_info(info, d_conf, cover));
     }
     profile_fill fill{wb, d_conf, g_conf, cover, record, policy, {}};
     for (const auto& [tv, positions] : target_positions) {

@@ -1,5 +1,6 @@
 #include "run/driver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -35,6 +36,7 @@
 #include "platform/utf8_path.h"
 #include "record/run_record.h"
 #include "report/attention_config.h"
+#include "report/attention_files.h"
 #include "report/attention_plan.h"
 #include "report/booking_report.h"
 #include "report/check_listing.h"
@@ -759,6 +761,18 @@ void make_outputs(run_context& run, const output_plan& plan, const cover_page_in
     finish_save(saving, run);
 }
 
+// Which value of the cover page the refusal is about, and where it belongs.
+void note_cover_attention(run_context& run) {
+    std::string cover_sheet;
+    for (const plan_sheet_record& sheet : run.record.plan_sheets) {
+        if (sheet.cover)
+            cover_sheet = sheet.name;
+    }
+    for (attention_item& item :
+         cover_attention(run.reading.cover, run.g_conf, run.plan_path, cover_sheet))
+        run.record.attention.push_back(std::move(item));
+}
+
 // The run from the plan to the last output. A check goes on past a
 // campaign of two months (with the start's month) and past failing profiles.
 int run_campaign(run_context& run) {
@@ -769,6 +783,8 @@ int run_campaign(run_context& run) {
     if (std::optional<std::string> refusal = campaign_refusal(reading.cover)) {
         log_error(*refusal);
         record_refusal(run.record, *refusal);
+        if (run.record_read && *refusal != month_refusal)
+            note_cover_attention(run);
         if (!run.check || *refusal != month_refusal)
             return 1;
     }
@@ -804,6 +820,16 @@ int run_campaign(run_context& run) {
 
 // The items found from the whole run, once it has ended.
 void note_final_attention(run_context& run) {
+    std::vector<std::string> workbooks = {run.plan_path};
+    for (const station_record& station : run.record.stations) {
+        if (!station.blank_file.empty() &&
+            std::find(workbooks.begin(), workbooks.end(), station.blank_file) == workbooks.end())
+            workbooks.push_back(station.blank_file);
+    }
+    for (const std::string& path : workbooks) {
+        if (std::optional<attention_item> item = open_elsewhere_attention(path))
+            run.record.attention.push_back(std::move(*item));
+    }
     for (attention_item& item : campaign_attention(run.record, run.plan_path))
         run.record.attention.push_back(std::move(item));
     for (attention_item& item : config_attention(run.conf))
