@@ -81,6 +81,9 @@ void convert_copies(blank_batch& batch, const conversion_settings& settings) {
     conversion_result result = converter_convert(
         {*program, *batch.folder, inputs, "xlsx", out, batch.blanks[0].said, settings});
     for (std::size_t index = 0; index < batch.blanks.size(); ++index) {
+        if (result.end.outcome == child_outcome::timed_out)
+            batch.blanks[index].stopped_after_seconds = result.time_limit_seconds;
+        batch.blanks[index].only_file = batch.blanks.size() == 1;
         const std::filesystem::path& converted = result.files[index].output;
         if (!converted.empty() &&
             workbook_format_of_file(utf8_text(converted)) == workbook_format::zipped_workbook)

@@ -21,6 +21,11 @@ struct batch_blank {
     std::filesystem::path copy;       // its bytes as read, in the private folder
     std::filesystem::path converted;  // what the converter wrote; empty: nothing usable
     std::filesystem::path said;       // what the converter printed
+    // The time limit of the batch's call when it overran it and was stopped
+    // (0: it ended in time), and whether this blank was the call's only file:
+    // then converting it alone would be the same call once more.
+    int stopped_after_seconds = 0;
+    bool only_file = false;
 };
 
 struct blank_batch {

@@ -77,21 +77,31 @@ std::string last_line(const std::string& output) {
     return line;
 }
 
+// The path as an absolute path: a relative TMPDIR ("-x") would otherwise
+// give paths that the converter reads as options, or against its own
+// working folder.
+std::string absolute_text(const std::filesystem::path& path) {
+    std::error_code fault;
+    std::filesystem::path absolute = std::filesystem::absolute(path, fault);
+    return utf8_text(fault ? path : absolute);
+}
+
 // Starts the converter on the call's files and waits for it within the limit.
 child_end run_converter(const conversion_call& call, int time_limit_seconds) {
     child_settings child;
-    child.arguments = {"--headless",
-                       "--norestore",
-                       "-env:UserInstallation=" + file_url(utf8_text(call.folder.path / "profile")),
-                       "--convert-to",
-                       call.format,
-                       "--outdir",
-                       utf8_text(call.out)};
+    child.arguments = {
+        "--headless",
+        "--norestore",
+        "-env:UserInstallation=" + file_url(absolute_text(call.folder.path / "profile")),
+        "--convert-to",
+        call.format,
+        "--outdir",
+        absolute_text(call.out)};
     for (const std::filesystem::path& input : call.inputs)
-        child.arguments.push_back(utf8_text(input));
+        child.arguments.push_back(absolute_text(input));
     for (const char* name : {"TMPDIR", "TMP", "TEMP"})
         child.environment_changes.push_back(std::string(name) + "=" +
-                                            utf8_text(call.folder.path / "tmp"));
+                                            absolute_text(call.folder.path / "tmp"));
     child.output_path = utf8_text(call.said);
     child.private_folder = utf8_text(call.folder.path);
     child.time_limit_seconds = time_limit_seconds;

@@ -56,10 +56,20 @@ std::string converted_bytes(const std::filesystem::path& converted, const std::s
     return bytes;
 }
 
+// The message for a blank that LibreOffice did not convert within
+// `seconds`; `earlier` tells of an earlier call that was stopped too.
+[[noreturn]] void refuse_timed_out(const std::string& source, int seconds,
+                                   const std::string& earlier = "") {
+    throw fatal_error("LibreOffice did not convert the blank disposition \"" + source +
+                      "\" within " + std::to_string(seconds) + " seconds and was stopped" +
+                      earlier + ".");
+}
+
 // LibreOffice converts blank.xls in a private folder into out/blank.xlsx
-// there (converter.h). Returns the converted file's content.
+// there (converter.h). Returns the converted file's content. `batch` is the
+// blank's entry in the run's batch, whose stopped call the message names.
 std::string convert_in_folder(const std::string& source, const std::string& blank_bytes,
-                              const conversion_settings& settings) {
+                              const conversion_settings& settings, const batch_blank* batch) {
     std::string converter = locate_converter(settings, source);
     conversion_folder work;
     std::filesystem::path copy = work.path / "blank.xls", out = work.path / "out",
@@ -69,9 +79,12 @@ std::string convert_in_folder(const std::string& source, const std::string& blan
     conversion_result result =
         converter_convert({converter, work, {copy}, "xlsx", out, said, settings});
     if (result.end.outcome == child_outcome::timed_out) {
-        throw fatal_error("LibreOffice did not convert the blank disposition \"" + source +
-                          "\" within " + std::to_string(result.time_limit_seconds) +
-                          " seconds and was stopped.");
+        std::string earlier;
+        if (batch && batch->stopped_after_seconds > 0) {
+            earlier = ", as was the run's first call, with every legacy blank, after " +
+                      std::to_string(batch->stopped_after_seconds) + " seconds";
+        }
+        refuse_timed_out(source, result.time_limit_seconds, earlier);
     }
     return converted_bytes(out / "blank.xlsx", source, said, result.end);
 }
@@ -122,9 +135,14 @@ workbook convert_blank(const std::string& source, const std::string& blank_bytes
         write_as_new_file(target, blank_bytes);
         return open_workbook_for_editing_from(target, blank_bytes);
     }
+    // A batch of this blank alone that overran its limit would only overrun
+    // it once more: its limit is the one the message tells.
+    if (converted && converted->converted.empty() && converted->only_file &&
+        converted->stopped_after_seconds > 0)
+        refuse_timed_out(source, converted->stopped_after_seconds);
     std::string bytes = converted && !converted->converted.empty()
                             ? converted_bytes(converted->converted, source, converted->said)
-                            : convert_in_folder(source, blank_bytes, settings);
+                            : convert_in_folder(source, blank_bytes, settings, converted);
     workbook wb = checked_workbook(source, target, std::move(bytes));
     write_as_new_file(target, workbook_file_bytes(wb));
     return wb;

@@ -10,9 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "cells/workbook.h"
+#include "conversion/blank_batch.h"
 #include "errors/fatal_error.h"
 #include "support/fatal_message.h"
 #include "support/soffice.h"
@@ -275,6 +278,82 @@ TEST(LegacyConversion, EndsWhatLeftTheConvertersGroup) {
         EXPECT_TRUE(process_gone(escaped));
         EXPECT_TRUE(is_empty_folder(system_temp.path()));
     }
+}
+
+// A converter that never ends stops the run's batch at its limit. Its blank
+// alone is not given the same limit once more, so the message tells the
+// limit that was applied; of several blanks each is tried alone, and the
+// message tells of the batch's call as well.
+TEST(LegacyConversion, TheTimeLimitToldIsTheOneApplied) {
+    struct batch_case {
+        int blanks;
+        int converter_starts;
+        std::string message_end;
+    };
+    const batch_case cases[] = {
+        {1, 1, "within 1 seconds and was stopped."},
+        {2, 2,
+         "within 1 seconds and was stopped, as was the run's first call, with every legacy "
+         "blank, after 1 seconds."},
+    };
+    for (const batch_case& each : cases) {
+        SCOPED_TRACE(std::to_string(each.blanks) + " blanks");
+        temp_folder folder, system_temp;
+        std::vector<std::string> blanks;
+        for (int blank = 1; blank <= each.blanks; ++blank) {
+            blanks.push_back(folder.file("blank" + std::to_string(blank) + ".xls"));
+            write_file(blanks.back(),
+                       std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::to_string(blank));
+        }
+        std::string starts = folder.file("starts");
+        write_file(folder.file("soffice"),
+                   "#!/bin/sh\necho started >> '" + starts + "'\nexec sleep 600\n");
+        fs::permissions(folder.file("soffice"), fs::perms::owner_all);
+        environment_setting programs("PATH", folder.path().string() + ":/usr/bin:/bin");
+        environment_setting temp_dir("TMPDIR", system_temp.path().string());
+        conversion_settings settings;
+        settings.time_limit_seconds = 1;
+        settings.further_file_seconds = 0;
+        std::string message;
+        {
+            blank_batch batch = convert_blank_batch(blanks, settings);
+            message = fatal_message([&] {
+                convert_blank(blanks[0], read_file(blanks[0]), folder.file("out.xlsx"), settings,
+                              batch_blank_of(batch, blanks[0]));
+            });
+        }
+        EXPECT_THAT(message, HasSubstr("LibreOffice did not convert the blank disposition \"" +
+                                       blanks[0] + "\" " + each.message_end));
+        std::string started = read_file(starts);
+        EXPECT_EQ(std::count(started.begin(), started.end(), '\n'), each.converter_starts);
+        EXPECT_TRUE(is_empty_folder(system_temp.path()));
+    }
+}
+
+// A relative TMPDIR that starts with "-" reaches the converter as absolute
+// paths only: no file name of its command line can read as an option.
+TEST(LegacyConversion, PathsReachTheConverterAbsolute) {
+    temp_folder folder;
+    testing::working_folder inside(folder.path());
+    fs::create_directory(folder.path() / "-tmp");
+    write_file(folder.file("blank.xls"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    std::string seen = folder.file("seen");
+    write_file(folder.file("soffice"),
+               "#!/bin/sh\nprintf '%s\\n' \"$TMPDIR\" \"$@\" > '" + seen + "'\nexit 1\n");
+    fs::permissions(folder.file("soffice"), fs::perms::owner_all);
+    environment_setting programs("PATH", folder.path().string() + ":/usr/bin:/bin");
+    environment_setting temp_dir("TMPDIR", "-tmp");
+    fatal_message([&] { convert_blank("blank.xls", read_file("blank.xls"), "out.xlsx", {}); });
+    std::vector<std::string> lines;
+    std::istringstream said(read_file(seen));
+    for (std::string line; std::getline(said, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 9u) << read_file(seen);
+    // TMPDIR, then --headless --norestore -env:... --convert-to xlsx --outdir OUT INPUT.
+    for (std::size_t at : {0u, 7u, 8u})
+        EXPECT_TRUE(lines[at].starts_with(folder.path().string() + "/-tmp/")) << lines[at];
+    EXPECT_TRUE(lines[3].starts_with("-env:UserInstallation=file:///")) << lines[3];
+    EXPECT_TRUE(fs::is_empty(folder.path() / "-tmp"));
 }
 
 // A fake converter first on PATH: `body` runs with $out set to the folder
