@@ -213,7 +213,14 @@ void find_avoided_fill(const sheet_snapshot& s, form_sheet_reading& reading) {
     if (reading.first_programme_row == 0)
         return;
     std::map<std::pair<int, std::string>, std::vector<std::pair<std::int64_t, std::int64_t>>> looks;
+    const form_column* times = form_column_of(reading, "col_disp_time_start");
+    std::size_t rows = 0;
     for (std::int64_t row = reading.first_programme_row; row <= reading.last_programme_row; ++row) {
+        // Only the programme rows themselves: a gap between them is no slot.
+        if (times &&
+            time_reading_of(snapshot_value(s, row, times->column)).shape == time_shape::none)
+            continue;
+        ++rows;
         for (std::int64_t column = reading.days.first_column; column <= reading.days.last_column;
              ++column) {
             if (!is_empty(snapshot_value(s, row, column)))
@@ -247,8 +254,6 @@ void find_avoided_fill(const sheet_snapshot& s, form_sheet_reading& reading) {
                 found.first_cell = position_name(row, column);
         }
     }
-    std::size_t rows =
-        static_cast<std::size_t>(reading.last_programme_row - reading.first_programme_row + 1);
     avoided_fill marked;
     std::string colours;
     std::string first_cell;

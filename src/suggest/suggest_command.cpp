@@ -131,14 +131,24 @@ std::string configured_report() {
 std::vector<std::string> folder_workbooks() {
     std::string report = configured_report();
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        std::string name = utf8_text(entry.path().filename());
-        if (!entry.is_regular_file() || name.starts_with(".") || name.starts_with("~$") ||
-            name.starts_with("Dispozicija ") || (!report.empty() && name == report))
+    std::error_code error;
+    std::filesystem::directory_iterator entries(".", error);
+    if (error)
+        throw fatal_error("Cannot list the working folder: " + error.message());
+    for (; entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        if (error)
+            throw fatal_error("Cannot list the working folder: " + error.message());
+        std::string name = utf8_text(entries->path().filename());
+        std::error_code kind_error;
+        if (!entries->is_regular_file(kind_error) || name.starts_with(".") ||
+            name.starts_with("~$") || name.starts_with("Dispozicija ") ||
+            (!report.empty() && name == report))
             continue;
         if (ends_with_lower(name, ".xlsx") || ends_with_lower(name, ".xls"))
             names.push_back(name);
     }
+    if (error)
+        throw fatal_error("Cannot list the working folder: " + error.message());
     std::sort(names.begin(), names.end());
     return names;
 }
