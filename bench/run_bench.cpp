@@ -248,12 +248,15 @@ double median_mib(const std::vector<long>& kib) {
     return median(values) / 1024.0;
 }
 
-// The four ways tvdispo runs at each size.
+// The five ways tvdispo runs at each size. The last reruns the campaign with
+// the report over the forms of an earlier run, which it compares its own
+// with before replacing them.
 struct tvdispo_way {
     std::string name;  // as printed
     std::string stem;  // of its runs' files
     bool report = false;
     bool one_core = false;
+    bool earlier_forms = false;  // the forms of the warm-up run with report stand at the outputs
 };
 
 const std::vector<tvdispo_way> tvdispo_ways = {
@@ -261,6 +264,7 @@ const std::vector<tvdispo_way> tvdispo_ways = {
     {"tvdispo with report", "tvdispo-report", true, false},
     {"tvdispo on one core", "tvdispo-one-core", false, true},
     {"tvdispo with report on one core", "tvdispo-report-one-core", true, true},
+    {"tvdispo with report, earlier", "tvdispo-report-earlier", true, false, true},
 };
 
 struct size_result {
@@ -369,6 +373,13 @@ bool run_tvdispo(const options& chosen, const fs::path& campaign, const fs::path
                  const std::string& folder_name = "tvdispo") {
     fs::path folder = runs / folder_name;
     fresh_copy(campaign, folder, way.report, chosen.report);
+    if (way.earlier_forms) {
+        // The forms as the warm-up run with report wrote them (not timed).
+        for (const fs::directory_entry& entry : fs::directory_iterator(runs / "tvdispo-report")) {
+            if (entry.path().filename().string().rfind("Dispozicija", 0) == 0)
+                fs::copy_file(entry.path(), folder / entry.path().filename());
+        }
+    }
     child_result result =
         run_child({chosen.tvdispo}, folder, runs / name, chosen.timeout_seconds, way.one_core);
     if (result.exit_status != 0) {
@@ -495,6 +506,14 @@ void print_report_figures(const size_result& result) {
                 cost, cost / report_floor_seconds(result), report_floor_seconds(result));
         }
     }
+    const series& earlier = result.ways[4];
+    if (sound(with) && sound(earlier)) {
+        double cost = median(earlier.seconds) - median(with.seconds);
+        std::printf(
+            "   comparison's cost (with earlier forms - with report): %.3f s = %.1f %% of the run "
+            "with report (goal: at most 10 %%)\n",
+            cost, 100 * cost / median(with.seconds));
+    }
     if (sound(without) && sound(one_core))
         std::printf("   one core / all cores: without report %.2f",
                     median(one_core.seconds) / median(without.seconds));
@@ -573,8 +592,8 @@ size_result measure_size(const options& chosen, double scale) {
         const tvdispo_way& chosen_way = tvdispo_ways[way];
         works[way] = run_tvdispo(chosen, campaign, runs, chosen_way.stem + "-warm-up",
                                  result.ways[way], false, chosen_way, chosen_way.stem) &&
-                     (way > 1 || check(chosen, campaign, runs / chosen_way.stem, runs,
-                                       chosen_way.stem, result.ways[way]));
+                     (chosen_way.one_core || check(chosen, campaign, runs / chosen_way.stem, runs,
+                                                   chosen_way.stem, result.ways[way]));
     }
     bool floor_works = run_floor(chosen, campaign, runs, "floor-warm-up", result.floor, false) &&
                        check(chosen, campaign, runs / "floor", runs, "floor", result.floor);
