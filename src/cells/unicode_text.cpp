@@ -42,6 +42,12 @@ std::string utf8_from(const icu::UnicodeString& text) {
 // Whether every sequence of `text` is well-formed UTF-8: a walk over the
 // code points, without the round trip through UTF-16.
 bool is_valid_utf8(std::string_view text) {
+    return ill_formed_utf8_offset(text) == std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t ill_formed_utf8_offset(std::string_view text) {
     const char* bytes = text.data();
     std::int32_t length = checked_length(text);
     for (std::int32_t at = 0; at < length;) {
@@ -49,15 +55,14 @@ bool is_valid_utf8(std::string_view text) {
             ++at;
             continue;
         }
+        std::int32_t start = at;
         UChar32 character;
         U8_NEXT(bytes, at, length, character);
         if (character < 0)
-            return false;
+            return static_cast<std::size_t>(start);
     }
-    return true;
+    return std::string_view::npos;
 }
-
-}  // namespace
 
 // Walks code points in from both ends, so the middle is copied byte for byte.
 std::string trim_unicode(std::string_view text) {

@@ -24,6 +24,10 @@ std::string upper_unicode(std::string_view text);
 // text comes back unchanged.
 std::string valid_utf8(std::string_view text);
 
+// The offset of the first byte that starts an ill-formed UTF-8 sequence, or
+// npos when `text` is well-formed UTF-8 throughout.
+std::size_t ill_formed_utf8_offset(std::string_view text);
+
 // `text` made safe to show on a terminal: every ill-formed UTF-8 sequence
 // replaced by U+FFFD, and every control character but tab and line feed
 // (C0, DEL and C1, which a terminal would obey: ESC, BEL, CSI) shown as an

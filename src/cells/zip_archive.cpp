@@ -14,6 +14,7 @@
 #include "cells/format_limits.h"
 #include "cells/workbook_format.h"
 #include "errors/fatal_error.h"
+#include "platform/file_error_text.h"
 #include "platform/file_facts.h"
 #include "platform/file_reading.h"
 #include "platform/file_replacing.h"
@@ -106,7 +107,7 @@ std::string read_whole_file(const std::string& path) {
         case file_read_fault::cannot_read:
             break;
     }
-    throw fatal_error(open_failure(path, std::strerror(reading.error)));
+    throw fatal_error(open_failure(path, file_error_text(reading.error, path)));
 }
 
 // Spreadsheet programs keep legacy .xls workbooks, and workbooks saved with
@@ -528,7 +529,7 @@ void write_file_replacing(const std::string& target_path, const std::string& byt
             target_path, "cannot create a file in its folder (" + system_error_text() + ")"));
     }
     if (fault != file_replace_fault::none)
-        throw fatal_error(save_failure(target_path, system_error_text()));
+        throw fatal_error(save_failure(target_path, file_error_text(errno, target_path)));
 }
 
 }  // namespace

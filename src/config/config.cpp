@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -13,7 +14,9 @@
 #include "cells/unicode_text.h"
 #include "config/member_lines.h"
 #include "errors/fatal_error.h"
+#include "platform/file_error_text.h"
 #include "platform/file_reading.h"
+#include "platform/utf8_path.h"
 
 namespace tvdispo {
 
@@ -375,9 +378,32 @@ bool is_blank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+// What a planner does about a file in another encoding than UTF-8.
+std::string save_as_utf8(const std::string& file_name) {
+    return "save " + file_name + " as UTF-8 (in Notepad: Save as, Encoding: UTF-8)";
+}
+
+// Refuses a text that is not UTF-8 before the parser quotes its bytes: UTF-16
+// (Notepad's "Unicode", with its byte order mark or with the zero bytes of
+// ASCII letters) or an 8-bit code page ("ANSI").
+void check_utf8(std::string_view text, const std::string& file_name) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
+        text.substr(0, 2).find('\0') != std::string_view::npos) {
+        fail(file_name,
+             "the file is saved as UTF-16 (\"Unicode\"), not as UTF-8; " + save_as_utf8(file_name));
+    }
+    std::size_t bad = ill_formed_utf8_offset(text);
+    if (bad != std::string_view::npos) {
+        fail(file_name, "the file is not saved as UTF-8 (at " + line_and_column(text, bad) +
+                            ": a byte that is no UTF-8, as an \"ANSI\" code page writes it); " +
+                            save_as_utf8(file_name));
+    }
+}
+
 // The JSON document of the text, or a fatal error saying where and why it is no
 // sound JSON; nesting is checked first, so deep lists cannot exhaust the stack.
 json parsed_json(std::string_view text, const std::string& file_name) {
+    check_utf8(text, file_name);
     if (is_blank(text))
         fail(file_name, "the file is empty; it must hold one JSON object");
     std::size_t too_deep = too_deep_offset(text);
@@ -414,9 +440,19 @@ config parsed_config(std::string_view text, const std::string& file_name) {
 // Refuses a configuration file that cannot be read; a missing one is told
 // where it is looked for.
 [[noreturn]] void fail_to_read(const std::string& path, int error) {
-    if (error == ENOENT)
+    if (error == ENOENT) {
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(utf8_path(path + ".txt"), ignored)) {
+            fail(path, "the file is missing, but " + path +
+                           ".txt is here: an editor added \".txt\" "
+                           "to its name; rename it to " +
+                           path +
+                           " (in Explorer, first tick View, "
+                           "File name extensions, to see the whole name)");
+        }
         fail(path, "the file is missing (it is read from the folder in which tvdispo is started)");
-    fail(path, std::string("cannot read the file: ") + std::strerror(error));
+    }
+    fail(path, "cannot read the file: " + file_error_text(error, path));
 }
 
 // Opened without blocking and checked to be a regular file, so that a FIFO or

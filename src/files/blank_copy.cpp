@@ -8,6 +8,7 @@
 
 #include "cells/workbook.h"
 #include "errors/fatal_error.h"
+#include "platform/file_error_text.h"
 #include "platform/file_facts.h"
 #include "platform/file_reading.h"
 #include "platform/file_replacing.h"
@@ -31,7 +32,7 @@ std::string read_input_file(const std::string& source, const std::string& role) 
             return std::move(reading.bytes);
         case file_read_fault::cannot_open:
         case file_read_fault::cannot_read:
-            throw fatal_error(named + " cannot be read: " + std::strerror(reading.error));
+            throw fatal_error(named + " cannot be read: " + file_error_text(reading.error, source));
         case file_read_fault::cannot_stat:
         case file_read_fault::folder:
         case file_read_fault::not_regular:
@@ -44,7 +45,7 @@ std::string read_input_file(const std::string& source, const std::string& role) 
 
 void write_as_new_file(const std::string& target, std::string_view bytes) {
     if (file_replace(target, bytes) != file_replace_fault::none)
-        fail_writing(target, std::strerror(errno));
+        fail_writing(target, file_error_text(errno, target));
 }
 
 void check_output_not_input(const std::string& output_path, const std::string& input_path,

@@ -13,6 +13,7 @@
 #include "errors/fatal_error.h"
 #include "platform/stop_signals.h"
 #include "platform/wide_text.h"
+#include "platform/windows_errors.h"
 
 namespace tvdispo {
 
@@ -180,20 +181,6 @@ HANDLE killing_job() {
     throw fatal_error("Cannot start " + program + ": " + why);
 }
 
-std::string system_message(DWORD error) {
-    wchar_t* text = nullptr;
-    DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string message = length > 0 ? utf8_from_wide(std::wstring_view(text, length))
-                                     : "Windows error " + std::to_string(error);
-    if (text != nullptr)
-        LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
-        message.pop_back();
-    return message;
-}
-
 struct started_child {
     HANDLE process = nullptr;
     HANDLE job = nullptr;
@@ -205,7 +192,7 @@ struct started_child {
 started_child start_child(const std::string& program_path, const child_settings& settings) {
     HANDLE job = killing_job();
     if (job == nullptr)
-        fail_to_start(program_path, system_message(GetLastError()));
+        fail_to_start(program_path, windows_error_text(GetLastError()));
     HANDLE input = inheritable_file(L"NUL", GENERIC_READ, OPEN_EXISTING);
     HANDLE output =
         inheritable_file(wide_from_utf8(settings.output_path), GENERIC_WRITE, CREATE_ALWAYS);
@@ -216,7 +203,7 @@ started_child start_child(const std::string& program_path, const child_settings&
         if (output != INVALID_HANDLE_VALUE)
             CloseHandle(output);
         CloseHandle(job);
-        fail_to_start(program_path, system_message(error));
+        fail_to_start(program_path, windows_error_text(error));
     }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -237,7 +224,7 @@ started_child start_child(const std::string& program_path, const child_settings&
     CloseHandle(output);
     if (!started) {
         CloseHandle(job);
-        fail_to_start(program_path, system_message(error));
+        fail_to_start(program_path, windows_error_text(error));
     }
     if (!AssignProcessToJobObject(job, process.hProcess)) {
         error = GetLastError();
@@ -245,7 +232,7 @@ started_child start_child(const std::string& program_path, const child_settings&
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
         CloseHandle(job);
-        fail_to_start(program_path, system_message(error));
+        fail_to_start(program_path, windows_error_text(error));
     }
     ResumeThread(process.hThread);
     CloseHandle(process.hThread);

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/wide_text.h"
 #include "platform/windows_errors.h"
@@ -15,9 +16,15 @@ namespace tvdispo {
 
 // Binary, so that the bytes are never changed on the way (no CR added or
 // taken, no end at a Ctrl-Z). The path is UTF-8: the program's manifest sets
-// the process code page to UTF-8, which the CRT's narrow calls follow.
+// the process code page to UTF-8, which the CRT's narrow calls follow. The
+// CRT tells a file that another program holds as EACCES; the system's own
+// code (_doserrno) tells it apart, as EBUSY.
 int file_open_reading(const std::string& path) {
-    return ::_open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    int file = ::_open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (file < 0 && errno == EACCES &&
+        (_doserrno == ERROR_SHARING_VIOLATION || _doserrno == ERROR_LOCK_VIOLATION))
+        errno = EBUSY;
+    return file;
 }
 
 // A symbolic link or junction at the path is refused (ELOOP), not followed:

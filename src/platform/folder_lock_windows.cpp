@@ -14,6 +14,7 @@
 #include "platform/file_facts.h"
 #include "platform/stop_signals.h"
 #include "platform/wide_text.h"
+#include "platform/windows_errors.h"
 
 namespace tvdispo {
 
@@ -24,8 +25,14 @@ namespace {
                       folder_lock_name + "): " + why);
 }
 
+// A lock file that another program holds open (a backup or a virus scanner)
+// is told as such; any other fault in the system's words.
 std::string error_text(DWORD error) {
-    return "Windows error " + std::to_string(error);
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+        return std::string(folder_lock_name) +
+               " is open in another program: close it there and run again";
+    }
+    return windows_error_text(error);
 }
 
 bool still_at_path(HANDLE handle, const std::string& path) {

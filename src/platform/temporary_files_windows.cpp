@@ -102,13 +102,36 @@ bool temporary_folder_create(std::string& pattern) {
     return false;
 }
 
+namespace {
+
+// A target that another program holds open without sharing its deletion
+// (a spreadsheet program with the form open) refuses the move as "access
+// denied", as a file without permission does; opening it for deletion, with
+// every sharing, tells the two apart.
+bool held_by_another_program(const std::wstring& target) {
+    HANDLE file =
+        CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+}  // namespace
+
 // One call replaces the target or leaves it as it was; write-through returns
 // only once the move is on the disk.
 bool temporary_file_place(const std::string& path, const std::string& target) {
     stop_signals_held held;
-    if (!MoveFileExW(wide_from_utf8(path).c_str(), wide_from_utf8(target).c_str(),
+    std::wstring wide_target = wide_from_utf8(target);
+    if (!MoveFileExW(wide_from_utf8(path).c_str(), wide_target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        errno = errno_from_windows(GetLastError());
+        DWORD error = GetLastError();
+        errno = error == ERROR_ACCESS_DENIED && held_by_another_program(wide_target)
+                    ? EBUSY
+                    : errno_from_windows(error);
         return false;
     }
     stop_cleanup_forget(path);

@@ -69,8 +69,19 @@ TEST(ParseConfig, BadTextsGiveLineAndColumnOfTheFault) {
          "config.json: a is 1e400 (at line 2, column 2), a number too large to be held"},
         {"{\"a\": \"b\nc\"}", "config.json: not valid JSON at line 1, column 9: "},
         {"{\"\xc3\xa9t\xc3\xa9\": ?}", "config.json: not valid JSON at line 1, column 9: "},
-        {"{\"a\": \"\xff\"}", "config.json: not valid JSON at line 1, column 8: "},
-        {"{\"a\": \"\xed\xa0\x80\"}", "config.json: not valid JSON at line 1, column 8: "},
+        {"{\"a\": \"\xff\"}", "config.json: the file is not saved as UTF-8 (at line 1, column 8: "},
+        {"{\"a\": \"\xed\xa0\x80\"}",
+         "config.json: the file is not saved as UTF-8 (at line 1, column 8: "},
+        {"{\n\"a\": \"Ko\xe8ka\"}",
+         "config.json: the file is not saved as UTF-8 (at line 2, column 9: a byte that is no "
+         "UTF-8, as "
+         "an \"ANSI\" code page writes it); save config.json as UTF-8 (in Notepad: Save as, "
+         "Encoding: UTF-8)"},
+        {std::string("\xff\xfe{\0}\0", 6),
+         "config.json: the file is saved as UTF-16 (\"Unicode\"), not as UTF-8; save config.json "
+         "as UTF-8 (in Notepad: Save as, Encoding: UTF-8)"},
+        {std::string("{\0\"\0a\0\"\0", 8), "config.json: the file is saved as UTF-16"},
+        {std::string("\xfe\xff\0{\0}", 6), "config.json: the file is saved as UTF-16"},
         {"{\"a\": \"\\ud800\"}", "config.json: not valid JSON at line 1, column "},
         {"[1, 2]", "config.json: the top level must be an object ({ ... }), not a list"},
         {"\"general\"",
@@ -178,7 +189,7 @@ TEST(ParseConfig, DocumentHoldsEveryValueAtItsPlace) {
 
 TEST(ParseConfig, ExplainsTheFaultAndKeepsLongTokensShort) {
     EXPECT_THAT(fatal_message([] { parse_config("{\"a\": \"\xff\"}"); }),
-                HasSubstr("ill-formed UTF-8"));
+                HasSubstr("save config.json as UTF-8"));
     // A number out of range names its key, at any depth.
     EXPECT_THAT(fatal_message([] { parse_config("{\"a\": 1e400}"); }),
                 HasSubstr("config.json: a is 1e400 (at line 1, column 7), a number too large"));
@@ -223,6 +234,14 @@ TEST(ReadConfig, MissingFolderFifoAndGoodFile) {
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     EXPECT_EQ(fatal_message([&] { read_config(path); }), path + ": not a regular file");
     std::filesystem::remove(path);
+
+    // Notepad, saving "config.json" as a text document, names it config.json.txt.
+    testing::write_file(path + ".txt", "{}");
+    EXPECT_EQ(fatal_message([&] { read_config(path); }),
+              path + ": the file is missing, but " + path +
+                  ".txt is here: an editor added \".txt\" to its name; rename it to " + path +
+                  " (in Explorer, first tick View, File name extensions, to see the whole name)");
+    std::filesystem::remove(path + ".txt");
 
     testing::write_file(path, "");
     EXPECT_EQ(fatal_message([&] { read_config(path); }),
