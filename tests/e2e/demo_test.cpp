@@ -165,6 +165,15 @@ TEST_F(DemoRun, ReportFindsOnlyTheRelaxedMoves) {
                           "was taken that day (1 spot)"));
 }
 
+// The demo books every spot of May; its two June spots are the plan running
+// on into the next month, which the verdict counts apart.
+TEST_F(DemoRun, ReportsVerdictBooksEveryPlannedSpot) {
+    ASSERT_EQ(result_->exit_status, 0) << result_->standard_error;
+    EXPECT_EQ(text_at({"Booking report.xlsx", "Summary", 1, 1, ""}),
+              "Booking report: complete: 30 of 30 planned spots booked; 2 spots of the next "
+              "month apart");
+}
+
 TEST_F(DemoRun, EveryFormOpensInLibreOffice) {
     ASSERT_EQ(result_->exit_status, 0) << result_->standard_error;
     for (const std::string& name :

@@ -114,6 +114,14 @@ TEST(Verdict, EachCauseOfLossIsCountedWithWhatToFix) {
          "2 spots of the campaign month skipped as next month's, after a date of an earlier "
          "month: the date 2024-01-20 00:00:00 in plan sheet Plan, cell J2",
          "fix: correct that date"},
+        {"station on two plan sheets",
+         [](campaign_fixture& c) {
+             c.plan_sheets.push_back({"Plan2", {{"TV One", "News", "20:00-20:30", 20, "A"}}});
+             c.sheet_plan_mappings.push_back({"plan2", "plan_profile"});
+         },
+         same, 3, "complete: 2 of 5 planned spots booked; 3 not booked.",
+         "3 spots of stations read again from a later plan sheet, whose spots replace them",
+         "fix: keep each station on one plan sheet"},
         {"programme rows start below the form's only row", unchanged,
          replacing("\"blank_beta.xlsx\", \"row_disp_area_start\": 3",
                    "\"blank_beta.xlsx\", \"row_disp_area_start\": 4"),
