@@ -95,14 +95,45 @@ std::string convert_in_folder(const std::string& source, const std::string& blan
                       "content does not start as either does.");
 }
 
+// Whether every sheet of `wb` holds texts in its first column and nothing
+// else, with one text at least: what LibreOffice makes of a file that it
+// could not read as a spreadsheet and imported as lines of text.
+bool holds_only_lines_of_text(const workbook& wb) {
+    bool any_text = false;
+    for (int position = 0; position < sheet_count(wb); ++position) {
+        sheet ws = sheet_at(wb, position);
+        std::int64_t last_row = last_stored_row(ws);
+        if (last_row == 0)
+            continue;
+        if (!stored_cells(ws, {1, last_row, 2, last_column_of_format}).empty())
+            return false;
+        for (const cell& each : stored_cells(ws, {1, last_row, 1, 1})) {
+            value v = cell_value(each);
+            if (v.kind != value_kind::text && !is_empty(v))
+                return false;
+            any_text |= v.kind == value_kind::text;
+        }
+    }
+    return any_text;
+}
+
 // Opens the converted workbook from its bytes and reads every sheet once, so
 // that the size and zip-bomb rules of any input hold for it before it is
-// kept; the sheets stay read for the filling.
-workbook checked_workbook(const std::string& source, const std::string& target, std::string bytes) {
+// kept; the sheets stay read for the filling. A binary blank (it holds NUL
+// bytes, as every legacy workbook does) that came out as lines of text was
+// no spreadsheet: its form would have no cell for any spot.
+workbook checked_workbook(const std::string& source, const std::string& blank_bytes,
+                          const std::string& target, std::string bytes) {
     workbook wb = open_workbook_for_editing_from(
         target + " (LibreOffice's conversion of " + source + ")", std::move(bytes));
     for (int position = 0; position < sheet_count(wb); ++position)
         last_stored_row(sheet_at(wb, position));
+    if (blank_bytes.find('\0') != std::string::npos && holds_only_lines_of_text(wb)) {
+        throw fatal_error("The blank disposition \"" + source +
+                          "\" is not a spreadsheet: LibreOffice could only read it as lines of "
+                          "text, in one column. Check that the blank opens in LibreOffice Calc as "
+                          "a workbook, or save it as .xlsx and name that file in config.json.");
+    }
     return wb;
 }
 
@@ -143,7 +174,7 @@ workbook convert_blank(const std::string& source, const std::string& blank_bytes
     std::string bytes = converted && !converted->converted.empty()
                             ? converted_bytes(converted->converted, source, converted->said)
                             : convert_in_folder(source, blank_bytes, settings, converted);
-    workbook wb = checked_workbook(source, target, std::move(bytes));
+    workbook wb = checked_workbook(source, blank_bytes, target, std::move(bytes));
     write_as_new_file(target, workbook_file_bytes(wb));
     return wb;
 }

@@ -394,6 +394,54 @@ TEST(LegacyConversion, ConverterTemporaryFilesStayInThePrivateFolder) {
     EXPECT_TRUE(is_empty_folder(system_temp.path())) << "lu*.tmp left behind";
 }
 
+// A binary file that LibreOffice could only import as lines of text (its
+// every sheet one column of texts) is no spreadsheet; a workbook with a
+// second column, or with a number among the lines, is one.
+TEST(LegacyConversion, ABlankReadAsLinesOfTextIsNotASpreadsheet) {
+    struct output_case {
+        const char* what;
+        std::vector<std::pair<int, int>> cells;  // (row, column) of texts
+        bool number_in_a2;
+        bool refused;
+    };
+    const output_case cases[] = {
+        {"lines of text in column A, on one sheet", {{1, 1}, {2, 1}, {5, 1}}, false, true},
+        {"a text in column B as well", {{1, 1}, {2, 2}}, false, false},
+        {"a number among the lines", {{1, 1}}, true, false},
+    };
+    for (const output_case& each : cases) {
+        SCOPED_TRACE(each.what);
+        temp_folder folder, system_temp;
+        write_file(folder.file("blank.xls"), legacy_signature + std::string(64, '\0'));
+        {
+            testing::xlsx_builder book(folder.file("converted.xlsx"));
+            lxw_worksheet* ws = book.add_sheet("blank");
+            for (const auto& [row, column] : each.cells)
+                book.text(ws, row, column, "line " + std::to_string(row));
+            if (each.number_in_a2)
+                book.number(ws, 2, 1, 7);
+            book.close();
+        }
+        write_fake_converter(folder,
+                             "cp '" + folder.file("converted.xlsx") + "' \"$out/blank.xlsx\"\n");
+        environment_setting programs("PATH", folder.path().string() + ":/usr/bin:/bin");
+        environment_setting temp_dir("TMPDIR", system_temp.path().string());
+        std::string message = fatal_message([&] {
+            convert_blank(folder.file("blank.xls"), read_file(folder.file("blank.xls")),
+                          folder.file("out.xlsx"), {});
+            throw fatal_error("converted");
+        });
+        if (each.refused) {
+            EXPECT_THAT(message, HasSubstr("\" is not a spreadsheet: LibreOffice could only read "
+                                           "it as lines of text"));
+            EXPECT_FALSE(fs::exists(folder.file("out.xlsx")));
+        } else {
+            EXPECT_EQ(message, "converted");
+        }
+        EXPECT_TRUE(is_empty_folder(system_temp.path()));
+    }
+}
+
 TEST(LegacyConversion, PassesNoPlanTextToTheConverterCommandLine) {
     temp_folder folder, system_temp;
     std::string hostile = folder.file("Dispozicija $(touch pwned) ; A - B.xls");
