@@ -223,8 +223,10 @@ std::vector<revision_case> edit_cases() {
          nullptr,
          nullptr,
          [](const fs::path& folder) {
-             fs::copy_file(folder / "blank_alpha.xlsx", folder / (alpha + ".xlsx"),
-                           fs::copy_options::overwrite_existing);
+             // Removed first: the Windows build's copy_file refuses to
+             // overwrite even when told to.
+             fs::remove(folder / (alpha + ".xlsx"));
+             fs::copy_file(folder / "blank_alpha.xlsx", folder / (alpha + ".xlsx"));
          },
          {"tv one|added|A|" + none_side + "|2024-02-05 00:00:00|Mon|news|20:00:00|TV One!H3",
           "tv one|added|B|" + none_side + "|2024-02-06 00:00:00|Tue|film|21:00:00|TV One!I4",
