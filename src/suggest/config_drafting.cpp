@@ -421,11 +421,32 @@ draft_section draft_form_profile(const std::string& name, const form_input& form
                         "own name");
     } else {
         used.push_back(&reading.grids.front());
-        section.keys.push_back(key_of(
-            "take_first_sheet", draft_truth(true),
-            "the form's sheets are named after no station; " + stations.front()->evidence,
-            stations.front()->sure == confidence::guess ? confidence::guess : confidence::likely,
-            true));
+        // Several grids that are no halves of a month are one station's each:
+        // on the first sheet alone, the others' spots would go astray.
+        bool several = reading.grids.size() > 1 && !per_sheet;
+        confidence sure = stations.front()->sure == confidence::guess || several
+                              ? confidence::guess
+                              : confidence::likely;
+        section.keys.push_back(
+            key_of("take_first_sheet", draft_truth(true),
+                   "the form's sheets are named after no station; " + stations.front()->evidence,
+                   sure, true));
+        if (several) {
+            std::vector<std::string> sheets;
+            for (const form_sheet_reading& grid : reading.grids)
+                sheets.push_back(quoted_text(grid.sheet));
+            std::vector<std::string> served;
+            for (const station_match* match : stations)
+                served.push_back(quoted_text(facts.station_text.at(match->station)));
+            section.gaps.push_back(
+                {"take_first_sheet",
+                 form.path + " has " + std::to_string(sheets.size()) + " sheets with a day grid (" +
+                     join(sheets, ", ") + "), named after no station of the plan (" +
+                     join(served, ", ") +
+                     "); the run finds a station's sheet by its name: name each sheet like its "
+                     "station",
+                 true});
+        }
     }
     if (used.empty())
         used.push_back(&reading.grids.front());

@@ -344,14 +344,27 @@ plan_sheet_reading detect_plan_sheet(const sheet_snapshot& s, const std::vector<
             }
         }
         reading.profile_keys.insert(reading.profile_keys.begin(), key);
+        std::vector<std::string> nameless;
         for (std::int64_t row : label_rows) {
             const value& v = snapshot_value(s, row, station->column);
+            if (v.kind != value_kind::text && nameless.size() < 5)
+                nameless.push_back(std::to_string(row));
             if (v.kind == value_kind::text)
                 ++reading.station_rows[v.text];
             if (v.kind == value_kind::text &&
                 std::find(reading.stations.begin(), reading.stations.end(), v.text) ==
                     reading.stations.end())
                 reading.stations.push_back(v.text);
+        }
+        if (!nameless.empty()) {
+            std::string rows_text;
+            for (const std::string& row : nameless)
+                rows_text += (rows_text.empty() ? "" : ", ") + row;
+            reading.notes.push_back("rows of " + s.name +
+                                    " with spots but no station name in column " +
+                                    column_letters(station->column) + " (rows " + rows_text +
+                                    "): the run skips their spots with a warning; write the "
+                                    "station in each row");
         }
     } else {
         reading.gaps.push_back({"col_tv",

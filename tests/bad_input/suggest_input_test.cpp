@@ -105,5 +105,28 @@ TEST(SuggestInput, AnUnreadableWorkbookAndAStationWithoutFormAreGaps) {
                                         "config.suggested.json", "notes.xlsx", "plan.xlsx"}));
 }
 
+// A form of one station sheet per station whose sheets are not named like
+// the stations: the run would find none of them, and the draft says so.
+TEST(SuggestInput, StationSheetsNamedOtherwiseAreAGap) {
+    temp_folder folder;
+    copy_demo(folder, {"plan.xlsx"});
+    std::vector<layout_sheet> sheets;
+    for (const std::string name : {"Sheet A", "Sheet B"}) {
+        layout_sheet sheet{name, {}};
+        add_row(sheet, 1, 1, {"Days", "Show", "Time"});
+        add_day_numbers(sheet, 1, 4, 1, 31);
+        add_row(sheet, 2, 1, {"1,2,3,4,5,6,7", "Morning News", "07:00"});
+        sheets.push_back(sheet);
+    }
+    write_layout(folder.file("blank_national.xlsx"), sheets);
+    program_result result =
+        run_tvdispo(folder.path(), {"--suggest", "plan.xlsx", "blank_national.xlsx"});
+    EXPECT_EQ(result.exit_status, 3) << result.standard_error;
+    EXPECT_THAT(result.standard_output,
+                HasSubstr("  take_first_sheet: not decided (it decides where spots go)\n"
+                          "      blank_national.xlsx has 2 sheets with a day grid ('Sheet A', "
+                          "'Sheet B'), named after no station of the plan ("));
+}
+
 }  // namespace
 }  // namespace tvdispo::testing

@@ -171,15 +171,19 @@ TEST(PlanGridDetection, WeekdayRowsAndLegendsAreNoSpotRows) {
     add_row(sheet, 4, 1, {"TV One", "Vijesti", "19:30-20:00"});
     sheet.cells.push_back(testing::number_cell(4, 4, 2));
     sheet.cells.push_back(text_cell(4, 7, "A"));
+    add_row(sheet, 5, 1, {"", "Film", "21:00-22:00"});  // a slot without its station
+    sheet.cells.push_back(text_cell(5, 8, "A"));
     add_row(sheet, 9, 5, {"A", "=", "Teaser"});
     plan_sheet_reading reading = read(sheet);
     ASSERT_EQ(reading.labels.size(), 1u);
     EXPECT_EQ(reading.labels[0].text, "A");
-    EXPECT_EQ(reading.label_cells, 1u);
-    EXPECT_EQ(reading.last_row, 4);
-    ASSERT_EQ(reading.notes.size(), 2u);
+    EXPECT_EQ(reading.label_cells, 2u);
+    EXPECT_EQ(reading.last_row, 5);
+    ASSERT_EQ(reading.notes.size(), 3u);
     EXPECT_NE(reading.notes[0].find("reads as a header of the days"), std::string::npos);
     EXPECT_NE(reading.notes[1].find("describes no slot"), std::string::npos);
+    EXPECT_NE(reading.notes[2].find("no station name in column A (rows 5)"), std::string::npos)
+        << reading.notes[2];
     expect_keys(reading, {{"col_position", 4, confidence::sure}});
 }
 
