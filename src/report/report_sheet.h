@@ -129,6 +129,13 @@ std::uint32_t change_fill(change_kind kind);
 // the row after it.
 int put_changes_summary(report_sheet& sheet, int row, const run_record& record);
 
+// The Summary's reconciliation at `row`: for each station with a profile, a
+// table of the booked spots per label (count, seconds from the cover page's
+// durations) and per week of the campaign month, with their totals. Gives
+// the row after it; `row` itself when it writes nothing (no campaign month,
+// no station with a profile).
+int put_reconciliation(report_sheet& sheet, int row, const run_record& record);
+
 // The sheets, each from the record.
 void write_summary_sheet(report_formats& formats, const run_record& record);
 void write_spots_sheet(report_formats& formats, const run_record& record);

@@ -206,6 +206,10 @@ int put_plan_sheets(report_sheet& sheet, int row, const run_record& record) {
 void write_summary_sheet(report_formats& formats, const run_record& record) {
     report_sheet sheet = add_report_sheet(formats, "Summary");
     sheet.alignments[1] = LXW_ALIGN_LEFT;  // the values beside the captions, dates included
+    // The count columns of the tables, headers and numbers alike, so that a
+    // number stands under its title however wide another table makes the column.
+    for (int column = 4; column < 4 + 12; ++column)
+        sheet.alignments[column] = LXW_ALIGN_CENTER;
     booking_verdict verdict = booking_verdict_of(record);
     put_text(sheet, 0, 0, verdict_title(verdict), 0, true);
     // The title runs on over the empty cells beside it; the captions' column
@@ -217,6 +221,8 @@ void write_summary_sheet(report_formats& formats, const run_record& record) {
         row = put_losses(sheet, row + 1, verdict);
     row = put_list(sheet, row + 1, "Files written", written_file_texts(record), "none");
     row = put_stations(sheet, row + 1, record);
+    if (int after = put_reconciliation(sheet, row + 1, record); after > row + 1)
+        row = after;
     row = put_plan_sheets(sheet, row + 1, record);
     if (record.check)
         row = put_list(sheet, row + 1, "Problems", record.problems, "none");

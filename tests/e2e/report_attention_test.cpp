@@ -167,6 +167,52 @@ TEST(ReportAttentionRun, FortyMovesOfThreePairsGiveThreeItemsAndEachSpotItsReaso
                           "2024.xlsx\" TargetMode=\"External\""));
 }
 
+// The Summary's reconciliation: each label's booked spots and seconds (its
+// cover-page duration times the count), per week of February 2024 (Thursday
+// 1st: the weeks are 1-4, 5-11, ...) and in all; a duration that is no
+// number ("long") gives no seconds, while one typed as text ("20") does.
+TEST(ReportAttentionRun, SummaryReconcilesLabelsSecondsAndWeeks) {
+    temp_folder folder;
+    campaign_fixture campaign = default_campaign();
+    campaign.general_extra_json = report_key;
+    campaign.spots_info = {{"Spot one", "20"}, {"Spot two", "30"}, {"Spot three", "long"}};
+    campaign.plan_sheets = {{"Plan",
+                             {{"TV One", "News", "20:00-20:30", 2, "A"},
+                              {"TV One", "News", "20:00-20:30", 6, "A"},
+                              {"TV One", "Film", "21:00-21:30", 6, "B"},
+                              {"TV One", "Film", "21:00-21:30", 7, "C"},
+                              {"TV One", "News", "20:00-20:30", 29, "B"}}}};
+    write_campaign(campaign, folder.path());
+    program_result result = run_tvdispo(folder.path());
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+
+    workbook book = open_workbook_cached(folder.file("report.xlsx"));
+    sheet ws = sheet_by_name(book, "Summary");
+    int row = 1;
+    while (row < 200 && !cell_text(cell_value(cell_at(ws, row, 1))).starts_with("Booked per"))
+        ++row;
+    ASSERT_LT(row, 200);
+    EXPECT_EQ(cell_text(cell_value(cell_at(ws, row + 1, 1))), "tv one");
+    auto line = [&](int at) {
+        std::vector<std::string> texts;
+        for (int column : {1, 4, 5, 6, 7, 8, 9, 10, 11, 12})
+            texts.push_back(cell_text(cell_value(cell_at(ws, at, column))));
+        return texts;
+    };
+    using texts = std::vector<std::string>;
+    EXPECT_EQ(line(row + 2),
+              (texts{"Label", "Spot", "Seconds each", "Booked", "Seconds", "Days 1–4", "Days 5–11",
+                     "Days 12–18", "Days 19–25", "Days 26–29"}));
+    EXPECT_EQ(line(row + 3), (texts{"A", "Spot one", "20", "2", "40", "1", "1", "0", "0", "0"}));
+    EXPECT_EQ(line(row + 4), (texts{"B", "Spot two", "30", "2", "60", "0", "1", "0", "0", "1"}));
+    EXPECT_EQ(line(row + 5),
+              (texts{"C", "Spot three", "not a number", "1", "None", "0", "1", "0", "0", "0"}));
+    EXPECT_EQ(line(row + 6),
+              (texts{"Spots", "None", "None", "5", "None", "1", "3", "0", "0", "1"}));
+    EXPECT_EQ(line(row + 7), (texts{"Seconds (known durations)", "None", "None", "None", "100",
+                                    "20", "50", "0", "0", "30"}));
+}
+
 // A plan sheet whose scan area holds a row of weekday names over the dates
 // and a Total column of numbers (with "1" a label, the number 1 under Total
 // would look like a label typed as a number): no item comes of them.
