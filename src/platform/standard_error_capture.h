@@ -12,10 +12,11 @@ namespace tvdispo {
 // Runs `work` with the process's standard error going into a new file at
 // `path` (in a private folder), and returns what was written there; the file
 // is removed afterwards. Standard error is restored before this returns or
-// `work`'s exception goes on, and stop signals are held back meanwhile
-// (stop_signals.h), so that the message of a stop still reaches the
-// terminal. When the file cannot be made, `work` runs with standard error as
-// it is and "" is returned.
+// `work`'s exception goes on. A stop meanwhile takes effect at once, its
+// message going to the terminal's standard error, kept aside
+// (stop_signals.h; on Windows stop signals are held back meanwhile). When the
+// file cannot be made, `work` runs with standard error as it is and "" is
+// returned.
 std::string standard_error_captured(const std::string& path, const std::function<void()>& work);
 
 }  // namespace tvdispo

@@ -21,7 +21,11 @@ struct redirection {
     explicit redirection(int into) : file(into) {
         std::fflush(stderr);
         saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (saved >= 0 && dup2(file, STDERR_FILENO) < 0) {
+        if (saved < 0)
+            return;
+        stop_message_descriptor_set(saved);
+        if (dup2(file, STDERR_FILENO) < 0) {
+            stop_message_descriptor_set(-1);
             close(saved);
             saved = -1;
         }
@@ -32,6 +36,7 @@ struct redirection {
         std::fflush(stderr);
         while (dup2(saved, STDERR_FILENO) < 0 && errno == EINTR) {
         }
+        stop_message_descriptor_set(-1);
         close(saved);
     }
     redirection(const redirection&) = delete;
@@ -64,7 +69,6 @@ std::string standard_error_captured(const std::string& path, const std::function
     }
     std::string text;
     try {
-        stop_signals_held held;
         redirection into(file);
         work();
     } catch (...) {

@@ -52,4 +52,10 @@ void stop_cleanup_forget(const std::string& path);
 // 0 forgets it.
 void stop_cleanup_set_child(long process);
 
+// Sends a stop's message to the open descriptor `descriptor` (the
+// terminal's standard error, kept aside while standard error goes into a
+// file: standard_error_capture.h); -1 sends it to standard error again. On
+// Windows, where standard error is held while it is captured, nothing.
+void stop_message_descriptor_set(int descriptor);
+
 }  // namespace tvdispo

@@ -45,6 +45,10 @@ volatile pid_t child_process = 0;
 int held_depth = 0;
 sigset_t mask_before_hold;
 
+// Where a stop's message goes: standard error, or the terminal's standard
+// error kept aside while standard error itself is captured.
+volatile sig_atomic_t message_descriptor = STDERR_FILENO;
+
 sigset_t stop_set() {
     sigset_t set;
     sigemptyset(&set);
@@ -58,7 +62,7 @@ sigset_t stop_set() {
 void write_text(const char* text) {
     std::size_t length = std::strlen(text);
     while (length > 0) {
-        ssize_t count = write(STDERR_FILENO, text, length);
+        ssize_t count = write(message_descriptor, text, length);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
@@ -209,6 +213,10 @@ void stop_cleanup_set_child(long process) {
 // 128 + the signal's number, as a shell reports it.
 const char* stop_signals_exit_statuses() {
     return "130, 143 or 129 when stopped by SIGINT, SIGTERM or SIGHUP";
+}
+
+void stop_message_descriptor_set(int descriptor) {
+    message_descriptor = descriptor < 0 ? STDERR_FILENO : descriptor;
 }
 
 }  // namespace tvdispo

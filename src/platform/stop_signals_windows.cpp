@@ -150,4 +150,7 @@ const char* stop_signals_exit_statuses() {
            "143 when Windows logs off or shuts down";
 }
 
+// The stop signals are held while standard error is captured on Windows.
+void stop_message_descriptor_set(int) {}
+
 }  // namespace tvdispo

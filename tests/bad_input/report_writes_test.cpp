@@ -160,6 +160,34 @@ TEST(report_write_faults, each_call_of_the_writer_failed_once_leaves_a_whole_rep
     EXPECT_GT(failed_runs, 0) << "no fault reached the report: the shim tests nothing";
 }
 
+// A stop while the report is written takes effect at once: no further call
+// of the writer, the stop's message on the terminal, no report and nothing
+// temporary left, the form whole.
+TEST(report_write_faults, a_stop_while_the_report_is_written_takes_effect_at_once) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer must come first among the preloaded libraries";
+#endif
+    temp_folder scratch;
+    sound_run sound = run_soundly(scratch, true);
+    unsigned long count = sound.writer_calls["fputs"];
+    ASSERT_GT(count, 10u);
+    watched_folder folder;
+    write_reporting_campaign(folder.work());
+    std::string after = scratch.file("after");
+    watched_run_result result =
+        folder.run(inputs, 60,
+                   {{"LD_PRELOAD=" TVDISPO_WRITE_FAULT_SHIM, "TVDISPO_FAULT_CALL=fputs",
+                     "TVDISPO_FAULT_AT=" + std::to_string(count / 2), "TVDISPO_FAULT_SIGNAL=15",
+                     "TVDISPO_FAULT_AFTER=" + after},
+                    {}});
+    expect_contained(result);
+    EXPECT_EQ(result.run.exit_status, 143);
+    EXPECT_THAT(result.run.standard_error, HasSubstr("tvdispo: terminated (SIGTERM)"));
+    EXPECT_EQ(read_file(after), "") << "the writer went on after the stop";
+    EXPECT_FALSE(fs::exists(folder.file("report.xlsx")));
+    EXPECT_EQ(cell_texts(folder.file(form)), sound.form_texts);
+}
+
 // The mount namespace in which a small tmpfs stands at TMPDIR; none where
 // the system does not let this user make one.
 bool can_mount_tmpfs() {

@@ -10,10 +10,15 @@
 //   TVDISPO_FAULT_AT=3         which of its calls from the writer (from 1)
 //   TVDISPO_FAULT_COUNTS=path  at exit, "function count" lines: the calls
 //                              from the writer that each function received
+//   TVDISPO_FAULT_SIGNAL=15    instead of failing that call, send the process
+//                              this signal before it (as a planner's kill
+//                              would, at that moment), and append a byte to
+//   TVDISPO_FAULT_AFTER=path   for each call of the writer that still follows
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -48,6 +53,7 @@ static const char* const call_names[call_count] = {
     "fseek", "fseeko64", "ftell",  "ftello64", "fflush", "fread",  "fclose", "remove", "unlink"};
 
 static unsigned long calls[call_count];
+static int after_signal = -1;  // the file of TVDISPO_FAULT_AFTER, once the signal is sent
 
 // The real function of the C library behind a wrapper.
 static void* real(const char* name) {
@@ -68,12 +74,22 @@ static int from_writer(const void* address) {
 static int fails(enum call which, const void* caller) {
     if (!from_writer(caller))
         return 0;
+    if (after_signal >= 0)
+        write(after_signal, "c", 1);
     unsigned long number = ++calls[which];
     const char* name = getenv("TVDISPO_FAULT_CALL");
     const char* at = getenv("TVDISPO_FAULT_AT");
     if (name == NULL || at == NULL || strcmp(name, call_names[which]) != 0 ||
         strtoul(at, NULL, 10) != number)
         return 0;
+    const char* signal_number = getenv("TVDISPO_FAULT_SIGNAL");
+    if (signal_number != NULL) {
+        const char* after = getenv("TVDISPO_FAULT_AFTER");
+        if (after != NULL)
+            after_signal = open(after, O_WRONLY | O_CREAT | O_APPEND, 0600);
+        raise(atoi(signal_number));
+        return 0;
+    }
     errno = ENOSPC;
     return 1;
 }
