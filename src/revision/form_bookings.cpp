@@ -125,7 +125,10 @@ std::vector<std::string> profile_stations(const config& conf, const std::string&
     for (const std::string& tv : config_keys(mappings)) {
         if (std::find(stations.begin(), stations.end(), tv) != stations.end())
             continue;
-        if (config_mapping_entry(conf, "tv_disp_mappings", tv) == disp)
+        // An entry that is no text is never looked up for a station the
+        // plan lacks, so it is passed over here too.
+        value profile = config_value(mappings, tv);
+        if (profile.kind == value_kind::text && profile.text == disp)
             stations.push_back(tv);
     }
     return stations;

@@ -25,7 +25,7 @@ struct station_bookings {
 // The stations whose bookings a profile's forms hold: those of the run (in
 // its order), then the stations that tv_disp_mappings gives the profile
 // `disp` but the run does not have (dropped from the plan since), in the
-// mapping's order.
+// order of their keys; an entry that is no text names no profile.
 std::vector<std::string> profile_stations(const config& conf, const std::string& disp,
                                           const std::vector<std::string>& run_stations);
 

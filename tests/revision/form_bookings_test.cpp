@@ -185,7 +185,7 @@ TEST(FormBookings, AFilledFormReadsBackAsItsPlacements) {
 
 TEST(FormBookings, ProfileStationsAddThoseTheMappingGivesTheProfile) {
     config conf = parse_config(R"({"tv_disp_mappings": {"tv1": "disp", "tv2": "other",
-                                   "tv3": "disp", "tv0": "disp"}})");
+                                   "tv3": "disp", "tv0": "disp", "tv7": 7}})");
     EXPECT_EQ(profile_stations(conf, "disp", {"tv3", "tv9"}),
               (std::vector<std::string>{"tv3", "tv9", "tv0", "tv1"}));
     EXPECT_EQ(profile_stations(conf, "other", {}), std::vector<std::string>{"tv2"});
