@@ -25,7 +25,8 @@ std::string mapping_hint(const config& conf, const std::string& mapping, const s
         return "";
     for (std::size_t index = 0; index < lowered.size(); ++index) {
         if (lowered[index] == closest)
-            return "did you mean \"" + keys[index] + "\"?";
+            return "its key \"" + keys[index] + "\" is near: if it is meant, write it \"" + key +
+                   "\"";
     }
     return "";
 }

@@ -12,7 +12,8 @@ namespace tvdispo {
 
 // The hint for `key`, missing from the mapping `mapping` ("tv_disp_mappings"):
 // "its key "National TV" differs in letter case or blanks alone: write
-// "national tv"", or "did you mean "national"?", or "" when no key is near.
+// "national tv"", or "its key "nationl" is near: if it is meant, write it
+// "national"", or "" when no key is near.
 // Never throws: a mapping that is missing or no object gives "".
 std::string mapping_hint(const config& conf, const std::string& mapping, const std::string& key);
 

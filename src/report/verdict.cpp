@@ -39,6 +39,14 @@ std::int64_t planned_unread(const run_record& record, const unread_label_cells& 
     return count;
 }
 
+// Whether a spot is one of the campaign month's: its date is not after the
+// month. A spot of the next month is no planned spot, whatever became of it
+// (skipped, not reached, or booked on that day of the month all the same).
+bool is_planned(const run_record& record, const spot_record& spot) {
+    const value& date = spot.read->date;
+    return date.kind != value_kind::date || !after_campaign_month(record, date.date);
+}
+
 // The hint of the plan sheet `name` without a profile; "" when none.
 std::string sheet_hint(const run_record& record, const std::string& name) {
     for (const plan_sheet_record& sheet : record.plan_sheets) {
@@ -76,7 +84,7 @@ void add_unmapped_sheets(booking_verdict& verdict, const run_record& record) {
 void add_unmapped_stations(booking_verdict& verdict, const run_record& record) {
     std::unordered_map<std::string, std::int64_t> counts;
     for (const spot_record& spot : record.spots) {
-        if (spot.outcome == spot_outcome::no_profile)
+        if (spot.outcome == spot_outcome::no_profile && is_planned(record, spot))
             ++counts[spot.tv];
     }
     for (const station_record& station : record.stations) {
@@ -157,11 +165,11 @@ void add_skipped(booking_verdict& verdict, const run_record& record) {
     }
 }
 
-// How many spots have `outcome`.
+// How many planned spots have `outcome`.
 std::int64_t count_of(const run_record& record, spot_outcome outcome) {
     std::int64_t count = 0;
     for (const spot_record& spot : record.spots)
-        count += spot.outcome == outcome;
+        count += spot.outcome == outcome && is_planned(record, spot);
     return count;
 }
 
@@ -193,10 +201,11 @@ booking_verdict booking_verdict_of(const run_record& record) {
     verdict.outcome = record.outcome;
     verdict.check = record.check;
     for (const spot_record& spot : record.spots) {
-        if (spot.outcome == spot_outcome::next_month)
+        if (!is_planned(record, spot)) {
             ++verdict.next_month;
-        else
-            ++verdict.planned;
+            continue;
+        }
+        ++verdict.planned;
         verdict.booked += is_booked(spot.outcome);
     }
     for (const unread_label_record& unread : record.unread_labels) {

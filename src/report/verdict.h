@@ -35,11 +35,11 @@ struct loss_line {
 struct booking_verdict {
     run_outcome outcome = run_outcome::complete;
     bool check = false;
-    // The plan's spots of the campaign month: those read, but for the next
-    // month's, and the labels the reading did not visit.
+    // The plan's spots of the campaign month: those read and the labels the
+    // reading did not visit, but for those dated after the month.
     std::int64_t planned = 0;
     std::int64_t booked = 0;        // placed in a form (a check: in its copy in memory)
-    std::int64_t next_month = 0;    // dated after the campaign month, skipped or unread: no loss
+    std::int64_t next_month = 0;    // dated after the campaign month, whatever became of them
     std::vector<loss_line> losses;  // in the order of loss_cause; their counts add up
 };
 

@@ -79,11 +79,20 @@ void unchanged(campaign_fixture&) {}
 TEST(Verdict, EachCauseOfLossIsCountedWithWhatToFix) {
     const std::vector<loss_case> cases = {
         {"none", unchanged, same, 0, "complete: 4 of 4 planned spots booked.", "Not booked: 0", ""},
+        // TV Two's one spot, under 10 March, is booked on the 10th all the
+        // same: no planned spot of February, so no loss (an attention item
+        // names it).
+        {"next month's date above a station's only spot",
+         [](campaign_fixture& c) {
+             c.typed_dates = {{10, {2024, 3, 10}}};
+         },
+         same, 0, "complete: 3 of 3 planned spots booked; 1 spot of the next month apart.",
+         "Not booked: 0", ""},
         {"plan sheet renamed", [](campaign_fixture& c) { c.plan_sheets[0].name = "Plann"; }, same,
          3, "complete: 0 of 4 planned spots booked; 4 not booked.",
          "4 labels under a date on plan sheet Plann (cell E3 and more), which "
          "sheet_plan_mappings does not name: not read",
-         "fix: did you mean \"plan\"?"},
+         "fix: its key \"plan\" is near: if it is meant, write it \"plann\""},
         {"station key in another case", unchanged,
          replacing("\"tv two\": \"beta_disp\"", "\"TV Two\": \"beta_disp\""), 3,
          "complete: 3 of 4 planned spots booked; 1 not booked.",

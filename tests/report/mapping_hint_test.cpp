@@ -22,7 +22,8 @@ TEST(MappingHint, NamesTheKeyMeant) {
          "its key \"National TV\" differs in letter case or blanks alone: write \"national tv\""},
         {"tv aurora",
          "its key \"tv aurora \" differs in letter case or blanks alone: write \"tv aurora\""},
-        {"chanel nova", "did you mean \"channel nova\"?"},
+        {"chanel nova",
+         "its key \"channel nova\" is near: if it is meant, write it \"chanel nova\""},
         {"valley tv", ""},
     };
     for (const hint_case& each : cases)
