@@ -41,8 +41,33 @@ std::string name_from_clock() {
 // holds every line logged so far, whatever ends the run. The line goes in one
 // write of the system's own, with no stream buffer to set up for each line
 // (a run can log thousands of lines).
+// While held lines are written, the log file stays open from their first
+// line to their last (-1: not open), so that a release of many lines opens
+// it once; every line is still one write of its own.
+bool releasing = false;
+int release_file = -1;
+
+// Ends the release's use of the file; false with errno when its close failed.
+bool release_file_close() {
+    int file = release_file;
+    release_file = -1;
+    return file < 0 || file_close(file);
+}
+
 void append_line(const std::string& line) {
     std::string text = line + '\n';
+    if (releasing) {
+        if (release_file < 0)
+            release_file = file_open_appending(log_file_name());
+        if (release_file < 0)
+            fail_to_write(errno);
+        if (!file_write_all(release_file, text)) {
+            int error = errno;
+            release_file_close();
+            fail_to_write(error);
+        }
+        return;
+    }
     int file = file_open_appending(log_file_name());
     if (file < 0)
         fail_to_write(errno);
@@ -129,12 +154,22 @@ void log_release_held() {
     holding = false;
     std::vector<held_line> lines = std::move(held);
     held.clear();
-    for (const held_line& line : lines) {
-        if (line.how == held_line::kind::warning)
-            write_warning(line.msg);
-        else
-            write_line(line.msg, line.how == held_line::kind::console);
+    releasing = true;
+    try {
+        for (const held_line& line : lines) {
+            if (line.how == held_line::kind::warning)
+                write_warning(line.msg);
+            else
+                write_line(line.msg, line.how == held_line::kind::console);
+        }
+    } catch (...) {
+        releasing = false;
+        release_file_close();
+        throw;
     }
+    releasing = false;
+    if (!release_file_close())
+        fail_to_write(errno);
 }
 
 void log_drop_held() {

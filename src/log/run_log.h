@@ -1,7 +1,8 @@
 #pragma once
 // The run log, the system's one message channel: each message goes to
 // standard output as one line, then is appended as one line to the log file
-// in the working folder, which is opened and closed for every line.
+// in the working folder, which is opened and closed for every line (for lines
+// held back, once for all of them when they are released).
 
 #include <functional>
 #include <string>

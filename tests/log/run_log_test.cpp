@@ -164,6 +164,7 @@ TEST(Log, HeldLinesAreWrittenInOrderWhenReleasedAndForgottenWhenDropped) {
     EXPECT_EQ(testing::read_file(folder.file(log_file_name())),
               "before\nkept 1\nWarning: kept 2\nafter\n");
     EXPECT_EQ(heard, std::vector<std::string>{"kept 2"});
+    EXPECT_FALSE(is_open_here(folder.path() / log_file_name()));
 }
 
 }  // namespace
