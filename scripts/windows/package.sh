@@ -2,7 +2,8 @@
 # package.sh OUT_DIR
 #
 # Puts the Windows programs built in OUT_DIR/project, with the README, the
-# guide, the config.json reference and the demo folder, into
+# guide, the config.json reference and the demo folder (with a README for
+# Windows), into
 # OUT_DIR/tvdispo-VERSION-windows-x64.zip (one folder of that name inside).
 set -euo pipefail
 
@@ -24,7 +25,8 @@ done
 cp "$source_dir/README.md" "$stage/README.md"
 cp "$source_dir/docs/guide.md" "$source_dir/docs/config.md" "$stage/docs/"
 cp "$source_dir"/examples/demo/* "$stage/demo/"
-[[ -f "$source_dir/examples/README.md" ]] && cp "$source_dir/examples/README.md" "$stage/demo/README.md"
+# The demo's README for a planner on Windows, not the developers' (make demo).
+cp "$script_dir/demo-README.txt" "$stage/demo/README.txt"
 
 # Fixed times and order, so that the same sources give the same zip.
 find "$stage" -exec touch -d "@${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || echo 0)}" {} +

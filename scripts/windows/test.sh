@@ -47,14 +47,44 @@ fi
 "$wine" --keep-server "$out_dir"
 trap '"$wine" --end-server "$out_dir"' EXIT
 
+# The tests' regular expression for ctest -R: exactly the names given.
+names_pattern() {
+    python3 -c 'import re, sys; print("^(" + "|".join(map(re.escape, sys.argv[1:])) + ")$")' "$@"
+}
+
+# Now and then, on a loaded machine, Wine fails to start a test program at
+# all: it gives no output. Only such a test is run again, twice at most; a
+# test that ran and failed is never run again, so a flaky test shows.
+run_unit_tests() {
+    local project=$1 attempt line
+    local -a ran_failed=() unstarted=()
+    (cd "$project" && ctest --output-on-failure -j "$jobs") && return 0
+    for attempt in 1 2 3; do
+        unstarted=()
+        while IFS= read -r line; do
+            case $line in
+                "unstarted "*) unstarted+=("${line#unstarted }") ;;
+                "failed "*) ran_failed+=("${line#failed }") ;;
+            esac
+        done < <(python3 "$script_dir/unstarted_tests.py" "$project/Testing/Temporary/LastTest.log")
+        [[ ${#unstarted[@]} -eq 0 || $attempt -eq 3 ]] && break
+        echo "test-windows: Wine did not start ${#unstarted[@]} test(s), run again:" \
+            "${unstarted[*]}"
+        (cd "$project" && ctest --output-on-failure -R "$(names_pattern "${unstarted[@]}")") &&
+            { unstarted=(); break; }
+    done
+    if [[ ${#ran_failed[@]} -gt 0 ]]; then
+        echo "test-windows: failed: ${ran_failed[*]}"
+    fi
+    if [[ ${#unstarted[@]} -gt 0 ]]; then
+        echo "test-windows: Wine did not start, three times: ${unstarted[*]}"
+    fi
+    [[ ${#ran_failed[@]} -eq 0 && ${#unstarted[@]} -eq 0 ]]
+}
+
 unit_status=0
 if [[ -f "$out_dir/project/CTestTestfile.cmake" ]]; then
-    # Now and then, on a loaded machine, Wine fails to start a test program at
-    # all (no output, within a few hundredths of a second); such a test is run
-    # again, up to three times in all. A test that fails on its own merits
-    # fails every time.
-    (cd "$out_dir/project" && ctest --output-on-failure -j "$jobs" --repeat until-pass:3) ||
-        unit_status=1
+    run_unit_tests "$out_dir/project" || unit_status=1
 else
     echo "test-windows: the tests were not built (TVDISPO_WINDOWS_TESTS=OFF)" >&2
     unit_status=1
@@ -69,6 +99,12 @@ check "zip holds the programs, README, guide, config reference and demo" \
     test -f "$package/tvdispo.exe" -a -f "$package/tvdispo-cells.exe" -a -f "$package/README.md" \
     -a -f "$package/docs/guide.md" -a -f "$package/docs/config.md" \
     -a -f "$package/demo/config.json"
+demo_readme_for_windows() {
+    [[ -f "$package/demo/README.txt" && ! -e "$package/demo/README.md" ]] &&
+        grep -q "tvdispo.exe" "$package/demo/README.txt" &&
+        ! grep -q "make demo" "$package/demo/README.txt"
+}
+check "the demo's README is the one for Windows" demo_readme_for_windows
 
 # The demo's campaign with non-ASCII names: the folder, the plan, a blank,
 # and a profile whose upper-cased name goes into the form's file name. The
