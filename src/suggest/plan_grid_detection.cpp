@@ -383,8 +383,8 @@ plan_sheet_reading detect_plan_sheet(const sheet_snapshot& s, const std::vector<
             used.insert(p.column);
         }
     }
+    std::vector<const column_profile*> left;
     if (!show) {
-        std::vector<const column_profile*> left;
         for (const column_profile* p : texts) {
             if (!used.count(p->column) && p->filled > 0)
                 left.push_back(p);
@@ -404,9 +404,19 @@ plan_sheet_reading detect_plan_sheet(const sheet_snapshot& s, const std::vector<
         }
     }
     if (show) {
-        reading.profile_keys.insert(
-            reading.profile_keys.begin() + (station ? 1 : 0),
-            column_key("col_show", show->column, column_evidence(*show, ""), show_sure, true));
+        draft_key key = column_key(
+            "col_show", show->column,
+            column_evidence(*show, show_sure == confidence::sure ? ""
+                                                                 : "the first column of texts "
+                                                                   "beside the station's"),
+            show_sure, true);
+        for (const column_profile* p : left) {
+            if (p != show)
+                key.candidates.push_back(
+                    {draft_whole(p->column), column_evidence(*p, "another column of texts")});
+        }
+        reading.profile_keys.insert(reading.profile_keys.begin() + (station ? 1 : 0),
+                                    std::move(key));
     } else {
         reading.notes.push_back("no show column on " + s.name +
                                 ": every spot matches programme rows by time alone");

@@ -38,7 +38,9 @@ struct layout_case {
     bool caption = false;  // the second station's programme rows two rows lower
     bool grey = false;
     bool legacy = false;
+    bool plan_headers = true;
     std::vector<std::string> guessed;  // keys the draft must mark as guesses
+    int exit_status = 0;               // of --suggest: 3 when a guess decides where spots go
 };
 
 // Test names and failure messages show the case by its name.
@@ -112,7 +114,8 @@ std::string write_plan(const layout_case& c, const fs::path& folder) {
         std::vector<std::string> headers =
             second_layout ? std::vector<std::string>{"Show", "Station", "Time"}
                           : std::vector<std::string>{"Station", "Show", "Time", "Days", "Position"};
-        add_row(sheet, row, col, headers);
+        if (c.plan_headers)
+            add_row(sheet, row, col, headers);
         int first_day_column = col + static_cast<int>(headers.size());
         add_dates(sheet, row, first_day_column, 2027, 5, 1, 31);
         for (const slot& s : slots()) {
@@ -338,6 +341,13 @@ std::vector<layout_case> layout_cases() {
     layout_case grey = named("grey_unavailable_cells");
     grey.grey = true;
     cases.push_back(grey);
+    // Without headers the columns are told by their values: the station's by
+    // the forms' sheet names, the show's is a guess between the texts left.
+    layout_case headless = named("plan_without_headers");
+    headless.plan_headers = false;
+    headless.guessed = {"col_show"};
+    headless.exit_status = 3;
+    cases.push_back(headless);
     layout_case legacy = named("legacy_blank");
     legacy.legacy = true;
     cases.push_back(legacy);
@@ -360,7 +370,8 @@ TEST_P(SuggestLayouts, TheDraftBooksTheCellsOfTheHandWrittenConfiguration) {
         << "the hand-written configuration: " << hand_run.standard_error;
 
     program_result suggested = run_tvdispo(drafted.path(), {"--suggest"});
-    ASSERT_EQ(suggested.exit_status, 0) << suggested.standard_output << suggested.standard_error;
+    ASSERT_EQ(suggested.exit_status, c.exit_status)
+        << suggested.standard_output << suggested.standard_error;
     for (const std::string& key : c.guessed) {
         std::size_t line = suggested.standard_output.find("\n  " + key);
         ASSERT_NE(line, std::string::npos) << key;
