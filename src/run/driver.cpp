@@ -57,11 +57,12 @@ const std::string rule(35, '-');
 
 const std::string month_refusal = "Start and end date of campaign must belong to the same month.";
 
-// What the walk of the plan gathers: the last cover page read, if any, and
-// every station's spots.
+// What the walk of the plan gathers: the last cover page read, if any, every
+// station's spots, and how many spots it has read (the next walk_index).
 struct plan_reading {
     std::optional<cover_page_info> cover;
     station_positions target_positions;
+    std::size_t spots_read = 0;
 };
 
 // The files that one disposition profile makes, all in the working folder.
@@ -87,8 +88,9 @@ struct run_context {
     config conf;
     config_section g_conf;
     std::string plan_path;
-    bool check = false;                       // tvdispo --check: no file is written
-    bool record_read = false;                 // a report or a check: attention items are looked for
+    bool check = false;  // tvdispo --check: no file is written
+    bool record_read =
+        false;  // a report or a check reads the record: spots noted, attention looked for
     std::optional<std::string> report;        // general.file_report, once found sound
     std::optional<std::string> compare_with;  // general.compare_with, once found sound
     blank_batch batch;                        // the run's legacy blanks, converted together
@@ -102,12 +104,15 @@ struct run_context {
     run_record record;
 };
 
-// Stores a plan sheet's stations into the walk's map and notes their spots in
-// the record. A station met before is warned about; its new list replaces
-// the old one (set aside) and keeps the old place.
+// Stores a plan sheet's stations into the walk's map and, when the record is
+// read, notes their spots in it: a record that nobody reads stays empty, and
+// what the filler tells it of a spot then costs a comparison. A station met
+// before is warned about; its new list replaces the old one (set aside) and
+// keeps the old place.
 void merge_positions(run_context& run, station_positions found) {
     station_positions& target_positions = run.reading.target_positions;
     for (auto& [tv, positions] : found) {
+        run.reading.spots_read += positions.size();
         if (target_positions.contains(tv)) {
             log_warning("You already have extracted positions for tv " + tv +
                         ". Maybe you have multiple occurences plan for this " + tv +
@@ -115,7 +120,8 @@ void merge_positions(run_context& run, station_positions found) {
             run.set_aside.push_back(std::move(target_positions[tv]));
         }
         target_positions.store(tv, std::move(positions));
-        record_station_spots(run.record, tv, *target_positions.find(tv));
+        if (run.record_read)
+            record_station_spots(run.record, tv, *target_positions.find(tv));
     }
 }
 
@@ -165,7 +171,7 @@ void read_plan_sheet(const sheet& ws, const std::string& cover_key, run_context&
         }
         note_unread_labels(ws, run, true);
     }
-    merge_positions(run, extract_target_positions(ws, g_conf, p_conf, run.record.spots.size()));
+    merge_positions(run, extract_target_positions(ws, g_conf, p_conf, run.reading.spots_read));
 }
 
 // Walks the plan's sheets in workbook order, by position, so that two sheets
