@@ -186,8 +186,10 @@ void add_stopped(booking_verdict& verdict, const run_record& record) {
                ", which the run stopped in and left the blank's copy";
     }
     if (waiting > 0) {
-        what += (what.empty() ? "" : "; ") + spots_text(waiting) + " not reached: the run " +
-                (record.outcome == run_outcome::refused ? "was refused" : "stopped") +
+        bool refused = record.outcome == run_outcome::refused;
+        std::string ended = record.check ? (refused ? "a run would be refused" : "a run would stop")
+                                         : (refused ? "the run was refused" : "the run stopped");
+        what += (what.empty() ? "" : "; ") + spots_text(waiting) + " not reached: " + ended +
                 " before their turn";
     }
     verdict.losses.push_back(

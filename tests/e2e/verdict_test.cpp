@@ -138,7 +138,8 @@ TEST(Verdict, EachCauseOfLossIsCountedWithWhatToFix) {
          "1 spot for which the form has no free cell", "fix: add programme rows to the blank"},
         {"blank missing", [](campaign_fixture& c) { c.profiles[1].write_blank = false; }, same, 1,
          "stop with an error; the check went on and found a cell for 3 of the 4 planned spots.",
-         "1 spot not reached: the run stopped before their turn", "fix: fix what the message says"},
+         "1 spot not reached: a run would stop before their turn",
+         "fix: fix what the message says"},
     };
     for (const loss_case& each : cases) {
         SCOPED_TRACE(each.mistake);
