@@ -3,9 +3,10 @@
 // spot read from the plan and what became of it, the warnings, the files
 // written and how the run ended. The driver and the filler fill it in as they
 // go; the booking report and the check's listing are made from it afterwards,
-// and only they know how it is laid out for the planner. Every run keeps one:
-// a spot's entry refers to the spot as the plan walk read it instead of
-// copying it, so a record that nobody reads costs little.
+// and only they know how it is laid out for the planner. Every run keeps one;
+// a run that nobody reads the record of notes no spot in it, and an event
+// about a spot the record does not hold costs a comparison. A spot's entry
+// refers to the spot as the plan walk read it instead of copying it.
 
 #include <cstddef>
 #include <cstdint>
