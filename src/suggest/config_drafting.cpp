@@ -578,9 +578,15 @@ std::string form_profile_name(const std::string& path) {
 config_draft draft_config(const plan_input& plan, const std::vector<form_input>& forms) {
     config_draft draft;
     std::set<std::string> station_names;
+    std::set<std::string> form_texts;
     for (const form_input& form : forms) {
-        for (int position : form.grid_sheets)
+        for (int position : form.grid_sheets) {
             station_names.insert(lower_unicode(form.sheets[position].name));
+            for (const snapshot_cell& c : form.sheets[position].cells) {
+                if (c.v.kind == value_kind::text)
+                    form_texts.insert(station_key(c.v.text));
+            }
+        }
     }
 
     plan_facts facts;
@@ -589,7 +595,7 @@ config_draft draft_config(const plan_input& plan, const std::vector<form_input>&
         std::vector<date_run> runs = date_runs(s);
         if (runs.empty())
             continue;
-        plan_sheet_reading reading = detect_plan_sheet(s, runs, station_names);
+        plan_sheet_reading reading = detect_plan_sheet(s, runs, station_names, form_texts);
         grids.insert(s.position);
         for (const std::string& note : reading.notes)
             draft.notes.push_back(note);

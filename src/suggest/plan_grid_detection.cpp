@@ -101,7 +101,8 @@ std::vector<date_run> date_runs(const sheet_snapshot& s) {
 }
 
 plan_sheet_reading detect_plan_sheet(const sheet_snapshot& s, const std::vector<date_run>& runs,
-                                     const std::set<std::string>& station_names) {
+                                     const std::set<std::string>& station_names,
+                                     const std::set<std::string>& form_texts) {
     plan_sheet_reading reading;
     reading.sheet = s.name;
     reading.runs = runs;
@@ -384,6 +385,7 @@ plan_sheet_reading detect_plan_sheet(const sheet_snapshot& s, const std::vector<
         }
     }
     std::vector<const column_profile*> left;
+    std::string show_why;
     if (!show) {
         for (const column_profile* p : texts) {
             if (!used.count(p->column) && p->filled > 0)
@@ -392,6 +394,27 @@ plan_sheet_reading detect_plan_sheet(const sheet_snapshot& s, const std::vector<
         if (!left.empty()) {
             show = left.front();
             show_sure = left.size() == 1 ? confidence::likely : confidence::guess;
+            // The forms' programme rows name the shows: the column whose
+            // values they hold, when one holds more of them than the others.
+            std::size_t best = 0;
+            bool tie = false;
+            for (const column_profile* p : left) {
+                std::size_t held = 0;
+                for (const std::string& key : p->keys)
+                    held += form_texts.count(key);
+                if (held > best) {
+                    best = held;
+                    show = p;
+                    tie = false;
+                } else if (held == best && held > 0) {
+                    tie = true;
+                }
+            }
+            if (left.size() > 1 && best > 0 && !tie) {
+                show_sure = confidence::likely;
+                show_why = std::to_string(best) + " of its " + std::to_string(show->keys.size()) +
+                           " shows are texts of the forms' programme rows";
+            }
             used.insert(show->column);
         }
     }
@@ -404,12 +427,13 @@ plan_sheet_reading detect_plan_sheet(const sheet_snapshot& s, const std::vector<
         }
     }
     if (show) {
-        draft_key key = column_key(
-            "col_show", show->column,
-            column_evidence(*show, show_sure == confidence::sure ? ""
-                                                                 : "the first column of texts "
-                                                                   "beside the station's"),
-            show_sure, true);
+        draft_key key =
+            column_key("col_show", show->column,
+                       column_evidence(*show, show_sure == confidence::sure ? ""
+                                              : !show_why.empty()           ? show_why
+                                                                  : "the first column of texts "
+                                                                    "beside the station's"),
+                       show_sure, true);
         for (const column_profile* p : left) {
             if (p != show)
                 key.candidates.push_back(

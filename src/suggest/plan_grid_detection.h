@@ -48,8 +48,12 @@ struct plan_sheet_reading {
 // `station_names` are the lower-case names that stations may have (the blank
 // forms' sheet names): a text column whose values are among them is the
 // station column even without a header.
+// `form_texts` are the lower-case texts of the forms' day-grid sheets: of two
+// columns of texts without headers, the show column is the one whose values
+// the forms' programme rows hold.
 plan_sheet_reading detect_plan_sheet(const sheet_snapshot& s, const std::vector<date_run>& runs,
-                                     const std::set<std::string>& station_names);
+                                     const std::set<std::string>& station_names,
+                                     const std::set<std::string>& form_texts = {});
 
 // Whether a grid value can be a spot label: a short text without blanks, or a
 // small whole number.

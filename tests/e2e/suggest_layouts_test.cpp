@@ -342,11 +342,9 @@ std::vector<layout_case> layout_cases() {
     grey.grey = true;
     cases.push_back(grey);
     // Without headers the columns are told by their values: the station's by
-    // the forms' sheet names, the show's is a guess between the texts left.
+    // the forms' sheet names, the show's by the forms' programme rows.
     layout_case headless = named("plan_without_headers");
     headless.plan_headers = false;
-    headless.guessed = {"col_show"};
-    headless.exit_status = 3;
     cases.push_back(headless);
     layout_case legacy = named("legacy_blank");
     legacy.legacy = true;

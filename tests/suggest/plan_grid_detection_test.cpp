@@ -43,11 +43,12 @@ void expect_keys(const plan_sheet_reading& reading, const std::vector<key_expect
     }
 }
 
-plan_sheet_reading read(const layout_sheet& sheet, const std::set<std::string>& names = {}) {
+plan_sheet_reading read(const layout_sheet& sheet, const std::set<std::string>& names = {},
+                        const std::set<std::string>& form_texts = {}) {
     sheet_snapshot s = layout_snapshot(sheet);
     std::vector<date_run> runs = date_runs(s);
     EXPECT_FALSE(runs.empty());
-    return detect_plan_sheet(s, runs, names);
+    return detect_plan_sheet(s, runs, names, form_texts);
 }
 
 // Croatian headers in row 5 beside the dates, which start in column H; a
@@ -107,6 +108,30 @@ TEST(PlanGridDetection, WithoutHeadersTheValuesTellTheColumns) {
     EXPECT_EQ(station->value.whole, 1);
     ASSERT_EQ(station->candidates.size(), 1u);
     EXPECT_EQ(station->candidates[0].value.whole, 2);
+}
+
+// Two columns of texts besides the station's and no header: the show is the
+// one whose values the forms' programme rows hold; without the forms, a guess
+// with the other as candidate.
+TEST(PlanGridDetection, TheFormsTellTheShowColumn) {
+    layout_sheet sheet{"Plan", {}};
+    add_dates(sheet, 2, 6, 2027, 5, 1, 31);
+    add_row(sheet, 3, 1, {"TV One", "first", "News", "20:00-20:30", "1,2,3"});
+    add_row(sheet, 4, 1, {"TV One", "last", "Film", "21:00-23:00", "6,7"});
+    sheet.cells.push_back(text_cell(3, 7, "A"));
+    sheet.cells.push_back(text_cell(4, 8, "A"));
+    plan_sheet_reading reading = read(sheet, {"tv one"}, {"news", "film", "20:00"});
+    expect_keys(reading, {{"col_tv", 1, confidence::likely}, {"col_show", 3, confidence::likely}});
+    EXPECT_NE(find_key(reading, "col_show")->evidence.find("2 of its 2 shows"), std::string::npos);
+
+    reading = read(sheet, {"tv one"});
+    const draft_key* show = find_key(reading, "col_show");
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->sure, confidence::guess);
+    std::vector<std::int64_t> columns = {show->value.whole};
+    for (const draft_candidate& candidate : show->candidates)
+        columns.push_back(candidate.value.whole);
+    EXPECT_EQ(columns, (std::vector<std::int64_t>{2, 3}));
 }
 
 // Times that tvdispo cannot read, and a grid without times, are gaps that
