@@ -64,6 +64,9 @@ TEST(hostile_texts, a_station_name_that_retitles_the_terminal_is_shown_escaped) 
 // escape: the message shows them replaced and escaped, the report holds the
 // message and stays whole.
 TEST(hostile_texts, what_the_converter_says_reaches_messages_and_report_sound) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a shell script stands in for LibreOffice, on POSIX only";
+#endif
     watched_folder folder;
     campaign_fixture campaign = default_campaign();
     campaign.general_extra_json = "\"file_report\": \"report.xlsx\"";

@@ -94,6 +94,9 @@ watched_run_options stopped_at_the_legacy_save(const watched_folder& folder) {
 // it is gone. The legacy form's name never held the modern format: it holds
 // the blank's copy until the legacy save puts the final .xls there.
 TEST(report_state, a_run_stopped_after_its_forms_leaves_no_earlier_report) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a shell script stands in for LibreOffice, on POSIX only";
+#endif
     watched_folder folder;
     watched_run_options options = stopped_at_the_legacy_save(folder);
     write_file(folder.file("report.xlsx"), earlier_report);
