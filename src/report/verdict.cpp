@@ -17,6 +17,8 @@ std::string spots_text(std::int64_t count, const std::string& one = "spot",
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// Placed in a form that the run wrote (in a check: in the form it filled in
+// memory, as a run would write it).
 bool is_booked(spot_outcome outcome) {
     return outcome == spot_outcome::exact || outcome == spot_outcome::relaxed ||
            outcome == spot_outcome::moved;

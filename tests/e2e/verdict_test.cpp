@@ -157,6 +157,12 @@ TEST(Verdict, EachCauseOfLossIsCountedWithWhatToFix) {
         std::string losses = out.substr(out.find("Not booked: "));
         EXPECT_THAT(losses, HasSubstr(each.cause));
         EXPECT_THAT(losses, HasSubstr(each.fix));
+        // The causes' counts add up to the spots the verdict calls not booked.
+        if (std::size_t at = each.verdict.find(" not booked"); at != std::string::npos) {
+            std::size_t from = each.verdict.rfind(' ', at - 1) + 1;
+            EXPECT_THAT(losses, ::testing::StartsWith(
+                                    "Not booked: " + each.verdict.substr(from, at - from) + "\n"));
+        }
         if (each.exit_status != 1) {
             std::string verdict = each.verdict.substr(0, each.verdict.size() - 1);
             EXPECT_EQ(summary_value(folder.file("report.xlsx"), "Outcome"), verdict);
