@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <new>
 #include <unordered_map>
 
@@ -430,23 +431,37 @@ void check_new_names(const zip_archive& source, const std::map<std::string, std:
     }
 }
 
+// Parts deflated ahead, each in an archive of its own that holds it alone.
+using deflated_parts = std::map<std::string, zip_archive_ptr>;
+
+// Adds the new content of `name`: copied as deflated ahead, else deflated now.
+void add_changed_part(zip_t* out, const std::string& name, const std::string& content,
+                      const deflated_parts& deflated, const std::string& target_path) {
+    auto ahead = deflated.find(name);
+    if (ahead != deflated.end())
+        add_stored_copy(out, *ahead->second, 0, target_path);
+    else
+        add_new_content(out, name, content, target_path);
+}
+
 void fill_archive(zip_t* out, zip_archive& source,
                   const std::map<std::string, std::string>& replaced,
-                  const std::set<std::string>& removed, const std::string& target_path) {
+                  const std::set<std::string>& removed, const deflated_parts& deflated,
+                  const std::string& target_path) {
     for (zip_uint64_t index = 0; index < source.names.size(); ++index) {
         const std::string& name = source.names[index];
         if (removed.count(name) != 0)
             continue;
         auto change = replaced.find(name);
         if (change != replaced.end()) {
-            add_new_content(out, name, change->second, target_path);
+            add_changed_part(out, name, change->second, deflated, target_path);
         } else {
             add_stored_copy(out, source, index, target_path);
         }
     }
     for (const auto& [name, content] : replaced) {
         if (source.index_of.count(name) == 0 && removed.count(name) == 0) {
-            add_new_content(out, name, content, target_path);
+            add_changed_part(out, name, content, deflated, target_path);
         }
     }
 }
@@ -468,11 +483,9 @@ std::string buffer_bytes(zip_source_t* buffer, const std::string& target_path) {
     return bytes;
 }
 
-// The complete new archive, built in memory so that nothing reaches the
-// disk before it is whole.
-std::string build_archive(zip_archive& source, const std::map<std::string, std::string>& replaced,
-                          const std::set<std::string>& removed, const std::string& target_path) {
-    check_new_names(source, replaced, removed, target_path);
+// The archive in memory that `fill` makes in a new archive, closed.
+template <typename Fill>
+std::string archive_bytes(const std::string& target_path, Fill fill) {
     archive_in_memory out;
     zip_error_t error;
     zip_error_init(&error);
@@ -486,7 +499,7 @@ std::string build_archive(zip_archive& source, const std::map<std::string, std::
     }
     zip_error_fini(&error);
     zip_source_keep(out.buffer);
-    fill_archive(out.handle, source, replaced, removed, target_path);
+    fill(out.handle);
     if (zip_close(out.handle) != 0) {
         throw_if_out_of_memory(zip_error_code_zip(zip_get_error(out.handle)));
         throw fatal_error(save_failure(
@@ -494,6 +507,48 @@ std::string build_archive(zip_archive& source, const std::map<std::string, std::
     }
     out.handle = nullptr;
     return buffer_bytes(out.buffer, target_path);
+}
+
+// A changed part this large is deflated on a thread of its own, beside the
+// others (a form's station sheets), and then copied deflated.
+constexpr std::size_t part_deflated_apart = 64 * 1024;
+
+// `content` deflated under `name` in an archive that holds it alone.
+zip_archive_ptr deflated_alone(const std::string& name, const std::string& content,
+                               const std::string& target_path) {
+    std::string bytes = archive_bytes(
+        target_path, [&](zip_t* out) { add_new_content(out, name, content, target_path); });
+    return zip_archive_open_bytes(target_path, std::move(bytes));
+}
+
+// The large parts of `replaced` that stay in the archive, deflated side by
+// side; the first fault of one goes on.
+deflated_parts deflate_large_parts(const std::map<std::string, std::string>& replaced,
+                                   const std::set<std::string>& removed,
+                                   const std::string& target_path) {
+    std::vector<std::pair<std::string, std::future<zip_archive_ptr>>> started;
+    for (const auto& [name, content] : replaced) {
+        if (content.size() < part_deflated_apart || removed.count(name) != 0)
+            continue;
+        started.emplace_back(name, std::async(std::launch::async, [&name, &content, &target_path] {
+                                 return deflated_alone(name, content, target_path);
+                             }));
+    }
+    deflated_parts deflated;
+    for (auto& [name, part] : started)
+        deflated[name] = part.get();
+    return deflated;
+}
+
+// The complete new archive, built in memory so that nothing reaches the
+// disk before it is whole.
+std::string build_archive(zip_archive& source, const std::map<std::string, std::string>& replaced,
+                          const std::set<std::string>& removed, const std::string& target_path) {
+    check_new_names(source, replaced, removed, target_path);
+    deflated_parts deflated = deflate_large_parts(replaced, removed, target_path);
+    return archive_bytes(target_path, [&](zip_t* out) {
+        fill_archive(out, source, replaced, removed, deflated, target_path);
+    });
 }
 
 // Refuses, before anything is written, a target that cannot take a file.

@@ -7,8 +7,9 @@
 // an entry that inflates past 1 GiB, or to more than 100 times its compressed
 // size once past 1 MiB. An archive with two entries of one name is refused.
 // Writing copies untouched entries as they stand (compressed bytes unchanged)
-// and deflates the replaced ones, into a temporary file beside the target
-// that is renamed over it only when complete.
+// and deflates the replaced ones (the large ones side by side, each on a
+// thread of its own), into a temporary file beside the target that is
+// renamed over it only when complete.
 
 #include <map>
 #include <memory>

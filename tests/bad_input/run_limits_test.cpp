@@ -249,6 +249,9 @@ TEST(memory_limit, is_told_for_config_json_and_a_blank) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
 #endif
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer reserves more address space than the limit allows";
+#endif
     struct large_input {
         const char* what;
         std::function<void(const temp_folder&)> enlarge;
