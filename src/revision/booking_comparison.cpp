@@ -55,33 +55,70 @@ left_bookings index_left(const std::vector<form_booking>& bookings,
     return index;
 }
 
-// Every pair of a booking left before and one left after that a move may
+// Above this many pairs, a group keeps for each booking before only the
+// nearest bookings after: a revision that moves hundreds of spots of one
+// label within one day would otherwise make a list that grows with the
+// square of their number.
+constexpr std::size_t pairs_in_full = 4096;
+constexpr std::size_t nearest_kept = 3;  // on each side
+
+// The pairs of one group (one label and date, or one label and row) that a
+// move may join, `place` telling where a booking stands along the group (its
+// row, or its day); pairs at one place are the same cell, never a move.
+template <typename Place>
+void group_candidates(const std::vector<std::size_t>& befores,
+                      const std::vector<std::size_t>& afters, Place place,
+                      std::vector<move_candidate>& candidates) {
+    auto add = [&](std::size_t b, std::size_t a) {
+        std::int64_t apart = place(true, b) - place(false, a);
+        if (apart != 0)
+            candidates.push_back({std::llabs(apart), b, a});
+    };
+    if (befores.size() * afters.size() <= pairs_in_full) {
+        for (std::size_t b : befores)
+            for (std::size_t a : afters)
+                add(b, a);
+        return;
+    }
+    std::vector<std::size_t> sorted = afters;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](std::size_t x, std::size_t y) {
+        return place(false, x) < place(false, y);
+    });
+    for (std::size_t b : befores) {
+        auto at = std::lower_bound(
+            sorted.begin(), sorted.end(), place(true, b),
+            [&](std::size_t a, std::int64_t value) { return place(false, a) < value; });
+        std::size_t middle = static_cast<std::size_t>(at - sorted.begin());
+        std::size_t first = middle > nearest_kept ? middle - nearest_kept : 0;
+        std::size_t last = std::min(sorted.size(), middle + nearest_kept);
+        for (std::size_t index = first; index < last; ++index)
+            add(b, sorted[index]);
+    }
+}
+
+// The pairs of a booking left before and one left after that a move may
 // join: the same label, and the same date in other rows or the same row on
-// other dates.
+// other dates; in a large group only the nearest ones (pairs_in_full).
 std::vector<move_candidate> move_candidates(const std::vector<form_booking>& before,
                                             const std::vector<form_booking>& after,
                                             const left_bookings& left_before,
                                             const left_bookings& left_after) {
     std::vector<move_candidate> candidates;
+    auto row_of = [&](bool earlier, std::size_t at) {
+        return earlier ? before[at].row : after[at].row;
+    };
+    auto day_of = [&](bool earlier, std::size_t at) {
+        return day_number(earlier ? before[at].date : after[at].date);
+    };
     for (const auto& [key, befores] : left_before.by_date) {
         auto found = left_after.by_date.find(key);
-        if (found == left_after.by_date.end())
-            continue;
-        for (std::size_t b : befores)
-            for (std::size_t a : found->second)
-                if (before[b].row != after[a].row)
-                    candidates.push_back({std::llabs(before[b].row - after[a].row), b, a});
+        if (found != left_after.by_date.end())
+            group_candidates(befores, found->second, row_of, candidates);
     }
     for (const auto& [key, befores] : left_before.by_row) {
         auto found = left_after.by_row.find(key);
-        if (found == left_after.by_row.end())
-            continue;
-        for (std::size_t b : befores)
-            for (std::size_t a : found->second) {
-                std::int64_t days = day_number(before[b].date) - day_number(after[a].date);
-                if (days != 0)
-                    candidates.push_back({std::llabs(days), b, a});
-            }
+        if (found != left_after.by_row.end())
+            group_candidates(befores, found->second, day_of, candidates);
     }
     std::sort(candidates.begin(), candidates.end());
     return candidates;
@@ -118,14 +155,20 @@ std::vector<form_change> compare_bookings(const std::vector<form_booking>& befor
         after_paired[at] = true;
         before_cells.erase(found);
     }
-    left_bookings left_before = index_left(before, before_paired);
-    left_bookings left_after = index_left(after, after_paired);
-    for (const move_candidate& move : move_candidates(before, after, left_before, left_after)) {
-        if (before_paired[move.before] || after_paired[move.after])
-            continue;
-        changes.push_back({change_kind::moved, before[move.before], after[move.after]});
-        before_paired[move.before] = true;
-        after_paired[move.after] = true;
+    // A large group keeps only the nearest pairs, which the first round may
+    // use up; the next round looks again at what is left.
+    for (bool paired_any = true; paired_any;) {
+        paired_any = false;
+        left_bookings left_before = index_left(before, before_paired);
+        left_bookings left_after = index_left(after, after_paired);
+        for (const move_candidate& move : move_candidates(before, after, left_before, left_after)) {
+            if (before_paired[move.before] || after_paired[move.after])
+                continue;
+            changes.push_back({change_kind::moved, before[move.before], after[move.after]});
+            before_paired[move.before] = true;
+            after_paired[move.after] = true;
+            paired_any = true;
+        }
     }
     for (std::size_t at = 0; at < before.size(); ++at) {
         if (before_paired[at])

@@ -95,6 +95,37 @@ TEST(BookingComparison, EditsBetweenTwoForms) {
     }
 }
 
+// Many bookings of one label on one day, all moved: however many pairs a
+// group has, each booking is paired as the nearest-first rule pairs it.
+TEST(BookingComparison, ABlockOfMovesPairsNearestFirstInLargeGroupsToo) {
+    struct block_case {
+        std::string name;
+        int count;
+        bool interleaved;  // each to the row below (rows 1, 3, 5 ... to 2, 4, 6 ...)
+    };
+    for (const block_case& each : {block_case{"a small block, each a row down", 20, true},
+                                   block_case{"a large block, each a row down", 100, true},
+                                   block_case{"a large block past its own end", 70, false}}) {
+        SCOPED_TRACE(each.name);
+        std::vector<form_booking> before, after;
+        for (int at = 1; at <= each.count; ++at) {
+            before.push_back(booked("A", 4, each.interleaved ? 2 * at - 1 : at));
+            after.push_back(booked("A", 4, each.interleaved ? 2 * at : each.count + at));
+        }
+        std::vector<form_change> changes = compare_bookings(before, after);
+        ASSERT_EQ(changes.size(), static_cast<std::size_t>(each.count));
+        for (const form_change& change : changes) {
+            ASSERT_EQ(change.kind, change_kind::moved) << shown(change);
+            // Nearest first, ties to the earlier booking: each to the row
+            // below; a block moved past its end pairs its last with the new
+            // first, and so on outwards.
+            std::int64_t expected =
+                each.interleaved ? change.before.row + 1 : 2 * each.count + 1 - change.before.row;
+            EXPECT_EQ(change.after.row, expected) << shown(change);
+        }
+    }
+}
+
 TEST(BookingComparison, CountsAndStationsCompareWithTheirOwnEarlierBookings) {
     std::vector<station_bookings> before = {
         {"tv1", true, {booked("A", 1, 4), booked("A", 2, 4), booked("B", 3, 4)}},
