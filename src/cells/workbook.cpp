@@ -1,12 +1,15 @@
 // Opening and closing workbooks, their sheets, and cell handles.
 #include "cells/workbook.h"
 
+#include <algorithm>
+#include <map>
 #include <new>
 #include <set>
 
 #include "cells/cell_coordinates.h"
 #include "cells/workbook_data.h"
 #include "cells/xml_part.h"
+#include "cells/xml_stream_check.h"
 
 namespace tvdispo {
 
@@ -102,9 +105,11 @@ workbook open_workbook_for_editing(const std::string& path) {
     return detail::open_workbook(path, detail::zip_archive_open(path), true);
 }
 
-// The worksheets are parsed as the workbook's sheets (and so kept for the
-// caller's reading); every other XML part on its own, once.
-workbook open_workbook_checked(const std::string& name, std::string bytes) {
+// The worksheets are parsed as the workbook's sheets, one at a time, so that
+// a large workbook is never held parsed whole; every other XML part on its
+// own, once.
+workbook open_workbook_checked(const std::string& name, std::string bytes,
+                               const std::function<void(const sheet&)>& each_sheet) {
     workbook wb =
         detail::open_workbook(name, detail::zip_archive_open_bytes(name, std::move(bytes)), false);
     detail::workbook_data& book = wb.data();
@@ -119,9 +124,72 @@ workbook open_workbook_checked(const std::string& name, std::string bytes) {
         pugi::xml_document document;
         detail::xml_part_parse(document, content, detail::zip_archive_where(*book.archive, entry));
     }
-    for (std::size_t position = 0; position < book.sheets.size(); ++position)
-        detail::workbook_sheet_xml(book, static_cast<int>(position));
+    for (std::size_t position = 0; position < book.sheets.size(); ++position) {
+        sheet ws(&book, static_cast<int>(position));
+        detail::workbook_sheet_xml(book, ws.position());
+        if (each_sheet)
+            each_sheet(ws);
+        release_sheet(ws);
+    }
     return wb;
+}
+
+namespace {
+
+// A worksheet part's rows and its cells in column A, as their r attributes
+// give them (libxlsxwriter writes one on every row and cell).
+written_sheet written_sheet_of(const std::string& name, std::string_view xml,
+                               const std::string& where) {
+    written_sheet shape{name, 0, 0};
+    detail::xml_stream_check(
+        xml, where, [&](std::string_view element, std::string_view attributes) {
+            element = detail::xml_local_part(element);
+            if (element == "row") {
+                std::string_view r = detail::xml_stream_attribute(attributes, "r");
+                std::int64_t row = 0;
+                for (char digit : r)
+                    row = digit >= '0' && digit <= '9' && row < last_row_of_format * 10
+                              ? row * 10 + (digit - '0')
+                              : row;
+                shape.last_row = std::max(shape.last_row, row);
+            } else if (element == "c") {
+                std::string_view r = detail::xml_stream_attribute(attributes, "r");
+                if (r.size() >= 2 && r[0] == 'A' && r[1] >= '0' && r[1] <= '9')
+                    ++shape.first_column_cells;
+            }
+        });
+    return shape;
+}
+
+}  // namespace
+
+std::vector<written_sheet> check_written_workbook(const std::string& name,
+                                                  const std::string& bytes) {
+    workbook wb = detail::open_workbook(name, detail::zip_archive_open_bytes(name, bytes), false);
+    detail::workbook_data& book = wb.data();
+    std::map<std::string, std::string> worksheet_names;
+    for (const detail::worksheet_data& each : book.sheets)
+        worksheet_names.emplace(each.part, each.name);
+    std::map<std::string, written_sheet> shapes;
+    for (const std::string& entry : detail::zip_archive_names(*book.archive)) {
+        std::string content = detail::zip_archive_read(*book.archive, entry);
+        std::string where = detail::zip_archive_where(*book.archive, entry);
+        if (auto worksheet = worksheet_names.find(entry); worksheet != worksheet_names.end()) {
+            shapes[entry] = written_sheet_of(worksheet->second, content, where);
+        } else if (entry.ends_with(".xml") || entry.ends_with(".rels")) {
+            pugi::xml_document document;
+            detail::xml_part_parse(document, content, where);
+        }
+    }
+    std::vector<written_sheet> sheets;
+    for (const detail::worksheet_data& each : book.sheets) {
+        auto found = shapes.find(each.part);
+        if (found == shapes.end())
+            throw fatal_error(name + ": its sheet '" + each.name + "' (" + each.part +
+                              ") is missing");
+        sheets.push_back(found->second);
+    }
+    return sheets;
 }
 
 workbook open_workbook_for_editing_from(const std::string& name, std::string bytes) {

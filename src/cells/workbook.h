@@ -9,6 +9,7 @@
 // workbook. Every failure is a fatal_error naming the file and the fault.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,9 +86,29 @@ workbook open_workbook_for_editing_from(const std::string& name, std::string byt
 // Opens for cached values the workbook whose file content is `bytes`, as
 // written to the file `name` (which messages name), after checking it whole
 // as a file just written must be: every entry read (its size and CRC
-// checked), every XML part (.xml, .rels) well-formed, every worksheet parsed.
-// Fatal error naming the part and its fault.
-workbook open_workbook_checked(const std::string& name, std::string bytes);
+// checked), every XML part (.xml, .rels) well-formed. Each worksheet is
+// parsed in turn, given to `each_sheet` (when set) while it is parsed, and
+// then let go, so that one sheet at a time is held; a sheet read later is
+// parsed again. Fatal error naming the part and its fault; what `each_sheet`
+// throws goes on.
+workbook open_workbook_checked(const std::string& name, std::string bytes,
+                               const std::function<void(const sheet&)>& each_sheet = {});
+
+// A worksheet of a workbook just written, as check_written_workbook finds it.
+struct written_sheet {
+    std::string name;
+    std::int64_t last_row = 0;            // the last row that the part holds (0: none)
+    std::int64_t first_column_cells = 0;  // the cells it holds in column A
+};
+
+// Checks the workbook whose file content is `bytes`, as written to the file
+// `name` (which messages name), whole as a file just written must be: a
+// sound package, every entry read (its size and CRC checked), every XML part
+// (.xml, .rels) well-formed; the worksheets by a check that builds no tree,
+// so that a large sheet costs little memory. Gives the worksheets in tab
+// order. Fatal error naming the part and its fault.
+std::vector<written_sheet> check_written_workbook(const std::string& name,
+                                                  const std::string& bytes);
 
 // The file content the workbook was opened from, as it was read.
 const std::string& workbook_file_bytes(const workbook& wb);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 #include "cells/workbook.h"
@@ -128,26 +129,42 @@ bool is_write_failure(int error) {
 
 // The Spots sheet holds its header and then one row per spot, each with a
 // station cell (shaded, so stored even when empty).
-void check_spot_rows(const workbook& book, const run_record& record) {
-    sheet spots = sheet_by_name(book, "Spots");
-    std::size_t expected = spots_in_plan_order(record).size() + 1;
-    std::size_t found = stored_cells(spots, {1, last_row_of_format, 1, 1}).size();
-    if (found != expected || static_cast<std::size_t>(last_stored_row(spots)) != expected) {
-        throw fatal_error("its sheet Spots holds " + std::to_string(found) + " rows for " +
-                          std::to_string(expected) + " (the header and one per spot)");
+void check_spot_rows(const written_sheet& spots, const run_record& record) {
+    std::int64_t expected = static_cast<std::int64_t>(spots_in_plan_order(record).size()) + 1;
+    if (spots.first_column_cells != expected || spots.last_row != expected) {
+        throw fatal_error("its sheet Spots holds " + std::to_string(spots.first_column_cells) +
+                          " rows for " + std::to_string(expected) +
+                          " (the header and one per spot)");
     }
 }
 
-// Each sheet ends at the last row it was given: a read of its temporary
-// file that failed unseen in the closing leaves its rows out.
-void check_sheet_extents(const workbook& book, const sheet_extents& extents) {
-    for (const auto& [name, last_row] : extents) {
-        std::int64_t found = last_stored_row(sheet_by_name(book, name));
-        if (found < last_row + 1) {
-            throw fatal_error("its sheet " + name + " ends at row " + std::to_string(found) +
-                              " where " + std::to_string(last_row + 1) + " were written");
+// Every sheet stands in the report and ends at the last row it was given: a
+// read of its temporary file that failed unseen in the closing leaves its
+// rows out.
+void check_sheets(const std::vector<written_sheet>& sheets, const sheet_extents& extents,
+                  const run_record& record) {
+    bool spots_seen = false;
+    for (const written_sheet& ws : sheets) {
+        if (ws.name == "Spots") {
+            check_spot_rows(ws, record);
+            spots_seen = true;
+        }
+        auto written = extents.find(ws.name);
+        if (written != extents.end() && ws.last_row < written->second + 1) {
+            throw fatal_error("its sheet " + ws.name + " ends at row " +
+                              std::to_string(ws.last_row) + " where " +
+                              std::to_string(written->second + 1) + " were written");
         }
     }
+    for (const auto& [name, last_row] : extents) {
+        bool present = false;
+        for (const written_sheet& ws : sheets)
+            present |= ws.name == name;
+        if (!present)
+            throw fatal_error("its sheet " + name + " is missing");
+    }
+    if (!spots_seen)
+        throw fatal_error("its sheet Spots is missing");
 }
 
 // The system's reason in what libxlsxwriter printed ("... System error =
@@ -200,9 +217,7 @@ void check_report_workbook(const run_record& record, const std::string& bytes,
                            const std::string& path, const std::string& report_name, int close_errno,
                            std::uint64_t sheet_bytes, const sheet_extents& extents) {
     try {
-        workbook book = open_workbook_checked(report_name, bytes);
-        check_spot_rows(book, record);
-        check_sheet_extents(book, extents);
+        check_sheets(check_written_workbook(report_name, bytes), extents, record);
     } catch (const fatal_error& fault) {
         std::string failed = "Cannot write the booking report \"" + report_name + "\": ";
         if (int cause = unseen_failure_cause(path, close_errno, sheet_bytes)) {

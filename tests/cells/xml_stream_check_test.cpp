@@ -1,0 +1,71 @@
+#include "cells/xml_stream_check.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fatal_message.h"
+
+namespace tvdispo::detail {
+namespace {
+
+using testing::fatal_message;
+using ::testing::HasSubstr;
+
+// What a write cut short or a lost piece of a sheet leaves is refused, with
+// the offset of the fault; sound parts pass and give their start tags.
+TEST(XmlStreamCheck, RefusesWhatALostWriteLeavesAndPassesSoundParts) {
+    struct xml_case {
+        std::string xml;
+        std::string fault;  // "" for a sound part
+    };
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const std::vector<xml_case> cases = {
+        {head + "<a><b x=\"1\" y='2'/>t &amp; &#13; &#x1F;<c></c></a>\n", ""},
+        {"<x:a xmlns:x=\"u\"><!-- note --><![CDATA[<raw>]]><?pi data?></x:a>", ""},
+        {head + "<a><b x=\"1\"", "offset 50: the text ends inside a tag"},
+        {head + "<a><b x=\"1", "an attribute value that is never closed"},
+        {head + "<a><b>text", "the text ends with 2 elements open (the innermost <b>)"},
+        {head + "<a><b></a>", "an end tag that matches no open element"},
+        {head + "<a><b x=1/></a>", "an attribute value without quotes"},
+        {head + "<a><b x/></a>", "an attribute without '=' and a value"},
+        {head + "<a>a & b</a>", "a '&' that begins no reference"},
+        {head + "<a x=\"<\"/>", "a '<' in an attribute value"},
+        {head + "<a/><b/>", "a second root element"},
+        {head + "<a/>tail", "text outside the root element"},
+        {head + "<!DOCTYPE a><a/>", "a declaration that a part may not hold"},
+        {head, "no root element"},
+        {head + "<a><!-- open</a>", "markup that is never closed"},
+        {head + "<a></a", "an end tag that is not closed"},
+        {head + "<a>< b/></a>", "a name was expected"},
+    };
+    for (const xml_case& each : cases) {
+        std::vector<std::string> starts;
+        std::string message = fatal_message([&] {
+            xml_stream_check(
+                each.xml, "book.xlsx: part",
+                [&](std::string_view name, std::string_view) { starts.emplace_back(name); });
+            throw fatal_error("sound");
+        });
+        if (each.fault.empty()) {
+            EXPECT_EQ(message, "sound") << each.xml;
+            EXPECT_FALSE(starts.empty()) << each.xml;
+        } else {
+            EXPECT_THAT(message, HasSubstr("book.xlsx: part: malformed XML at offset "))
+                << each.xml;
+            EXPECT_THAT(message, HasSubstr(each.fault)) << each.xml;
+        }
+    }
+}
+
+TEST(XmlStreamCheck, FindsAnAttributeByItsWholeName) {
+    EXPECT_EQ(xml_stream_attribute(" spans=\"1:3\" r=\"12\" s = '4'", "r"), "12");
+    EXPECT_EQ(xml_stream_attribute(" spans=\"1:3\" r=\"12\" s = '4'", "s"), "4");
+    EXPECT_EQ(xml_stream_attribute(" rr=\"9\"", "r"), "");
+    EXPECT_EQ(xml_stream_attribute("", "r"), "");
+}
+
+}  // namespace
+}  // namespace tvdispo::detail
