@@ -388,25 +388,14 @@ std::optional<int> days_per_sheet_of(const form_reading& reading, std::string& e
     return per_sheet;
 }
 
-draft_section draft_form_profile(const std::string& name, const form_input& form,
-                                 const std::vector<const station_match*>& stations,
-                                 const plan_facts& facts, std::int64_t& last_row,
-                                 std::vector<std::string>& notes) {
-    draft_section section{name, {}, {}};
-    form_reading reading = read_form(form);
-    section.keys.push_back(key_of("file_disposition_blank", draft_text(form.path),
-                                  "the blank form of " + std::to_string(stations.size()) +
-                                      (stations.size() == 1 ? " station" : " stations"),
-                                  confidence::sure, true));
-    if (reading.info_sheet)
-        section.keys.push_back(key_of("separate_general_info_sheet",
-                                      draft_text(reading.info_sheet->name),
-                                      "sheet '" + reading.info_sheet->name +
-                                          "' has no day grid and holds the labels of the "
-                                          "campaign information",
-                                      confidence::sure, false));
-    std::string split_evidence;
-    std::optional<int> per_sheet = days_per_sheet_of(reading, split_evidence);
+// The form's sheets that the stations use: each station's own, by name, or
+// the first sheet for all (take_first_sheet), which is a gap when the form
+// has several station grids.
+std::vector<const form_sheet_reading*> station_sheets(
+    draft_section& section, const form_reading& reading, const form_input& form,
+    const std::vector<const station_match*>& stations, const plan_facts& facts, bool per_sheet,
+    std::vector<std::string>& notes) {
+    const std::string& name = section.name;
     bool by_name = stations.front()->by_sheet_name;
     std::vector<const form_sheet_reading*> used;
     if (by_name) {
@@ -450,11 +439,13 @@ draft_section draft_form_profile(const std::string& name, const form_input& form
     }
     if (used.empty())
         used.push_back(&reading.grids.front());
-    bool copy = true;
-    for (const form_sheet_reading* s : used)
-        copy = copy && s->first_programme_row == 0;
-    add_row_start(section, used, copy);
-    add_agreed_column(section, used, "col_disp_time_start", true);
+    return used;
+}
+
+// time_format_disp from the times the form writes, and col_disp_area_start
+// from its day numbers.
+void add_time_and_days(draft_section& section, const std::vector<const form_sheet_reading*>& used,
+                       bool copy) {
     if (form_column_of(*used.front(), "col_disp_time_start")) {
         bool dotted = used.front()->dotted_times;
         std::string example = used.front()->time_example;
@@ -485,6 +476,57 @@ draft_section draft_form_profile(const std::string& name, const form_input& form
         }
     }
     section.keys.push_back(std::move(area_key));
+}
+
+// The last row the form's programme rows take: its own, or, for rows that
+// the copy writes, as many as the stations' plan rows; and the sheets' notes.
+void note_form_rows(const std::string& name, const std::vector<const form_sheet_reading*>& used,
+                    const std::vector<const station_match*>& stations, const plan_facts& facts,
+                    bool copy, std::int64_t& last_row, std::vector<std::string>& notes) {
+    const form_sheet_reading& first = *used.front();
+    for (const form_sheet_reading* s : used) {
+        last_row = std::max({last_row, s->last_programme_row, s->days.row + 1});
+        for (const std::string& note : s->notes)
+            notes.push_back(name + ": " + note);
+    }
+    if (copy) {
+        std::int64_t start = first.days.row + 1;
+        for (const station_match* match : stations) {
+            auto rows = facts.station_rows.find(match->station);
+            if (rows != facts.station_rows.end())
+                last_row = std::max(last_row, start + static_cast<std::int64_t>(rows->second));
+        }
+    }
+}
+
+draft_section draft_form_profile(const std::string& name, const form_input& form,
+                                 const std::vector<const station_match*>& stations,
+                                 const plan_facts& facts, std::int64_t& last_row,
+                                 std::vector<std::string>& notes) {
+    draft_section section{name, {}, {}};
+    form_reading reading = read_form(form);
+    section.keys.push_back(key_of("file_disposition_blank", draft_text(form.path),
+                                  "the blank form of " + std::to_string(stations.size()) +
+                                      (stations.size() == 1 ? " station" : " stations"),
+                                  confidence::sure, true));
+    if (reading.info_sheet)
+        section.keys.push_back(key_of("separate_general_info_sheet",
+                                      draft_text(reading.info_sheet->name),
+                                      "sheet '" + reading.info_sheet->name +
+                                          "' has no day grid and holds the labels of the "
+                                          "campaign information",
+                                      confidence::sure, false));
+    std::string split_evidence;
+    std::optional<int> per_sheet = days_per_sheet_of(reading, split_evidence);
+    std::vector<const form_sheet_reading*> used =
+        station_sheets(section, reading, form, stations, facts, per_sheet.has_value(), notes);
+    bool copy = true;
+    for (const form_sheet_reading* s : used)
+        copy = copy && s->first_programme_row == 0;
+    add_row_start(section, used, copy);
+    add_agreed_column(section, used, "col_disp_time_start", true);
+    add_time_and_days(section, used, copy);
+    const form_sheet_reading& first = *used.front();
     add_avoided(section, used);
     bool with_days = true;
     if (copy && !facts.plan_has_days && form_column_of(first, "col_disp_allowed_days")) {
@@ -527,19 +569,7 @@ draft_section draft_form_profile(const std::string& name, const form_input& form
     if (table)
         add_spot_table_keys(section, *table);
 
-    for (const form_sheet_reading* s : used) {
-        last_row = std::max({last_row, s->last_programme_row, s->days.row + 1});
-        for (const std::string& note : s->notes)
-            notes.push_back(name + ": " + note);
-    }
-    if (copy) {
-        std::int64_t start = first.days.row + 1;
-        for (const station_match* match : stations) {
-            auto rows = facts.station_rows.find(match->station);
-            if (rows != facts.station_rows.end())
-                last_row = std::max(last_row, start + static_cast<std::int64_t>(rows->second));
-        }
-    }
+    note_form_rows(name, used, stations, facts, copy, last_row, notes);
     return section;
 }
 
@@ -656,9 +686,8 @@ config_draft draft_config(const plan_input& plan, const std::vector<form_input>&
     });
     confidence columns_sure = same_columns ? confidence::sure : confidence::likely;
     std::string days = "the day dates " + join(extents, ", ");
-    std::int64_t row_max_placeholder = 0;
-    general.keys.push_back(
-        key_of("row_max", draft_whole(row_max_placeholder), "", confidence::sure, true));
+    // row_max takes its place here; its value waits for the forms' rows.
+    general.keys.push_back(key_of("row_max", draft_whole(0), "", confidence::sure, true));
     general.keys.push_back(key_of("col_min", draft_whole(col_min),
                                   days + ": the first day's column", columns_sure, true));
     general.keys.push_back(key_of("col_max", draft_whole(col_max),
