@@ -108,6 +108,14 @@ int answer_arguments(int argc, char** argv, run_start& start) {
             }
             start.files.push_back(argv[i]);
         }
+        // One folder (or its config.json) alone: drafted in that folder.
+        if (start.files.size() == 1) {
+            tvdispo::campaign_folder_choice choice = tvdispo::campaign_folder_of(start.files[0]);
+            if (choice.refusal.empty()) {
+                start.folder = choice.folder;
+                start.files.clear();
+            }
+        }
         start.suggest = true;
         start.run = true;
         return 0;
@@ -152,10 +160,10 @@ int main(int argc, char** argv) {
     }
     tvdispo::stop_signals_install();
     try {
-        if (start.suggest)
-            return tvdispo::suggest_run(start.files);
         if (!start.folder.empty())
             tvdispo::campaign_folder_enter(start.folder);
+        if (start.suggest)
+            return tvdispo::suggest_run(start.files);
         return tvdispo::run_driver({start.check});
     } catch (const tvdispo::fatal_error& error) {
         std::cout.flush();

@@ -88,13 +88,14 @@ TEST(CommandLine, RunsInTheFolderThatTheArgumentNames) {
         const char* what;
         std::vector<std::string> arguments;  // CAMPAIGN stands for the folder's path
         bool writes_form;
-        int exit_status;
+        int exit_status;  // -1: a draft's (0 or 3)
     };
     const folder_case cases[] = {
         {"the folder", {"CAMPAIGN"}, true, 0},
         {"its config.json", {"CAMPAIGN/config.json"}, true, 0},
         {"a check of the folder", {"--check", "CAMPAIGN"}, false, 0},
         {"a check of its config.json", {"--check", "CAMPAIGN/config.json"}, false, 0},
+        {"a draft of the folder's configuration", {"--suggest", "CAMPAIGN"}, false, -1},
     };
     for (const folder_case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -108,7 +109,14 @@ TEST(CommandLine, RunsInTheFolderThatTheArgumentNames) {
                                     : argument);
         }
         program_result result = run_tvdispo(elsewhere.path(), arguments);
-        EXPECT_EQ(result.exit_status, each.exit_status) << result.standard_error;
+        if (each.exit_status >= 0) {
+            EXPECT_EQ(result.exit_status, each.exit_status) << result.standard_error;
+        } else {
+            // A draft says how sure it is (0 or 3); it is written beside the plan.
+            EXPECT_TRUE(result.exit_status == 0 || result.exit_status == 3)
+                << result.standard_error;
+            EXPECT_TRUE(std::filesystem::exists(campaign.file("config.suggested.json")));
+        }
         EXPECT_EQ(std::filesystem::exists(campaign.file(form)), each.writes_form);
         EXPECT_TRUE(files_in(elsewhere.path()).empty()) << "nothing where it was started";
     }
