@@ -37,7 +37,7 @@ area_formats formats_of(const sheet& ws, std::int64_t row_start) {
 
 std::string where_of(const config_section& d_conf, const std::string& key, const sheet& ws,
                      const std::string& form) {
-    return "config.json: " + config_key_name(d_conf, key) + "; " + form + ", sheet " +
+    return config_key_place(d_conf, key) + "; " + form + ", sheet " +
            sheet_title(ws);
 }
 

@@ -285,6 +285,10 @@ void place_spots(profile_fill& fill, station_work& work,
 // cells the profile keeps free, for the report's calendar to show them as the
 // form does.
 void note_booked_rows(profile_fill& fill, station_work& work) {
+    // Without a key that keeps cells free, no cell is: nothing to read.
+    if (!config_has(fill.d_conf, "color_to_avoid") &&
+        !config_has(fill.d_conf, "style_ids_to_avoid"))
+        return;
     std::set<std::tuple<int, std::int64_t>> seen;
     int month_days =
         calendar_days_in_month(fill.cover.start_date.year, fill.cover.start_date.month);
@@ -344,7 +348,7 @@ void note_day_headers(run_record& record, const sheet& own, const config_section
     }
     if (std::optional<attention_item> item =
             form_day_header_attention(own, row_start, *first_column, last_day, record.current_blank,
-                                      config_key_name(d_conf, "col_disp_area_start")))
+                                      config_key_place(d_conf, "col_disp_area_start")))
         record.attention.push_back(std::move(*item));
 }
 

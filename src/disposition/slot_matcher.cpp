@@ -378,8 +378,8 @@ std::optional<slot_match> search_spot(const programme_area& area, const spot_que
     return match_of(search, column, walk_rows(search, column, exact, relaxed));
 }
 
-// What one row shows an explanation: its target cell, and its programme
-// cells as far as they can be read.
+// What one row shows an explanation: its programme cells as far as they can
+// be read, and its target cell once read_target has read it.
 struct row_sight {
     value held;  // the target cell's value
     avoidance avoided = avoidance::none;
@@ -397,13 +397,6 @@ struct row_sight {
 // run.
 row_sight sight_of(search_request& search, std::int64_t row) {
     row_sight sight;
-    cell target = cell_at(search.area.ws, row, search.date_col);
-    sight.held = cell_value(target);
-    sight.avoided = target_avoidance(target, search);
-    if (sight.avoided == avoidance::fill)
-        sight.avoided_by = fill_color_text(target);
-    else if (sight.avoided == avoidance::style)
-        sight.avoided_by = std::to_string(style_index(target));
     programme_row_memo& entry = search.memo.rows[row];
     try {
         const std::optional<std::int64_t>& days_column = on_first_use(
@@ -426,6 +419,25 @@ row_sight sight_of(search_request& search, std::int64_t row) {
     return sight;
 }
 
+// The row's target cell as an explanation needs it: what it holds and how
+// the profile keeps it free.
+void read_target(search_request& search, std::int64_t row, row_sight& sight) {
+    cell target = cell_at(search.area.ws, row, search.date_col);
+    sight.held = cell_value(target);
+    sight.avoided = target_avoidance(target, search);
+    if (sight.avoided == avoidance::fill)
+        sight.avoided_by = fill_color_text(target);
+    else if (sight.avoided == avoidance::style)
+        sight.avoided_by = std::to_string(style_index(target));
+}
+
+// Whether the row's target cell is free: neither holding a value nor avoided.
+bool sight_target_is_free(search_request& search, std::int64_t row) {
+    row_sight sight;
+    read_target(search, row, sight);
+    return is_empty(sight.held) && sight.avoided == avoidance::none;
+}
+
 // The allowed days of a row as the form holds them, for the planner.
 std::string allowed_days_shown(search_request& search, std::int64_t row) {
     const std::optional<std::int64_t>& column = search.memo.col_allowed_days.value;
@@ -437,7 +449,10 @@ std::string allowed_days_shown(search_request& search, std::int64_t row) {
 // avoided, its weekdays, a free row above it that ended the search); without
 // such a row, whether the show has rows at other starts. Every row from
 // row_start down to the last that either sheet stores is looked at, as the
-// walk would; below them every row reads alike and ends a search.
+// walk would; below them every row reads alike and ends a search. The
+// programme cells come from the memo; a target cell is read only for the
+// exact row and for the rows above it whose programme cells could end the
+// search, so that most explanations read no target cell at all.
 move_reason explain_exact_miss(search_request& search) {
     const std::optional<std::int64_t>& show_column = on_first_use(search.memo.col_show, [&] {
         return config_column_if_present(search.area.d_conf, "col_disp_show");
@@ -452,10 +467,10 @@ move_reason explain_exact_miss(search_request& search) {
     for (std::int64_t row = area.row_start; row < row_end; ++row) {
         const std::optional<std::string>& show = row_show(search, search.memo.rows[row], row);
         bool same_show = show && *show == search.spot.show_name;
-        row_sight sight = sight_of(search, row);
-        bool free = is_empty(sight.held) && sight.avoided == avoidance::none;
         show_seen = show_seen || same_show;
+        row_sight sight = sight_of(search, row);
         if (same_show && sight.readable && sight.time == search.spot.time_start) {
+            read_target(search, row, sight);
             if (ended_at)
                 return {move_cause::search_ended, *ended_at, ""};
             if (!is_empty(sight.held))
@@ -470,7 +485,7 @@ move_reason explain_exact_miss(search_request& search) {
         }
         bool ends_search =
             sight.readable && (sight.days_empty || (sight.weekday_allowed && !sight.time));
-        if (free && !ended_at && ends_search)
+        if (!ended_at && ends_search && sight_target_is_free(search, row))
             ended_at = row;
     }
     return {show_seen ? move_cause::no_row_at_start : move_cause::no_row_of_show, 0, ""};
