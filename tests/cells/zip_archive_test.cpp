@@ -237,9 +237,13 @@ TEST(ZipArchive, WriteCopiesUntouchedEntriesAsStored) {
     zip_write(source_path, source_entries());
     write_file(reference_path, read_file(source_path));
     zip_archive_ptr archive = zip_archive_open(source_path);
-    const std::map<std::string, std::string> replaced = {{"xl/replaced.xml", "<new/>"},
+    // Large parts are deflated apart, each on a thread of its own, and small
+    // ones in place; both kinds must read back as given, in their places.
+    const std::string large_replaced = varied_text(300'000);
+    const std::string large_added = varied_text(200'000);
+    const std::map<std::string, std::string> replaced = {{"xl/replaced.xml", large_replaced},
                                                          {"xl/z_added.xml", "<added/>"},
-                                                         {"xl/a_added.xml", "<first/>"}};
+                                                         {"xl/a_added.xml", large_added}};
     // Twice from one open archive, and once over the file it was opened from.
     for (const std::string& target :
          {folder.file("first.xlsx"), folder.file("second.xlsx"), source_path}) {
@@ -254,10 +258,11 @@ TEST(ZipArchive, WriteCopiesUntouchedEntriesAsStored) {
             EXPECT_EQ(after.crc, before.crc) << untouched;
             EXPECT_EQ(after.compressed, before.compressed) << untouched;
         }
-        EXPECT_EQ(zip_raw(target, "xl/replaced.xml").method, ZIP_CM_DEFLATE);
+        for (const char* changed : {"xl/replaced.xml", "xl/a_added.xml", "xl/z_added.xml"})
+            EXPECT_EQ(zip_raw(target, changed).method, ZIP_CM_DEFLATE) << changed;
         zip_archive_ptr saved = zip_archive_open(target);
-        EXPECT_EQ(zip_archive_read(*saved, "xl/replaced.xml"), "<new/>");
-        EXPECT_EQ(zip_archive_read(*saved, "xl/a_added.xml"), "<first/>");
+        EXPECT_EQ(zip_archive_read(*saved, "xl/replaced.xml"), large_replaced);
+        EXPECT_EQ(zip_archive_read(*saved, "xl/a_added.xml"), large_added);
         EXPECT_EQ(zip_archive_read(*saved, "xl/z_added.xml"), "<added/>");
         EXPECT_EQ(zip_archive_read(*saved, "xl/kept.xml"), source_entries()[5].content);
     }
