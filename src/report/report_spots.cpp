@@ -47,8 +47,11 @@ void put_spot_row(report_sheet& sheet, int row, const run_record& record, const 
     std::uint32_t fill = outcome_fill(spot.outcome);
     std::string why = relaxed_reason_text(record, spot);
     // An unplaced spot's form columns stay empty, which takes one line.
-    std::string_view form_sheet = spot.placement ? spot.placement->form_sheet : "";
-    std::string_view row_show = spot.placement ? spot.placement->row_show : "";
+    // Views of the placement's own texts: a conditional between a string
+    // and "" would make a temporary copy that ends with the statement.
+    std::string_view form_sheet =
+        spot.placement ? std::string_view(spot.placement->form_sheet) : "";
+    std::string_view row_show = spot.placement ? std::string_view(spot.placement->row_show) : "";
     std::string_view placed_why = spot.placement ? std::string_view(why) : "";
     fit_row_height(sheet, row,
                    {{1, spot.read->plan_sheet},
