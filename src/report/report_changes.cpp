@@ -94,24 +94,29 @@ void write_changes_sheet(report_formats& formats, const run_record& record) {
 
 int put_changes_summary(report_sheet& sheet, int row, const run_record& record) {
     put_text(sheet, row++, 0, "Changes since the earlier forms", 0, true);
-    put_header(
-        sheet, row++,
-        {"Station", "Output file", "Earlier form", "Added", "Cancelled", "Moved", "Unchanged"});
+    // The output file and the counts stand under the station table's own.
+    put_header(sheet, row++,
+               {"Station", "Earlier form", "Compared", "Output file", "Added", "Cancelled", "Moved",
+                "Unchanged"});
     if (record.changes.empty())
         put_text(sheet, row++, 0, "none: no form was made");
     for (const profile_changes& profile : record.changes) {
+        std::string earlier = profile.earlier_form == profile.output_file ? "the output itself"
+                                                                          : profile.earlier_form;
         if (!profile.compared) {
             put_text(sheet, row, 0, stations_text(profile));
-            put_text(sheet, row, 1, profile.output_file);
-            put_text(sheet, row++, 2, no_earlier_form_text(profile));
+            put_text(sheet, row, 1, earlier);
+            put_text(sheet, row, 2, no_earlier_form_text(profile));
+            put_text(sheet, row++, 3, profile.output_file);
             continue;
         }
         for (const station_changes& station : profile.stations) {
             change_counts counts = count_changes(station.changes);
             put_text(sheet, row, 0, station.tv);
-            put_text(sheet, row, 1, profile.output_file);
-            put_text(sheet, row, 2, profile.earlier_form);
-            int column = 3;
+            put_text(sheet, row, 1, earlier);
+            put_text(sheet, row, 2, "compared");
+            put_text(sheet, row, 3, profile.output_file);
+            int column = 4;
             for (std::int64_t count :
                  {counts.added, counts.cancelled, counts.moved, counts.unchanged})
                 put_number(sheet, row, column++, static_cast<double>(count));

@@ -125,8 +125,9 @@ void put_header(report_sheet& sheet, int row, const std::vector<std::string>& ti
 std::uint32_t change_fill(change_kind kind);
 
 // The Summary's table of each station's changes since the earlier form at
-// `row` (a row per profile whose forms were not compared, saying why). Gives
-// the row after it.
+// `row`: the earlier form, whether it was compared, the output and the
+// counts (a row per profile whose forms were not compared, saying why).
+// Gives the row after it.
 int put_changes_summary(report_sheet& sheet, int row, const run_record& record);
 
 // The Summary's reconciliation at `row`: for each station with a profile, a

@@ -90,12 +90,12 @@ std::vector<std::string> change_counts(const std::string& report) {
         ++row;
     std::vector<std::string> counts;
     for (row += 2; !is_empty(cell_value(cell_at(ws, row, 1))); ++row) {
-        std::vector<std::string> texts = row_texts(ws, row, 7);
-        if (texts[3] == "None")
+        std::vector<std::string> texts = row_texts(ws, row, 8);
+        if (texts[2] != "compared")
             counts.push_back(texts[0] + "|" + texts[2]);
         else
-            counts.push_back(texts[0] + "|" + texts[3] + "|" + texts[4] + "|" + texts[5] + "|" +
-                             texts[6]);
+            counts.push_back(texts[0] + "|" + texts[4] + "|" + texts[5] + "|" + texts[6] + "|" +
+                             texts[7]);
     }
     return counts;
 }

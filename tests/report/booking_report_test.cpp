@@ -278,12 +278,13 @@ TEST(BookingReport, ChangesSinceTheEarlierFormShowInTheirSheetTheSummaryAndTheCa
     int row = 1;
     while (row < 100 && text_at(summary, row, 1) != "Changes since the earlier forms")
         ++row;
-    EXPECT_THAT(row_texts(summary, row + 2, 7),
-                ElementsAre("tv1", "Dispozicija ALPHA.xlsx", "sent/Dispozicija ALPHA.xlsx", "1",
-                            "1", "1", "0"));
-    EXPECT_THAT(row_texts(summary, row + 3, 3),
-                ElementsAre("tv3, tv4", "Dispozicija BETA.xlsx",
-                            "no earlier form (nothing stands at Dispozicija BETA.xlsx)"));
+    EXPECT_THAT(row_texts(summary, row + 2, 8),
+                ElementsAre("tv1", "sent/Dispozicija ALPHA.xlsx", "compared",
+                            "Dispozicija ALPHA.xlsx", "1", "1", "1", "0"));
+    EXPECT_THAT(row_texts(summary, row + 3, 5),
+                ElementsAre("tv3, tv4", "the output itself",
+                            "no earlier form (nothing stands at Dispozicija BETA.xlsx)",
+                            "Dispozicija BETA.xlsx", "None"));
 
     // Calendar: the late row that only lost its B shows beneath the others;
     // the new, moved-in and vacated cells each in their fill.
