@@ -9,6 +9,7 @@ namespace tvdispo {
 
 namespace {
 
+// ASCII digits only: times and day numbers are written so in any language.
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -32,6 +33,7 @@ bool read_clock(std::string_view text, std::size_t& at, bool& dot) {
     return true;
 }
 
+// Blanks around the hyphen of an interval ("20:00 - 21:30") are allowed.
 void skip_blanks(std::string_view text, std::size_t& at) {
     while (at < text.size() && text[at] == ' ')
         ++at;

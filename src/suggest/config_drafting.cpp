@@ -29,11 +29,13 @@ struct plan_facts {
     bool plan_has_days = false;
 };
 
+// A drafted key without candidates.
 draft_key key_of(std::string key, draft_value v, std::string evidence, confidence sure,
                  bool places_spots) {
     return {std::move(key), std::move(v), std::move(evidence), sure, places_spots, {}};
 }
 
+// The parts with `glue` between them, for the evidence texts.
 std::string join(const std::vector<std::string>& parts, const std::string& glue) {
     std::string out;
     for (const std::string& part : parts)
@@ -136,6 +138,8 @@ draft_key spot_labels_key(const plan_facts& facts, const cover_reading& cover,
     return key_of("spot_labels", draft_list(std::move(items)), found + order, sure, true);
 }
 
+// A name as a profile name may hold it: lower case, letters and digits, runs
+// of anything else as one "_".
 std::string profile_word(const std::string& text) {
     std::string out;
     for (char c : lower_unicode(text)) {
@@ -151,6 +155,8 @@ std::string profile_word(const std::string& text) {
     return out;
 }
 
+// `name`, or with a number after it when a section has it already: two
+// profiles of one name would be one section of config.json.
 std::string unique_name(std::string name, std::set<std::string>& taken) {
     std::string candidate = name;
     for (int n = 2; taken.count(candidate); ++n)
@@ -224,6 +230,8 @@ struct form_reading {
     std::optional<spot_table_target> spot_table;
 };
 
+// Reads every grid sheet of the form, and the first other sheet that holds
+// campaign labels as its information sheet.
 form_reading read_form(const form_input& form) {
     form_reading reading;
     for (int position : form.grid_sheets) {
@@ -266,6 +274,7 @@ void add_agreed_column(draft_section& section, const std::vector<const form_shee
     draft_set(section, std::move(drafted));
 }
 
+// The pair keys of each campaign value found on `sheet`.
 void add_info_keys(draft_section& section, const std::vector<info_target>& info,
                    const std::string& sheet) {
     for (const info_target& target : info) {
@@ -282,6 +291,7 @@ void add_info_keys(draft_section& section, const std::vector<info_target>& info,
     }
 }
 
+// The form's spot table: its first row and the columns it has.
 void add_spot_table_keys(draft_section& section, const spot_table_target& table) {
     section.keys.push_back(key_of("row_disp_spot_start", draft_whole(table.first_row),
                                   table.evidence, confidence::sure, false));
@@ -499,6 +509,8 @@ void note_form_rows(const std::string& name, const std::vector<const form_sheet_
     }
 }
 
+// The disposition profile of one form and the stations it serves; raises
+// `last_row` to the rows the form's programme rows take.
 draft_section draft_form_profile(const std::string& name, const form_input& form,
                                  const std::vector<const station_match*>& stations,
                                  const plan_facts& facts, std::int64_t& last_row,

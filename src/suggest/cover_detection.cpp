@@ -12,10 +12,12 @@ namespace tvdispo {
 
 namespace {
 
+// The campaign dates must be date-times: the cover reader refuses a time alone.
 bool is_date_time(const value& v) {
     return v.kind == value_kind::date && !v.date.time_only;
 }
 
+// A client, brand or campaign may be a text or a number (the reader takes any).
 bool is_name_value(const value& v) {
     return v.kind == value_kind::text || v.kind == value_kind::number;
 }
@@ -76,6 +78,7 @@ struct dated_cell {
     calendar_date date;
 };
 
+// Chronological order of two calendar dates.
 bool date_before(const calendar_date& a, const calendar_date& b) {
     return calendar_days_from_civil(a) < calendar_days_from_civil(b);
 }
@@ -215,6 +218,8 @@ std::optional<spot_table> table_by_kind(const sheet_snapshot& s) {
     return std::nullopt;
 }
 
+// The spot list's keys and its rows (up to the first empty name, as the
+// reader stops there).
 void add_spot_table(cover_reading& reading, const sheet_snapshot& s) {
     std::optional<spot_table> table = table_by_header(s);
     if (!table)
@@ -270,7 +275,6 @@ int cover_label_count(const sheet_snapshot& s) {
 
 cover_reading detect_cover(const sheet_snapshot& s) {
     cover_reading reading;
-    reading.label_matches = cover_label_count(s);
     std::optional<field_cell> start = by_label(s, label_field::start_date, is_date_time);
     std::optional<field_cell> end = by_label(s, label_field::end_date, is_date_time);
     if (!start || !end)

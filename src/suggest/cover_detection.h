@@ -21,7 +21,6 @@ struct cover_reading {
     std::vector<value> row_labels;  // the labels beside the spot names, when a column holds them
     std::optional<calendar_date> start;
     std::optional<calendar_date> end;
-    int label_matches = 0;  // cover labels recognised: how much the sheet looks like a cover
 };
 
 // Reads the cover page `cover`.

@@ -37,6 +37,7 @@ bool one_cell(const draft_key& row, const draft_key& column) {
            row.sure == column.sure && row.candidates.size() == column.candidates.size();
 }
 
+// One key, its evidence and, for a guess, the other values; counts guesses.
 std::string listed_key(const draft_key& key, std::size_t& guesses) {
     std::string out = "  " + key.key + ": " + draft_value_text(key.value) + "  (" +
                       confidence_word(key.sure) + ")\n";

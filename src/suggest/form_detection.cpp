@@ -12,6 +12,7 @@ namespace tvdispo {
 
 namespace {
 
+// Four in five: a column keeps its kind through a stray note or two.
 bool mostly(std::size_t part, std::size_t whole) {
     return whole > 0 && part * 5 >= whole * 4;
 }
@@ -30,6 +31,7 @@ std::pair<value, std::int64_t> header_of(const sheet_snapshot& s, std::int64_t c
     return {value{}, 0};
 }
 
+// "column B headed 'Show' (B8)", as evidence names a column.
 std::string headed_text(const sheet_snapshot& s, std::int64_t column, std::int64_t day_row) {
     auto [header, row] = header_of(s, column, day_row);
     if (row == 0)
@@ -38,6 +40,7 @@ std::string headed_text(const sheet_snapshot& s, std::int64_t column, std::int64
            position_name(row, column) + ")";
 }
 
+// Whether the column's header labels `field`.
 bool headed(const sheet_snapshot& s, std::int64_t column, std::int64_t day_row, label_field field) {
     auto [header, row] = header_of(s, column, day_row);
     return row != 0 && label_means(header, field);
@@ -53,6 +56,7 @@ struct column_counts {
     value example;
 };
 
+// The kinds of the values of a column in rows `first` to `last`.
 column_counts count_column(const sheet_snapshot& s, std::int64_t column, std::int64_t first,
                            std::int64_t last) {
     column_counts counts;
@@ -72,6 +76,8 @@ column_counts count_column(const sheet_snapshot& s, std::int64_t column, std::in
     return counts;
 }
 
+// The time column (most times below the day numbers) and the programme
+// rows it spans; an empty grid has its time column by header alone.
 void find_time_rows(const sheet_snapshot& s, form_sheet_reading& reading) {
     std::int64_t best_column = 0;
     std::size_t best = 0;
