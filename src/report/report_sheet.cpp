@@ -259,7 +259,8 @@ void put_link(report_sheet& sheet, int row, int column, const std::string& text,
     for (char c : sheet_name)
         quoted += c == '\'' ? std::string("''") : std::string(1, c);
     std::string url = "external:" + file + "#'" + quoted + "'!" + cell;
-    if (sheet.links < LXW_MAX_NUMBER_URLS) {
+    // A "#" in the file's name would be read as the start of the cell's place.
+    if (sheet.links < LXW_MAX_NUMBER_URLS && file.find('#') == std::string::npos) {
         lxw_format* format = report_format(*sheet.formats, cell_kind::general, fill, false, 0,
                                            sheet.wrap_widths.contains(column), true);
         if (worksheet_write_url_opt(sheet.ws, row, column, url.c_str(), format, text.c_str(),

@@ -91,7 +91,8 @@ void put_time(report_sheet& sheet, int row, int column, const time_of_day& time,
               std::uint32_t fill = 0);
 // A link that opens `file` (a file in the report's folder) at `cell` of its
 // sheet `sheet_name` in an office program, shown as `text`; plain text where
-// the link cannot be written (too long, or too many links on the sheet).
+// the link cannot be written (too long, too many links on the sheet, or a
+// "#" in the file's name, which a link reads as the start of the place).
 void put_link(report_sheet& sheet, int row, int column, const std::string& text,
               const std::string& file, const std::string& sheet_name, const std::string& cell,
               std::uint32_t fill = 0);
