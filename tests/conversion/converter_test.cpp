@@ -33,6 +33,9 @@ std::string fake_converter(const temp_folder& programs, const std::string& rest)
 // with what the converter said; after its time limit, none of its files,
 // and nothing that it left halfway.
 TEST(Converter, GivesEachFilesOutputOrItsReason) {
+#ifdef _WIN32
+    GTEST_SKIP() << "shell scripts stand in for LibreOffice, on POSIX only";
+#endif
     struct call_case {
         const char* name;
         std::string rest;
