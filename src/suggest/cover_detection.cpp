@@ -350,15 +350,20 @@ cover_reading detect_cover(const sheet_snapshot& s) {
                 calendar_date_of(snapshot_value(s, (*cell)->row, (*cell)->column).date, "");
             (std::string(prefix) == "start_date" ? reading.start : reading.end) = d;
         } else {
-            reading.gaps.push_back({std::string(prefix) + "_row/_col",
-                                    "no date cell labelled or paired with another date of its "
-                                    "month on " +
-                                        s.name +
-                                        ": write the row and column of the "
-                                        "campaign's " +
-                                        (std::string(prefix) == "start_date" ? "first" : "last") +
-                                        " day",
-                                    true});
+            bool start = std::string(prefix) == "start_date";
+            std::string look_at =
+                "no date cell labelled or paired with another date of its month "
+                "on " +
+                s.name + ": write the row and column of the campaign's " +
+                (start ? "first" : "last") + " day";
+            // A date typed as text beside its label: the reader needs a date cell.
+            std::vector<labelled_cell> typed =
+                labelled_values(s, start ? label_field::start_date : label_field::end_date,
+                                [](const value& v) { return v.kind == value_kind::text; });
+            if (!typed.empty())
+                look_at = typed.front().evidence +
+                          " is a text, and the run needs a date cell there: enter it as a date";
+            reading.gaps.push_back({std::string(prefix) + "_row/_col", look_at, true});
         }
     }
     add_spot_table(reading, s);

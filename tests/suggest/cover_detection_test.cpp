@@ -119,6 +119,27 @@ TEST(CoverDetection, WithoutLabelsTheDatesAreLikelyAndTheNamesGuessed) {
     EXPECT_FALSE(key(read, "client_name_row").places_spots);
 }
 
+// A date typed as text beside its label is no date the run can read: the
+// gap says so, where it is.
+TEST(CoverDetection, ADateTypedAsTextIsAGapThatSaysWhere) {
+    layout_sheet typed{"Cover",
+                       {text_cell(6, 1, "Start"), text_cell(6, 2, "01.05.2027"),
+                        text_cell(7, 1, "End"), date_cell(7, 2, 2027, 5, 31)}};
+    cover_reading read = detect_cover(layout_snapshot(typed));
+    ASSERT_FALSE(read.gaps.empty());
+    const draft_gap* start = nullptr;
+    for (const draft_gap& gap : read.gaps) {
+        if (gap.key == "start_date_row/_col")
+            start = &gap;
+    }
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->places_spots);
+    EXPECT_EQ(start->look_at,
+              "cell B6 '01.05.2027' right of 'Start' (A6) is a text, and the run needs a date "
+              "cell there: enter it as a date");
+    EXPECT_EQ(key(read, "end_date_row").value.whole, 7);
+}
+
 TEST(CoverDetection, TwoLabelsForOneFieldAreAGuessBetweenThem) {
     layout_sheet twice{"Cover",
                        {text_cell(1, 1, "Client"), text_cell(1, 2, "Acme"),
