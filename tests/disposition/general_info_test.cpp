@@ -120,6 +120,39 @@ TEST(GeneralInfo, WritesTheItemsThatTheProfileNames) {
     }
 }
 
+// The cells that held something else are given back, in the order written;
+// an empty cell, or one that holds the very value (a second station of a
+// shared sheet writing it again), is none.
+TEST(GeneralInfo, GivesTheCellsItWroteOver) {
+    temp_folder folder;
+    std::string path = folder.file("info.xlsx");
+    {
+        xlsx_builder book(path);
+        lxw_worksheet* ws = book.add_sheet("Info");
+        book.text(ws, 1, 1, "Client:");  // the caption, where the client goes
+        book.text(ws, 2, 2, "Cola");     // the brand already
+        book.text(ws, 8, 2, "name");     // a spot table cell
+    }
+    test_config setup = make_config("{}", R"({"row_disp_client": 1, "col_disp_client": 1,
+        "row_disp_brand": 2, "col_disp_brand": 2, "row_disp_campaign": 3, "col_disp_campaign": 2,
+        "row_disp_spot_start": 8, "col_disp_spot_name": 2})");
+    workbook wb = open_workbook_for_editing(path);
+    sheet ws = sheet_at(wb, 0);
+    std::vector<general_info_overwrite> first = fill_general_info(ws, setup.disp, campaign_cover());
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].what, "client name");
+    EXPECT_EQ(first[0].row_key, "row_disp_client");
+    EXPECT_EQ(first[0].sheet, "Info");
+    EXPECT_EQ(first[0].row, 1);
+    EXPECT_EQ(first[0].column, 1);
+    EXPECT_EQ(first[0].held, "Client:");
+    EXPECT_EQ(first[1].what, "spot table");
+    EXPECT_EQ(first[1].row_key, "row_disp_spot_start");
+    EXPECT_EQ(first[1].column_key, "col_disp_spot_name");
+    EXPECT_EQ(first[1].held, "name");
+    EXPECT_TRUE(fill_general_info(ws, setup.disp, campaign_cover()).empty());
+}
+
 TEST(GeneralInfo, WrittenDatesSurviveSaving) {
     temp_folder folder;
     std::string path = write_blank(folder);
