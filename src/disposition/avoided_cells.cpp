@@ -37,8 +37,7 @@ area_formats formats_of(const sheet& ws, std::int64_t row_start) {
 
 std::string where_of(const config_section& d_conf, const std::string& key, const sheet& ws,
                      const std::string& form) {
-    return config_key_place(d_conf, key) + "; " + form + ", sheet " +
-           sheet_title(ws);
+    return config_key_place(d_conf, key) + "; " + form + ", sheet " + sheet_title(ws);
 }
 
 void check_color(std::vector<attention_item>& items, const area_formats& found, const sheet& ws,

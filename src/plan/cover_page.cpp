@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "config/config_cell.h"
 #include "cells/value_description.h"
+#include "config/config_cell.h"
 
 namespace tvdispo {
 

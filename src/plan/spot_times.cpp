@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "cells/unicode_text.h"
-#include "config/config_cell.h"
 #include "cells/value_description.h"
+#include "config/config_cell.h"
 
 namespace tvdispo {
 

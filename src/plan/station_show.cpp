@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "cells/cell_conversions.h"
+#include "cells/value_description.h"
 #include "config/config_cell.h"
 #include "log/run_log.h"
-#include "cells/value_description.h"
 
 namespace tvdispo {
 

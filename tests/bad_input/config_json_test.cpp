@@ -77,11 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
         config_case{"col_min_past_the_last_column",
                     replaced(sound_config(), "\"col_min\": 5", "\"col_min\": 2147483648"),
                     "general.col_min is 2147483648, but the last column of a sheet is 16384"},
-        config_case{"days_per_sheet_zero",
-                    replaced(sound_config(), "{\"file_disposition_blank\": \"blank_alpha.xlsx\"",
-                             "{\"days_per_sheet\": 0, \"file_disposition_blank\": "
-                             "\"blank_alpha.xlsx\""),
-                    "\"alpha_disp\".days_per_sheet is 0, but it must be a whole number of at least 1"},
+        config_case{
+            "days_per_sheet_zero",
+            replaced(sound_config(), "{\"file_disposition_blank\": \"blank_alpha.xlsx\"",
+                     "{\"days_per_sheet\": 0, \"file_disposition_blank\": "
+                     "\"blank_alpha.xlsx\""),
+            "\"alpha_disp\".days_per_sheet is 0, but it must be a whole number of at least 1"},
         config_case{"days_per_sheet_negative",
                     replaced(sound_config(), "{\"file_disposition_blank\": \"blank_alpha.xlsx\"",
                              "{\"days_per_sheet\": -7, \"file_disposition_blank\": "
