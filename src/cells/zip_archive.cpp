@@ -15,6 +15,7 @@
 #include "cells/format_limits.h"
 #include "cells/workbook_format.h"
 #include "errors/fatal_error.h"
+#include "platform/background_work.h"
 #include "platform/file_error_text.h"
 #include "platform/file_facts.h"
 #include "platform/file_reading.h"
@@ -522,7 +523,7 @@ zip_archive_ptr deflated_alone(const std::string& name, const std::string& conte
 }
 
 // The large parts of `replaced` that stay in the archive, deflated side by
-// side; the first fault of one goes on.
+// side.
 deflated_parts deflate_large_parts(const std::map<std::string, std::string>& replaced,
                                    const std::set<std::string>& removed,
                                    const std::string& target_path) {
@@ -530,13 +531,20 @@ deflated_parts deflate_large_parts(const std::map<std::string, std::string>& rep
     for (const auto& [name, content] : replaced) {
         if (content.size() < part_deflated_apart || removed.count(name) != 0)
             continue;
-        started.emplace_back(name, std::async(std::launch::async, [&name, &content, &target_path] {
+        started.emplace_back(name, background_start([&name, &content, &target_path] {
                                  return deflated_alone(name, content, target_path);
                              }));
     }
+    // A part that its thread could not deflate (its memory ran short beside
+    // the others) is deflated in place instead, which tells a true fault.
     deflated_parts deflated;
-    for (auto& [name, part] : started)
-        deflated[name] = part.get();
+    for (auto& [name, part] : started) {
+        try {
+            deflated[name] = part.get();
+        } catch (const std::bad_alloc&) {
+        } catch (const fatal_error&) {
+        }
+    }
     return deflated;
 }
 

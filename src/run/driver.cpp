@@ -30,6 +30,7 @@
 #include "plan/ordered_map.h"
 #include "plan/spot_grid.h"
 #include "plan/unread_labels.h"
+#include "platform/background_work.h"
 #include "platform/folder_lock.h"
 #include "platform/stop_signals.h"
 #include "platform/temporary_files.h"
@@ -565,8 +566,20 @@ void start_save(std::optional<form_in_save>& saving, workbook wb, const std::str
     saving.emplace(form_in_save{std::move(wb), filled, std::future<std::string>()});
     stop_signals_held held;
     workbook& form = saving->wb;
-    saving->bytes = std::async(std::launch::async,
-                               [&form, filled] { return saved_workbook_bytes(form, filled); });
+    saving->bytes =
+        background_start([&form, filled] { return saved_workbook_bytes(form, filled); });
+}
+
+// The file the worker built; when it failed (a worker may find too little
+// memory where the run alone would not), built again here, which tells a
+// true fault as a run of one step at a time would.
+std::string built_bytes(form_in_save& saving) {
+    try {
+        return saving.bytes.get();
+    } catch (const std::bad_alloc&) {
+    } catch (const fatal_error&) {
+    }
+    return saved_workbook_bytes(saving.wb, saving.filled);
 }
 
 // Writes the form whose file the worker built, as save_workbook would have,
@@ -575,16 +588,17 @@ void finish_save(std::optional<form_in_save>& saving, run_context& run) {
     if (!saving)
         return;
     naming_memory_shortage("write " + saving->filled,
-                           [&] { place_saved_workbook(saving->bytes.get(), saving->filled); });
+                           [&] { place_saved_workbook(built_bytes(*saving), saving->filled); });
     close_workbook(saving->wb);
     record_file_written(run.record, saving->filled);
     saving.reset();
 }
 
 // A blank read and opened ahead of its turn, on a worker while the turn
-// before is filled, with its sheets parsed: the bytes or the fault of
-// reading them, and the workbook or the fault of opening it, each told at
-// its turn as it would have been then.
+// before is filled, with its sheets parsed: the bytes and the workbook, or
+// the fault that stopped either. A turn whose blank failed ahead reads and
+// opens it again itself, so that its fault is told at its turn as it would
+// have been then (and a worker short of memory costs time, not the run).
 struct blank_ahead {
     std::string bytes;
     std::exception_ptr read_fault;
@@ -596,7 +610,7 @@ struct blank_ahead {
 // holds stop signals back, as start_save's).
 std::future<blank_ahead> start_blank_ahead(const output_files& files) {
     stop_signals_held held;
-    return std::async(std::launch::async, [files] {
+    return background_start([files] {
         blank_ahead ahead;
         try {
             ahead.bytes = blank_bytes(files, nullptr);
@@ -672,15 +686,15 @@ void make_output_ahead(const std::string& disp, const station_positions& station
         written.insert(files.filled);
         record_profile_output(run.record, disp, files.filled);
         record_profile_blank(run.record, disp, files.blank);
-        if (ahead.valid()) {
-            blank_ahead got = ahead.get();
-            if (got.read_fault)
-                std::rethrow_exception(got.read_fault);
-            blank = std::move(got.bytes);
+        // A blank that its worker could not read or open is read and opened
+        // here, which tells a true fault as a run of one step at a time would.
+        std::optional<blank_ahead> got;
+        if (ahead.valid())
+            got = ahead.get();
+        if (got && !got->read_fault && !got->open_fault) {
+            blank = std::move(got->bytes);
             before_fill = record_mark_turn(run.record, stations);
-            if (got.open_fault)
-                std::rethrow_exception(got.open_fault);
-            wb = std::move(got.wb);
+            wb = std::move(got->wb);
         } else {
             // A blank that the run writes is read once the form before is written.
             if (blank_is_output) {
