@@ -403,9 +403,7 @@ std::optional<int> days_per_sheet_of(const form_reading& reading, std::string& e
 // has several station grids.
 std::vector<const form_sheet_reading*> station_sheets(
     draft_section& section, const form_reading& reading, const form_input& form,
-    const std::vector<const station_match*>& stations, const plan_facts& facts, bool per_sheet,
-    std::vector<std::string>& notes) {
-    const std::string& name = section.name;
+    const std::vector<const station_match*>& stations, const plan_facts& facts, bool per_sheet) {
     bool by_name = stations.front()->by_sheet_name;
     std::vector<const form_sheet_reading*> used;
     if (by_name) {
@@ -415,9 +413,6 @@ std::vector<const form_sheet_reading*> station_sheets(
                     used.push_back(&grid);
             }
         }
-        notes.push_back(name +
-                        ": take_first_sheet left out, as each station has a sheet of its "
-                        "own name");
     } else {
         used.push_back(&reading.grids.front());
         // Several grids that are no halves of a month are one station's each:
@@ -427,9 +422,7 @@ std::vector<const form_sheet_reading*> station_sheets(
                               ? confidence::guess
                               : confidence::likely;
         section.keys.push_back(
-            key_of("take_first_sheet", draft_truth(true),
-                   "the form's sheets are named after no station; " + stations.front()->evidence,
-                   sure, true));
+            key_of("take_first_sheet", draft_truth(true), stations.front()->evidence, sure, true));
         if (several) {
             std::vector<std::string> sheets;
             for (const form_sheet_reading& grid : reading.grids)
@@ -531,7 +524,7 @@ draft_section draft_form_profile(const std::string& name, const form_input& form
     std::string split_evidence;
     std::optional<int> per_sheet = days_per_sheet_of(reading, split_evidence);
     std::vector<const form_sheet_reading*> used =
-        station_sheets(section, reading, form, stations, facts, per_sheet.has_value(), notes);
+        station_sheets(section, reading, form, stations, facts, per_sheet.has_value());
     bool copy = true;
     for (const form_sheet_reading* s : used)
         copy = copy && s->first_programme_row == 0;

@@ -95,6 +95,7 @@ station_match best_by_shows(const std::vector<form_input>& forms, const std::vec
                     std::to_string(listed->second.size()) + " shows";
     if (!best.other_forms.empty())
         best.evidence += ", as many as another form's";
+    best.evidence += "; its sheets are named after no station";
     return best;
 }
 
