@@ -4,19 +4,19 @@
 // of its parts; the cell cases spoil a cell that the run reads (the client on
 // the plan's cover page, the start time of the blank's programme row).
 
-#include <sys/stat.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bad_input/bad_input_checks.h"
 #include "support/campaign_fixture.h"
 #include "support/hostile_workbook.h"
 #include "support/soffice.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 #include "support/watched_run.h"
 #include "support/zip_builder.h"
@@ -405,23 +405,14 @@ TEST(hostile_cell_text, enormous_client_is_refused_briefly) {
 // refused before anything is copied.
 TEST(hostile_blank_file, that_cannot_be_copied_is_refused) {
     namespace fs = std::filesystem;
-    const bad_input inputs[] = {
-        {"a device as modern blank",
-         [](campaign_fixture& c) {
-             c.profiles[0].blank = "zero.xlsx";
-             c.profiles[0].write_blank = false;
-         },
-         [](const watched_folder& f) { fs::create_symlink("/dev/zero", f.file("zero.xlsx")); },
-         "The blank disposition \"zero.xlsx\" is not a regular file"},
+    const std::string device = special_file_device();
+    std::vector<bad_input> inputs = {
         {"a device as legacy blank",
-         [](campaign_fixture& c) {
-             c.profiles[0].blank = "/dev/zero";
+         [&](campaign_fixture& c) {
+             c.profiles[0].blank = device;
              c.profiles[0].write_blank = false;
          },
-         nullptr, "The blank disposition \"/dev/zero\" is not a regular file"},
-        {"a FIFO as blank", [](campaign_fixture& c) { c.profiles[0].write_blank = false; },
-         [](const watched_folder& f) { mkfifo(f.file("blank_alpha.xlsx").c_str(), 0600); },
-         "The blank disposition \"blank_alpha.xlsx\" is not a regular file"},
+         nullptr, "The blank disposition \"" + device + "\" is not a regular file"},
         {"a missing blank", [](campaign_fixture& c) { c.profiles[0].write_blank = false; }, nullptr,
          "The blank disposition \"blank_alpha.xlsx\" cannot be read"},
         {"a text file named .xls",
@@ -435,6 +426,23 @@ TEST(hostile_blank_file, that_cannot_be_copied_is_refused) {
          "The blank disposition \"blank.xls\" is neither a legacy Excel workbook (.xls) nor an "
          ".xlsx workbook"},
     };
+#ifndef _WIN32
+    // A symbolic link needs a privilege on Windows, and it has no FIFOs.
+    inputs.push_back(
+        {"a device as modern blank",
+         [](campaign_fixture& c) {
+             c.profiles[0].blank = "zero.xlsx";
+             c.profiles[0].write_blank = false;
+         },
+         [](const watched_folder& f) { fs::create_symlink("/dev/zero", f.file("zero.xlsx")); },
+         "The blank disposition \"zero.xlsx\" is not a regular file"});
+    inputs.push_back({"a FIFO as blank",
+                      [](campaign_fixture& c) { c.profiles[0].write_blank = false; },
+                      [](const watched_folder& f) {
+                          ASSERT_TRUE(special_file_make_fifo(f.file("blank_alpha.xlsx")));
+                      },
+                      "The blank disposition \"blank_alpha.xlsx\" is not a regular file"});
+#endif
     for (const bad_input& input : inputs)
         expect_fatal(input);
 }

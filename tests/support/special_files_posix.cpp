@@ -1,0 +1,15 @@
+#include "support/special_files.h"
+
+#include <sys/stat.h>
+
+namespace tvdispo::testing {
+
+std::string special_file_device() {
+    return "/dev/zero";
+}
+
+bool special_file_make_fifo(const std::string& path) {
+    return mkfifo(path.c_str(), 0600) == 0;
+}
+
+}  // namespace tvdispo::testing
