@@ -168,8 +168,15 @@ attention_item pair_item(const run_record& record, const std::vector<const spot_
     std::set<std::string> advice_given;
     std::string advice;
     for (const spot_record* spot : spots) {
-        plan_cells.push_back(cell_name(spot->read->plan_row, spot->read->plan_column));
-        form_cells.push_back(cell_name(spot->placement->row, spot->placement->column));
+        // A cell on another sheet than the first spot's names its sheet.
+        std::string plan_cell = cell_name(spot->read->plan_row, spot->read->plan_column);
+        std::string form_cell = cell_name(spot->placement->row, spot->placement->column);
+        if (spot->read->plan_sheet != first.read->plan_sheet)
+            plan_cell = "'" + spot->read->plan_sheet + "'!" + plan_cell;
+        if (spot->placement->form_sheet != placement.form_sheet)
+            form_cell = "'" + spot->placement->form_sheet + "'!" + form_cell;
+        plan_cells.push_back(plan_cell);
+        form_cells.push_back(form_cell);
         if (!spot->placement->reason)
             continue;
         std::string cause = cause_text(*spot, *spot->placement->reason);
