@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
+// A byte that may stand in a tag or attribute name; every byte of a multi-byte
+// UTF-8 character counts, as the check does not decode them.
 bool is_name_character(char c) {
     return is_ascii_letter(c) || is_ascii_digit(c) || c == '_' || c == ':' || c == '.' ||
            c == '-' || static_cast<unsigned char>(c) >= 0x80;

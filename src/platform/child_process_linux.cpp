@@ -53,6 +53,8 @@ std::vector<std::string> child_environment(const std::vector<std::string>& chang
     return entries;
 }
 
+// The argv (or envp) array that execve takes: each text's characters, then a
+// null pointer; valid while `texts` lives and is not changed.
 std::vector<char*> pointers_to(const std::vector<std::string>& texts) {
     std::vector<char*> pointers;
     for (const std::string& text : texts)

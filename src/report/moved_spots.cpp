@@ -141,6 +141,7 @@ std::string dates_text(const std::vector<const spot_record*>& spots) {
 // The spots of one item: the station and the pair of slots.
 using pair_key = std::tuple<std::string, std::string, std::string, std::string, std::string>;
 
+// The item that a placed spot belongs to: its station, planned slot and form row.
 pair_key key_of(const spot_record& spot) {
     const form_placement& placement = *spot.placement;
     return {spot.tv, spot.read->show_name, time_text(spot.read->time_start), placement.row_show,

@@ -28,6 +28,7 @@ struct month_week {
     int last = 1;
 };
 
+// The weeks of the month in order: a new week starts on each Monday.
 std::vector<month_week> weeks_of(const calendar_date& month) {
     std::vector<month_week> weeks;
     int days = calendar_days_in_month(month.year, month.month);
@@ -111,6 +112,7 @@ std::vector<label_count> label_counts(const run_record& record, const std::strin
     return counts;
 }
 
+// A week's column header: its days of the month, "1–7" (or "31" alone).
 std::string week_title(const month_week& week) {
     return week.first == week.last ? std::to_string(week.first)
                                    : std::to_string(week.first) + "–" + std::to_string(week.last);

@@ -17,6 +17,8 @@ struct field_words {
     std::vector<std::string_view> words;
 };
 
+// The words that label each field, in the languages of the trade, lower case:
+// built once, on first use.
 const std::vector<field_words>& vocabulary() {
     static const std::vector<field_words> words = {
         {label_field::client,
@@ -83,6 +85,7 @@ const std::vector<field_words>& vocabulary() {
     return words;
 }
 
+// The words of one field; the first entry's for a field the vocabulary lacks.
 const field_words& words_of(label_field field) {
     for (const field_words& entry : vocabulary()) {
         if (entry.field == field)

@@ -15,6 +15,7 @@ namespace tvdispo {
 
 namespace {
 
+// A date as a count of days, so that consecutive dates differ by one.
 std::int64_t day_count(const calendar_date& d) {
     return calendar_days_from_civil(d);
 }
@@ -34,10 +35,12 @@ struct column_profile {
     value example;
 };
 
+// At least four in five: a column kind survives a stray cell or two.
 bool mostly(std::size_t part, std::size_t whole) {
     return whole > 0 && part * 5 >= whole * 4;
 }
 
+// The evidence for a column: its letters, its header where it has one, then `what`.
 std::string column_evidence(const column_profile& p, const std::string& what) {
     std::string text = "column " + column_letters(p.column);
     if (p.header_row != 0)
@@ -47,12 +50,14 @@ std::string column_evidence(const column_profile& p, const std::string& what) {
     return text;
 }
 
+// "N of M spot rows hold WHAT such as EXAMPLE", the share behind a column's kind.
 std::string count_text(std::size_t part, std::size_t whole, const std::string& what,
                        const value& example) {
     return std::to_string(part) + " of " + std::to_string(whole) + " spot rows hold " + what +
            " such as " + quoted(example);
 }
 
+// A key whose value is a column number, with its evidence and how sure it is.
 draft_key column_key(const std::string& key, std::int64_t column, std::string evidence,
                      confidence sure, bool places_spots) {
     return {key, draft_whole(column), std::move(evidence), sure, places_spots, {}};

@@ -6,6 +6,7 @@ namespace tvdispo {
 
 namespace {
 
+// One number per cell of the format, ordered row by row, for the snapshot's index.
 std::int64_t position_key(std::int64_t row, std::int64_t column) {
     return row * (last_column_of_format + 1) + column;
 }

@@ -24,11 +24,13 @@ struct draft_value {
     std::vector<draft_value> items;  // kind list
 };
 
+// A value of each kind, holding what is given.
 draft_value draft_whole(std::int64_t whole);
 draft_value draft_text(std::string text);
 draft_value draft_truth(bool truth);
 draft_value draft_list(std::vector<draft_value> items);
 
+// Equal in kind and in what that kind holds (a list item by item, in order).
 bool operator==(const draft_value& a, const draft_value& b);
 
 // The value as config.json shows it: 3, "Time", true, ["A", "B"].

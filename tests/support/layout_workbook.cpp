@@ -7,6 +7,7 @@ namespace tvdispo::testing {
 
 namespace {
 
+// A cell of the given kind at its place; the builders below set its content.
 layout_cell placed(layout_cell::kind what, int row, int column) {
     layout_cell c;
     c.what = what;

@@ -35,6 +35,8 @@ std::pair<char, pid_t> state_and_parent_of(const fs::path& stat_path) {
     return {state, parent};
 }
 
+// A process's command line as one text, its arguments parted by blanks, to
+// name a process left behind.
 std::string command_line_of(const fs::path& process_folder) {
     std::string line = read_file((process_folder / "cmdline").string());
     std::replace(line.begin(), line.end(), '\0', ' ');
