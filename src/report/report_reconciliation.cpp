@@ -40,13 +40,6 @@ std::vector<month_week> weeks_of(const calendar_date& month) {
     return weeks;
 }
 
-// A booked spot counts: placed in a form (a check: in its copy in memory).
-bool is_booked(const spot_record& spot) {
-    return spot.placement.has_value() &&
-           (spot.outcome == spot_outcome::exact || spot.outcome == spot_outcome::relaxed ||
-            spot.outcome == spot_outcome::moved);
-}
-
 // The week of a booked spot's day, by the day of month of its date.
 std::size_t week_index(const std::vector<month_week>& weeks, const value& date) {
     int day = date.kind == value_kind::date && !date.date.time_only ? date.date.day : 0;
@@ -94,7 +87,7 @@ std::vector<label_count> label_counts(const run_record& record, const std::strin
             {spot.lab, spot.name, seconds, std::vector<std::int64_t>(weeks.size()), 0});
     }
     for (const spot_record& spot : record.spots) {
-        if (spot.tv != tv || !is_booked(spot))
+        if (spot.tv != tv || !spot_is_booked(spot))
             continue;
         auto found = std::find_if(counts.begin(), counts.end(), [&](const label_count& each) {
             return each.lab == spot.read->lab;

@@ -68,6 +68,12 @@ std::string spot_outcome_detail(const spot_record& spot) {
     return text;
 }
 
+bool spot_is_booked(const spot_record& spot) {
+    return spot.placement.has_value() &&
+           (spot.outcome == spot_outcome::exact || spot.outcome == spot_outcome::relaxed ||
+            spot.outcome == spot_outcome::moved);
+}
+
 std::string date_header_place(const spot_position& spot) {
     return "the date " + cell_text(spot.date) + " in plan sheet " + spot.plan_sheet + ", cell " +
            cell_name(spot.date_row, spot.plan_column);

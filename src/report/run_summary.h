@@ -22,6 +22,11 @@ std::string spot_outcome_text(spot_outcome outcome);
 // skip it.
 std::string spot_outcome_detail(const spot_record& spot);
 
+// Whether the spot is booked: placed in a form that the run wrote (in a check,
+// in the form it filled in memory, as a run would write it). The verdict and
+// the Summary's reconciliation count these.
+bool spot_is_booked(const spot_record& spot);
+
 // The date header above a spot, as the planner finds it: "the date
 // 2024-01-20 00:00:00 in plan sheet Plan, cell J2".
 std::string date_header_place(const spot_position& spot);

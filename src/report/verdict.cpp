@@ -17,13 +17,6 @@ std::string spots_text(std::int64_t count, const std::string& one = "spot",
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// Placed in a form that the run wrote (in a check: in the form it filled in
-// memory, as a run would write it).
-bool is_booked(spot_outcome outcome) {
-    return outcome == spot_outcome::exact || outcome == spot_outcome::relaxed ||
-           outcome == spot_outcome::moved;
-}
-
 // Whether a date lies after the campaign month, whose spots a run skips as
 // next month's; false when the campaign is not known.
 bool after_campaign_month(const run_record& record, const date_value& date) {
@@ -210,7 +203,7 @@ booking_verdict booking_verdict_of(const run_record& record) {
             continue;
         }
         ++verdict.planned;
-        verdict.booked += is_booked(spot.outcome);
+        verdict.booked += spot_is_booked(spot);
     }
     for (const unread_label_record& unread : record.unread_labels) {
         std::int64_t planned = planned_unread(record, unread.cells);
