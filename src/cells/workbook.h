@@ -166,6 +166,10 @@ std::string cell_coordinate(const cell& c);
 // The column letters of a column number (1 -> A, 28 -> AB, 703 -> AAA).
 std::string column_letters(std::int64_t column);
 
+// The A1 name of a cell by its row and column, both from 1 ("E7"), as the
+// messages and the report name a cell.
+std::string cell_name(std::int64_t row, std::int64_t column);
+
 // The rgb attribute of the foreground colour of the cell's pattern fill,
 // exactly as stored; empty when there is none (no pattern fill, or a theme,
 // indexed or automatic colour).

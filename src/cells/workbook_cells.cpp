@@ -128,6 +128,10 @@ std::string column_letters(std::int64_t column) {
     return detail::letters_of_column(column);
 }
 
+std::string cell_name(std::int64_t row, std::int64_t column) {
+    return detail::cell_reference(row, column);
+}
+
 std::string cell_coordinate(const cell& c) {
     return detail::cell_reference(c.row(), c.column());
 }

@@ -117,10 +117,6 @@ std::size_t shown_length(std::string_view text) {
     return length;
 }
 
-std::string cell_name(std::int64_t row, std::int64_t column) {
-    return column_letters(column) + std::to_string(row);
-}
-
 std::string weekday_name(const calendar_date& date) {
     static const char* names[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
     return names[calendar_weekday17(date) - 1];

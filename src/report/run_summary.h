@@ -46,9 +46,6 @@ std::string time_text(const time_of_day& time);
 // not count, so "Šport" is 5 wide, as a column of text lines it up.
 std::size_t shown_length(std::string_view text);
 
-// The A1 name of a cell by its row and column, both from 1 ("E7").
-std::string cell_name(std::int64_t row, std::int64_t column);
-
 // The weekday of `date` as the report abbreviates it: "Mon" .. "Sun". The
 // month must lie in 1 .. 12.
 std::string weekday_name(const calendar_date& date);

@@ -73,7 +73,7 @@ snapshot_area snapshot_format(const sheet_snapshot& s, std::int64_t row, std::in
 }
 
 std::string position_name(std::int64_t row, std::int64_t column) {
-    return column_letters(column) + std::to_string(row);
+    return cell_name(row, column);
 }
 
 std::string cell_evidence(const sheet_snapshot& s, std::int64_t row, std::int64_t column) {
