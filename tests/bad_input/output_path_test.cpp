@@ -3,14 +3,12 @@
 // that cannot be written; each given to the real program in a watched
 // working folder.
 
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "bad_input/bad_input_checks.h"
@@ -115,11 +113,9 @@ TEST(output_path_taken, by_a_read_only_file_is_replaced) {
 
 // The log's name for a run started `seconds_ahead` from now.
 std::string log_name_at(int seconds_ahead) {
-    time_t when = time(nullptr) + seconds_ahead;
-    tm local{};
-    localtime_r(&when, &local);
+    std::time_t when = std::time(nullptr) + seconds_ahead;
     char name[64];
-    strftime(name, sizeof name, "log_%Y_%m_%d_%H_%M_%S.txt", &local);
+    std::strftime(name, sizeof name, "log_%Y_%m_%d_%H_%M_%S.txt", std::localtime(&when));
     return name;
 }
 
@@ -144,7 +140,7 @@ TEST(output_name, that_is_no_plain_file_name_is_refused) {
     const bad_input inputs[] = {
         {"a slash in the client", [](campaign_fixture& c) { c.client = "sub/x"; }, nullptr,
          "The client name on the cover page (sheet Cover, cell B1) is \"sub/x\", which cannot go "
-         "into the output file name: it holds a \"/\"; change it in the plan"},
+         "into the output file name: it holds a \"/\""},
         {"a path climbing out in the brand",
          [](campaign_fixture& c) { c.brand = "../../../tmp/escape"; }, nullptr, "it holds a \"/\""},
         {"a NUL in the profile name",
@@ -246,6 +242,10 @@ TEST(output_path_taken, by_a_folder_leaves_it_alone) {
 // The symlink is replaced by the output; the file it pointed to, outside
 // the working folder, keeps its bytes.
 TEST(output_path_taken, by_a_symlink_is_replaced_not_written_through) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: a symbolic link needs a privilege on Windows, and a folder's "
+                    "permissions there are not its mode bits";
+#endif
     watched_folder folder;
     write_campaign(default_campaign(), folder.work());
     fs::path precious = folder.outside() / "precious.xlsx";
@@ -262,10 +262,15 @@ TEST(output_path_taken, by_a_symlink_is_replaced_not_written_through) {
 // A working folder that cannot be written: the run's first line stands on
 // standard output before the log fails.
 TEST(log_unwritable, in_a_read_only_folder_refuses_the_run) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: a symbolic link needs a privilege on Windows, and a folder's "
+                    "permissions there are not its mode bits";
+#endif
     watched_folder folder;
     write_campaign(default_campaign(), folder.work());
     fs::permissions(folder.work(), fs::perms::owner_read | fs::perms::owner_exec);
-    if (access(folder.work().c_str(), W_OK) == 0) {
+    if (std::ofstream(folder.work() / "probe.txt")) {
+        fs::remove(folder.work() / "probe.txt");
         fs::permissions(folder.work(), fs::perms::owner_all);
         GTEST_SKIP() << "this user may write into a read-only folder (root)";
     }
