@@ -11,6 +11,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/config.h"
@@ -39,6 +40,7 @@ struct layout_case {
     bool grey = false;
     bool legacy = false;
     bool plan_headers = true;
+    bool brand_first = false;          // the cover lists the brand above the client
     std::vector<std::string> guessed;  // keys the draft must mark as guesses
     int exit_status = 0;               // of --suggest: 3 when a guess decides where spots go
 };
@@ -85,6 +87,8 @@ std::string pair_keys(const std::string& what, int row, int column) {
 std::string write_plan(const layout_case& c, const fs::path& folder) {
     layout_sheet cover{"Cover", {text_cell(1, 1, "Media plan")}};
     const char* values[] = {"Acme", "Cola", "Spring"};
+    if (c.brand_first)
+        std::swap(values[0], values[1]);
     for (int i = 0; i < 3; ++i) {
         if (!c.cover_labels.empty())
             cover.cells.push_back(text_cell(3 + i, 1, c.cover_labels[i]));
@@ -148,7 +152,8 @@ std::string write_plan(const layout_case& c, const fs::path& folder) {
         31;
     std::string general =
         "\"file_plan\": \"plan.xlsx\", \"cover_page_sheet\": \"Cover\", " +
-        pair_keys("client_name", 3, 2) + ", " + pair_keys("brand_name", 4, 2) + ", " +
+        pair_keys("client_name", c.brand_first ? 4 : 3, 2) + ", " +
+        pair_keys("brand_name", c.brand_first ? 3 : 4, 2) + ", " +
         pair_keys("campaign_name", 5, 2) + ", " + pair_keys("start_date", 6, 2) + ", " +
         pair_keys("end_date", 7, 2) +
         ", \"spots_info_row_start\": 10, \"spots_info_name_col\": 2, "
@@ -389,6 +394,26 @@ TEST_P(SuggestLayouts, TheDraftBooksTheCellsOfTheHandWrittenConfiguration) {
     std::string forms = forms_as_cells(by_hand.path());
     EXPECT_THAT(forms, HasSubstr("\tA\t")) << "the forms hold labels";
     EXPECT_EQ(forms_as_cells(drafted.path()), forms) << suggested.standard_output;
+}
+
+// A cover without labels that lists the brand above the client: the draft
+// takes the order client, brand, which is wrong here, but says it is a guess
+// and names the right cell among the others.
+TEST(SuggestLayoutGuess, AWrongGuessNamesTheRightCellAmongItsCandidates) {
+    layout_case c = named("brand_above_client");
+    c.cover_labels = {};
+    c.brand_first = true;
+    temp_folder folder;
+    write_layout_campaign(c, folder.path());
+    program_result suggested = run_tvdispo(folder.path(), {"--suggest"});
+    EXPECT_EQ(suggested.exit_status, 0) << "the names decide no spot's place";
+    EXPECT_THAT(suggested.standard_output,
+                HasSubstr("  client_name_row, client_name_col: 3, 2  (guess)\n"
+                          "      cell B3 'Cola', the next text above the dates in their column "
+                          "(no label)\n"
+                          "      or 4, 2: cell B4 'Acme'\n"));
+    EXPECT_THAT(suggested.standard_output,
+                HasSubstr("  brand_name_row, brand_name_col: 4, 2  (guess)\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SuggestLayouts, ::testing::ValuesIn(layout_cases()),
