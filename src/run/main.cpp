@@ -19,8 +19,8 @@ namespace {
 // The command line that tvdispo takes, as the help and every refusal of an
 // argument show it.
 constexpr std::string_view usage =
-    "tvdispo [--check] [FOLDER | FOLDER/config.json] | --suggest [PLAN BLANK...] | --help | "
-    "--version";
+    "tvdispo [--check] [FOLDER | FOLDER/config.json] | --suggest [FOLDER | PLAN BLANK...] | "
+    "--help | --version";
 
 // After the line "Usage: " + usage.
 constexpr std::string_view help_text =
@@ -32,15 +32,16 @@ constexpr std::string_view help_text =
     "reads the plan workbook and the blank dispositions that config.json names, and\n"
     "writes into that same folder one filled disposition workbook per disposition\n"
     "profile and the run log (log_YYYY_MM_DD_HH_MM_SS.txt). The plan and the blanks\n"
-    "are never changed. "
-    "Legacy .xls blanks are converted with LibreOffice (soffice), which must then be\n"
-    "installed.\n"
+    "are never changed. Legacy .xls blanks are converted with LibreOffice\n"
+    "(soffice), which must then be installed.\n"
     "\n"
     "With general.file_report set in config.json (a file name such as\n"
     "\"Booking report.xlsx\"), the run also writes a booking report: what became of\n"
     "every spot, the month of each station at a glance, what looks like a mistake,\n"
     "and what the new forms change in those that stood at the outputs (or in the\n"
-    "folder that general.compare_with names) before the run.\n"
+    "folder that general.compare_with names) before the run. A profile's\n"
+    "highlight_changes (a colour) marks the cells that changed since the earlier\n"
+    "form in its new form, with or without the report.\n"
     "\n"
     "  --check    do everything a run does, in memory, and write nothing (no form, no\n"
     "             log file; only the booking report when file_report is set). Goes on\n"
@@ -51,14 +52,15 @@ constexpr std::string_view help_text =
     "             with every planned spot of the month booked, 3 when it would\n"
     "             complete but leave planned spots unbooked, 1 when it would stop or\n"
     "             be refused.\n"
-    "  --suggest [PLAN BLANK...]\n"
-    "             draft config.json from the plan and the blank forms (without names:\n"
-    "             the workbook with a cover page and a grid of day dates is the plan,\n"
-    "             every other one with a row of day numbers a blank). Writes\n"
-    "             config.suggested.json, never config.json, and prints each key with\n"
-    "             its evidence and how sure it is (sure, likely, guess). Exit status 0\n"
-    "             when every key that decides where spots go is sure or likely, 3 when\n"
-    "             one is a guess or missing, 1 when nothing can be drafted.\n"
+    "  --suggest [FOLDER | PLAN BLANK...]\n"
+    "             draft config.json from the plan and the blank forms of FOLDER (or\n"
+    "             of the working folder; without names: the workbook with a cover\n"
+    "             page and a grid of day dates is the plan, every other one with a\n"
+    "             row of day numbers a blank). Writes config.suggested.json, never\n"
+    "             config.json, and prints each key with its evidence and how sure it\n"
+    "             is (sure, likely, guess). Exit status 0 when every key that decides\n"
+    "             where spots go is sure or likely, 3 when one is a guess or missing,\n"
+    "             1 when nothing can be drafted.\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"

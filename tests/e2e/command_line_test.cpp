@@ -28,8 +28,8 @@ TEST(CommandLine, HelpAndVersionAnswerAndTouchNothing) {
     EXPECT_EQ(help.standard_error, "");
     EXPECT_THAT(
         help.standard_output,
-        HasSubstr("Usage: tvdispo [--check] [FOLDER | FOLDER/config.json] | --suggest [PLAN "
-                  "BLANK...] | --help | --version"));
+        HasSubstr("Usage: tvdispo [--check] [FOLDER | FOLDER/config.json] | --suggest [FOLDER | "
+                  "PLAN BLANK...] | --help | --version"));
     EXPECT_THAT(help.standard_output, HasSubstr("config.json"));
     EXPECT_THAT(help.standard_output, HasSubstr("log"));
 
@@ -60,7 +60,7 @@ TEST(CommandLine, AnyOtherArgumentIsAOneLineUsageError) {
         EXPECT_EQ(result.standard_output, "") << arguments[0];
         EXPECT_THAT(result.standard_error,
                     HasSubstr("usage: tvdispo [--check] [FOLDER | FOLDER/config.json] | "
-                              "--suggest [PLAN BLANK...] | --help | --version"));
+                              "--suggest [FOLDER | PLAN BLANK...] | --help | --version"));
         EXPECT_EQ(std::count(result.standard_error.begin(), result.standard_error.end(), '\n'), 1)
             << result.standard_error;
         EXPECT_TRUE(result.standard_error.ends_with("\n"));
