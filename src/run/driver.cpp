@@ -816,6 +816,8 @@ int run_campaign(run_context& run) {
     if (!run.check) {
         // Every form's name before the first is written; a check tells a
         // profile's fault in its turn and goes on.
+        for (const auto& [disp, outputs_of_profile] : plan.profiles)
+            check_profile_name_part(disp);
         for (const std::string& output : outputs)
             check_output_file_name(output);
     }

@@ -104,6 +104,15 @@ void check_name_part(const value& part, const std::string& where, const char* wh
                       fault + "; change it in the plan");
 }
 
+void check_profile_name_part(const std::string& disp) {
+    std::string fault = file_name_character_fault(disp);
+    if (fault.empty())
+        return;
+    throw fatal_error("config.json: the disposition profile \"" + shown_name(disp) +
+                      "\" (named in tv_disp_mappings) cannot go into the output file name: " +
+                      fault + "; rename the profile");
+}
+
 void check_output_file_name(const std::string& file_name) {
     std::string fault = file_name_fault(file_name);
     if (fault.empty())

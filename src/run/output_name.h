@@ -34,4 +34,8 @@ std::string file_name_fault(const std::string& file_name);
 // output_name.
 void check_name_part(const value& part, const std::string& where, const char* what);
 
+// The same for a disposition profile's name (a section of config.json that
+// tv_disp_mappings names), which goes into its form's name.
+void check_profile_name_part(const std::string& disp);
+
 }  // namespace tvdispo

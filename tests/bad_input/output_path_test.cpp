@@ -145,8 +145,8 @@ TEST(output_name, that_is_no_plain_file_name_is_refused) {
          [](campaign_fixture& c) { c.brand = "../../../tmp/escape"; }, nullptr, "it holds a \"/\""},
         {"a NUL in the profile name",
          [](campaign_fixture& c) { c.profiles[0].name = std::string("alpha\0_disp", 11); }, nullptr,
-         "\"Dispozicija ALPHA\\0  - Acme Cola 1.2.2024-29.2.2024.xlsx\" cannot be a file in the "
-         "working folder: it holds a NUL character"},
+         "config.json: the disposition profile \"alpha\\0_disp\" (named in tv_disp_mappings) "
+         "cannot go into the output file name: it holds a NUL character; rename the profile"},
         {"a profile name too long for a file name",
          [](campaign_fixture& c) { c.profiles[0].name = std::string(300, 'p'); }, nullptr,
          "it is longer than a file name may be"},

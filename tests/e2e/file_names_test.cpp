@@ -160,7 +160,10 @@ TEST(FileNames, AProfileNameIsRefusedBeforeAnyForm) {
     std::vector<std::string> inputs = files_in(folder.path());
     program_result result = run_tvdispo(folder.path());
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_THAT(result.standard_error, HasSubstr("Dispozicija BETA"));
+    EXPECT_THAT(result.standard_error,
+                HasSubstr(std::string("config.json: the disposition profile \"") +
+                          (on_windows ? "beta:disp" : "beta/disp") +
+                          "\" (named in tv_disp_mappings) cannot go into the output file name"));
     EXPECT_THAT(result.standard_error, HasSubstr(on_windows ? "\":\"" : "\"/\""));
     EXPECT_EQ(files_in(folder.path()), inputs);
     EXPECT_FALSE(std::filesystem::exists(folder.file(form)));
