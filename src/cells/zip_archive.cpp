@@ -528,7 +528,11 @@ deflated_parts deflate_large_parts(const std::map<std::string, std::string>& rep
                                    const std::set<std::string>& removed,
                                    const std::string& target_path) {
     std::vector<std::pair<std::string, std::future<zip_archive_ptr>>> started;
-    for (const auto& [name, content] : replaced) {
+    // The entry is named, not bound in parts: a lambda may not capture a
+    // structured binding in every compiler the build uses.
+    for (const auto& entry : replaced) {
+        const std::string& name = entry.first;
+        const std::string& content = entry.second;
         if (content.size() < part_deflated_apart || removed.count(name) != 0)
             continue;
         started.emplace_back(name, background_start([&name, &content, &target_path] {
