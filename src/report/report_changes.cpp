@@ -37,6 +37,8 @@ void put_side(report_sheet& sheet, int row, int column, const form_booking& book
     put_text(sheet, row, column + 4, form_cell_text(booking), fill);
 }
 
+// One row of the Changes sheet: the station, the kind of change, the label,
+// then the booking before and after (shaded blanks on the side it lacks).
 void put_change_row(report_sheet& sheet, int row, const std::string& tv,
                     const form_change& change) {
     std::uint32_t fill = change_fill(change.kind);

@@ -15,6 +15,7 @@ std::string label_key(const value& label) {
     return std::to_string(static_cast<int>(label.kind)) + ":" + cell_text(label);
 }
 
+// A date as a count of days, so that the days between two dates are a difference.
 std::int64_t day_number(const calendar_date& date) {
     return calendar_days_from_civil(date);
 }
@@ -22,6 +23,7 @@ std::int64_t day_number(const calendar_date& date) {
 // A booking's cell, with its label: what "unchanged" compares.
 using cell_key = std::tuple<std::string, std::string, std::int64_t, std::int64_t>;
 
+// The cell key of a booking, by which unchanged bookings are paired first.
 cell_key key_of(const form_booking& booking) {
     return {label_key(booking.label), booking.sheet, booking.row, booking.column};
 }
@@ -42,6 +44,8 @@ struct left_bookings {
     std::map<std::pair<std::string, std::int64_t>, std::vector<std::size_t>> by_row;
 };
 
+// The bookings not yet paired, grouped by label and day and by label and row, as
+// the moves are looked for within those groups alone.
 left_bookings index_left(const std::vector<form_booking>& bookings,
                          const std::vector<bool>& paired) {
     left_bookings index;
@@ -130,6 +134,7 @@ const form_booking& shown_booking(const form_change& change) {
     return change.kind == change_kind::cancelled ? change.before : change.after;
 }
 
+// The order of the listing: by the shown booking's day, then row, then column.
 bool change_less(const form_change& a, const form_change& b) {
     const form_booking& x = shown_booking(a);
     const form_booking& y = shown_booking(b);
