@@ -73,6 +73,7 @@ struct floor_style {
     std::string horizontal;  // "" for the default
 };
 
+// The RGB of an ARGB (or RGB) hex text, as libxlsxwriter takes a colour.
 std::uint32_t rgb_of(const char* argb) {
     std::string text = argb;
     if (text.size() == 8)
@@ -80,6 +81,8 @@ std::uint32_t rgb_of(const char* argb) {
     return static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
 }
 
+// The parsed part of that name, loaded on first use; an error when the
+// report has none, as a floor without it would measure something else.
 const pugi::xml_document& part(bench::package& opened, const std::string& name) {
     for (std::size_t index = 0; index < opened.entries.size(); ++index) {
         if (opened.entries[index].name == name) {
@@ -90,6 +93,9 @@ const pugi::xml_document& part(bench::package& opened, const std::string& name) 
     throw std::runtime_error(opened.path + " has no part " + name);
 }
 
+// The cell formats of the styles part, by their index (a cell's s attribute),
+// with what of them the report uses: number format, solid fill, bold, wrap,
+// alignment.
 std::vector<floor_style> read_styles(bench::package& opened) {
     pugi::xml_node styles = part(opened, "xl/styles.xml").document_element();
     std::map<int, std::string> codes;
@@ -122,6 +128,8 @@ std::vector<floor_style> read_styles(bench::package& opened) {
     return made;
 }
 
+// One sheet as the report wrote it: its columns, panes, filter, page setup and
+// stored cells, texts taken from `shared` where they are shared.
 floor_sheet read_sheet(bench::package& opened, const std::string& name,
                        const std::vector<std::string>& shared) {
     floor_sheet sheet;
@@ -165,6 +173,7 @@ floor_sheet read_sheet(bench::package& opened, const std::string& name,
     return sheet;
 }
 
+// A libxlsxwriter format with what `style` holds, made once per style.
 lxw_format* format_of(lxw_workbook* book, const floor_style& style) {
     lxw_format* format = workbook_add_format(book);
     if (!style.number_format.empty())
@@ -186,6 +195,8 @@ lxw_format* format_of(lxw_workbook* book, const floor_style& style) {
     return format;
 }
 
+// Writes the sheet's cells row after row, then its panes, filter and page
+// setup, as the report's writer does.
 void write_sheet(lxw_workbook* book, const floor_sheet& sheet,
                  const std::vector<lxw_format*>& formats) {
     lxw_worksheet* ws = workbook_add_worksheet(book, sheet.name.c_str());
@@ -257,6 +268,7 @@ double write_workbook(const std::vector<floor_sheet>& sheets,
 
 }  // namespace
 
+// Reads the report, then writes and times its cells in both modes (see the top).
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: report_floor REPORT.xlsx OUTPUT_FOLDER\n";

@@ -31,6 +31,8 @@ struct read_workbook {
     std::vector<sheet_snapshot> sheets;
 };
 
+// Whether the name ends with `ending` (given in lower case) in any letter case:
+// "Plan.XLSX" is a workbook as much as "plan.xlsx".
 bool ends_with_lower(const std::string& name, const std::string& ending) {
     std::string lowered = lower_unicode(name);
     return lowered.size() >= ending.size() &&

@@ -22,6 +22,8 @@ struct layout_cell {
     std::uint32_t fill = 0;  // RGB of a solid fill; 0: none
 };
 
+// A cell of each kind at its row and column (from 1), with its content (a fill
+// cell: a blank with a solid fill).
 layout_cell text_cell(int row, int column, std::string text, std::uint32_t fill = 0);
 layout_cell number_cell(int row, int column, double number);
 layout_cell date_cell(int row, int column, int year, int month, int day);
