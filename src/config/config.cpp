@@ -1,5 +1,6 @@
 #include "config/config.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -765,13 +766,26 @@ std::size_t section_object_number(const config_document& document, const std::st
 
 // How the object at `path` reads in messages: general, "alpha_disp",
 // "alpha_disp".list[2].
+// A member's name after a dot: bare when it is a plain word (row_max), quoted
+// when it holds a blank or other signs, as station names do ("tv aurora"), so
+// that the planner sees where the name ends.
+std::string member_label(const std::string& key) {
+    bool plain = !key.empty() && std::all_of(key.begin(), key.end(), [](char letter) {
+        return (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z') ||
+               (letter >= '0' && letter <= '9') || letter == '_';
+    });
+    return plain ? key : json_quoted(key);
+}
+
 std::string path_label(const std::vector<std::string>& path) {
     std::string label;
     for (const std::string& step : path) {
         if (label.empty())
             label = section_label(step);
+        else if (step.starts_with("["))
+            label += step;
         else
-            label += step.starts_with("[") ? step : "." + step;
+            label.append(".").append(member_label(step));
     }
     return label;
 }
@@ -812,7 +826,8 @@ std::vector<config_repeated_key> config_repeated_keys(const config& conf) {
         auto [found, added] = index.try_emplace({member.object, member.key}, repeated.size());
         if (added) {
             std::string where = path_label(member.path);
-            std::string name = where.empty() ? section_label(member.key) : where + "." + member.key;
+            std::string name =
+                where.empty() ? section_label(member.key) : where + "." + member_label(member.key);
             repeated.push_back({name, {}});
         }
         repeated[found->second].lines.push_back(member.line);

@@ -127,7 +127,8 @@ std::optional<std::size_t> config_section_line(const config& conf, const std::st
 // A name given more than once in one object of config.json. The parser
 // keeps the last one's value, as every reading of the file does.
 struct config_repeated_key {
-    std::string name;  // as messages name a key: general.row_max, "alpha_disp".row_disp_brand
+    std::string name;  // as messages name a key: general.row_max, "alpha_disp".row_disp_brand,
+                       // "tv_disp_mappings"."tv aurora"
     std::vector<std::size_t> lines;  // each place, in the text's order
 };
 

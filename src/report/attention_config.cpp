@@ -302,20 +302,26 @@ void check_mapping_keys(std::vector<attention_item>& items, const config& conf,
 
 // A name given twice in one object: the parser keeps the last value, so the
 // first is silently left unread (row_disp_brand twice puts the brand where
-// the second says). Both places are named.
+// the second says). Every line that holds it is named once; where the last
+// line holds it twice, "line N" alone would not say which one is read.
 void check_repeated_keys(std::vector<attention_item>& items, const config& conf) {
     for (const config_repeated_key& key : config_repeated_keys(conf)) {
+        std::vector<std::size_t> places = key.lines;
+        places.erase(std::unique(places.begin(), places.end()), places.end());
         std::string lines;
-        for (std::size_t index = 0; index < key.lines.size(); ++index) {
-            lines += (index == 0                      ? ""
-                      : index + 1 == key.lines.size() ? " and "
-                                                      : ", ") +
-                     std::to_string(key.lines[index]);
+        for (std::size_t index = 0; index < places.size(); ++index) {
+            lines += (index == 0                   ? ""
+                      : index + 1 == places.size() ? " and "
+                                                   : ", ") +
+                     std::to_string(places[index]);
         }
+        bool last_line_twice = std::count(key.lines.begin(), key.lines.end(), key.lines.back()) > 1;
         items.push_back({key.name + " is given " + std::to_string(key.lines.size()) +
                              " times in one object; the run takes the last",
-                         "config.json: " + key.name + " (lines " + lines + ")",
-                         "remove the ones you do not mean: only line " +
+                         "config.json: " + key.name +
+                             (places.size() == 1 ? " (line " : " (lines ") + lines + ")",
+                         "remove the ones you do not mean: only " +
+                             std::string(last_line_twice ? "the last one on " : "") + "line " +
                              std::to_string(key.lines.back()) + " is read"});
     }
 }

@@ -73,7 +73,7 @@ TEST(ConfigAttention, LikelyMistakesAreNamedWithTheirKey) {
          "the brand is not written"},
         {"", "", R"(, "save_as_legacy": false, "file_disposition_blank": "a.xls")",
          "\"alpha_disp\".save_as_legacy (line 4)", "switches it on"},
-        {R"(, "row_max": 30)", "", "", "general.row_max (lines 1 and 1)",
+        {R"(, "row_max": 30)", "", "", "general.row_max (line 1)",
          "general.row_max is given 2 times in one object; the run takes the last"},
         {"", "", R"(, "save_as_legacy": true, "file_disposition_blank": "a.xlsx")",
          "\"alpha_disp\".save_as_legacy (line 4)", "switches nothing"},
@@ -85,6 +85,31 @@ TEST(ConfigAttention, LikelyMistakesAreNamedWithTheirKey) {
         EXPECT_EQ(items[0].where, "config.json: " + each.where);
         EXPECT_THAT(items_text(items), HasSubstr(each.expected)) << each.where;
     }
+}
+
+// A key given twice is named so that the planner finds each copy: a station
+// name with blanks is quoted, and two copies on one line are not "lines 2
+// and 2", which would not say which one is read.
+TEST(ConfigAttention, RepeatedKeysNameTheirLinesAndWhereTheNameEnds) {
+    config conf = parse_config(
+        "{\"general\": {\"row_max\": 5, \"row_max\": 6,\n"
+        "  \"col_min\": 1,\n  \"col_min\": 2},\n"
+        "\"tv_disp_mappings\": {\"tv aurora\": \"a\",\n"
+        "  \"tv aurora\": \"b\", \"tv aurora\": \"c\"}}");
+    std::vector<std::string> places;
+    std::vector<std::string> checks;
+    for (const attention_item& item : config_attention(conf)) {
+        places.push_back(item.where);
+        checks.push_back(item.check);
+    }
+    EXPECT_EQ(places, (std::vector<std::string>{
+                          "config.json: general.row_max (line 1)",
+                          "config.json: general.col_min (lines 2 and 3)",
+                          "config.json: \"tv_disp_mappings\".\"tv aurora\" (lines 4 and 5)"}));
+    EXPECT_EQ(checks, (std::vector<std::string>{
+                          "remove the ones you do not mean: only the last one on line 1 is read",
+                          "remove the ones you do not mean: only line 3 is read",
+                          "remove the ones you do not mean: only the last one on line 5 is read"}));
 }
 
 TEST(ConfigAttention, CapitalisedMappingKeysThatNeverMatch) {
