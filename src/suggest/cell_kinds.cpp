@@ -41,7 +41,7 @@ void skip_blanks(std::string_view text, std::size_t& at) {
 
 }  // namespace
 
-time_reading time_reading_of(const value& v) {
+time_shape_reading time_shape_of(const value& v) {
     if (v.kind == value_kind::date)
         return {v.date.time_only ? time_shape::start : time_shape::none, false};
     if (v.kind != value_kind::text)

@@ -12,14 +12,16 @@ namespace tvdispo {
 
 enum class time_shape { none, start, interval };
 
-struct time_reading {
+// How a cell reads as a time. Named apart from the plan's time_reading (how a
+// plan profile gives its times), as one program may hold one type per name.
+struct time_shape_reading {
     time_shape shape = time_shape::none;
     bool dot = false;  // written 20.00 rather than 20:00, which tvdispo cannot read
 };
 
 // A time text ("20:00", "20:00-21:30", "20:00 - 21:30 h") or a time of day
 // alone (a date value of the time-only form) reads as a start time.
-time_reading time_reading_of(const value& v);
+time_shape_reading time_shape_of(const value& v);
 
 // Weekday numbers 1 to 7 separated by commas ("1,2,3", "6, 7"), or one of
 // them as a whole number.

@@ -66,7 +66,7 @@ column_counts count_column(const sheet_snapshot& s, std::int64_t column, std::in
             continue;
         if (counts.filled++ == 0)
             counts.example = v;
-        time_reading time = time_reading_of(v);
+        time_shape_reading time = time_shape_of(v);
         counts.times += time.shape != time_shape::none;
         counts.dotted += time.dot;
         counts.day_lists += is_day_list(v);
@@ -108,7 +108,7 @@ void find_time_rows(const sheet_snapshot& s, form_sheet_reading& reading) {
         return;
     }
     for (std::int64_t row = reading.days.row + 1; row <= s.last_row; ++row) {
-        time_reading time = time_reading_of(snapshot_value(s, row, best_column));
+        time_shape_reading time = time_shape_of(snapshot_value(s, row, best_column));
         if (time.shape == time_shape::none)
             continue;
         if (reading.first_programme_row == 0) {
@@ -223,8 +223,7 @@ void find_avoided_fill(const sheet_snapshot& s, form_sheet_reading& reading) {
     std::size_t rows = 0;
     for (std::int64_t row = reading.first_programme_row; row <= reading.last_programme_row; ++row) {
         // Only the programme rows themselves: a gap between them is no slot.
-        if (times &&
-            time_reading_of(snapshot_value(s, row, times->column)).shape == time_shape::none)
+        if (times && time_shape_of(snapshot_value(s, row, times->column)).shape == time_shape::none)
             continue;
         ++rows;
         for (std::int64_t column = reading.days.first_column; column <= reading.days.last_column;

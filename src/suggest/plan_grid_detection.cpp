@@ -180,7 +180,7 @@ plan_sheet_reading detect_plan_sheet(const sheet_snapshot& s, const std::vector<
             if (p.filled == 0)
                 p.example = v;
             ++p.filled;
-            time_reading time = time_reading_of(v);
+            time_shape_reading time = time_shape_of(v);
             p.intervals += time.shape == time_shape::interval;
             p.starts += time.shape == time_shape::start;
             p.dotted += time.dot;

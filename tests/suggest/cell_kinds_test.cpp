@@ -46,7 +46,7 @@ TEST(CellKinds, TimesAsThePlanAndTheFormsWriteThem) {
         {make_number(0.5), time_shape::none, false},
     };
     for (const row& r : rows) {
-        time_reading reading = time_reading_of(r.v);
+        time_shape_reading reading = time_shape_of(r.v);
         EXPECT_EQ(reading.shape, r.shape) << cell_text(r.v);
         EXPECT_EQ(reading.dot, r.dot) << cell_text(r.v);
     }
