@@ -68,6 +68,37 @@ TEST(CommandLine, AnyOtherArgumentIsAOneLineUsageError) {
     EXPECT_EQ(files_in(folder.path()), before) << "not even a log file";
 }
 
+// A config.json named on the command line that is not there, in a folder
+// that is: the refusal says what the folder holds instead of "no folder".
+TEST(CommandLine, AMissingConfigJsonIsToldApartFromAMissingFolder) {
+    struct missing_case {
+        const char* what;
+        const char* rename_to;  // config.json's name in the folder; nullptr: removed
+        const char* expected;
+    };
+    const missing_case cases[] = {
+        {"saved as config.json.txt", "config.json.txt",
+         "/config.json\", but config.json.txt is beside it: an editor added \".txt\" to its "
+         "name; rename it to config.json"},
+        {"removed", nullptr, "/config.json\": the folder holds no config.json; usage:"},
+    };
+    for (const missing_case& each : cases) {
+        SCOPED_TRACE(each.what);
+        temp_folder elsewhere, campaign;
+        write_campaign(default_campaign(), campaign.path());
+        if (each.rename_to != nullptr)
+            std::filesystem::rename(campaign.file("config.json"), campaign.file(each.rename_to));
+        else
+            std::filesystem::remove(campaign.file("config.json"));
+        std::vector<std::string> before = files_in(campaign.path());
+        program_result result =
+            run_tvdispo(elsewhere.path(), {(campaign.path() / "config.json").string()});
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_THAT(result.standard_error, HasSubstr(each.expected));
+        EXPECT_EQ(files_in(campaign.path()), before);
+    }
+}
+
 // The help names the stops by the events of this system.
 TEST(CommandLine, HelpTellsTheStopsOfThisSystem) {
     temp_folder folder;
