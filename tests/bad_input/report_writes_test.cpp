@@ -92,6 +92,7 @@ void expect_whole_or_no_report(const watched_folder& folder, const watched_run_r
     EXPECT_THAT(result.run.standard_output, Not(HasSubstr("Booking report:")));
 }
 
+// The shim's counts file: how often the report's writer made each call, by name.
 std::map<std::string, unsigned long> read_counts(const std::string& path) {
     std::map<std::string, unsigned long> counts;
     std::istringstream lines(read_file(path));

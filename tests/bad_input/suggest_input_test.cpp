@@ -18,6 +18,7 @@ namespace {
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
+// Copies the named files of the demo campaign into the test's folder.
 void copy_demo(const temp_folder& folder, const std::vector<std::string>& names) {
     for (const std::string& name : names)
         fs::copy_file(fs::path(TVDISPO_SOURCE_FOLDER) / "examples/demo" / name,

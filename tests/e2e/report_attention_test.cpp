@@ -73,6 +73,7 @@ std::vector<std::vector<std::string>> sheet_rows(const std::string& report, cons
     return rows;
 }
 
+// Spots of TV One with one label in one show and slot, one on each of the days.
 std::vector<fixture_spot> spots_on(const std::string& show, const std::string& time,
                                    const std::vector<int>& days, const std::string& label) {
     std::vector<fixture_spot> spots;
@@ -81,6 +82,7 @@ std::vector<fixture_spot> spots_on(const std::string& show, const std::string& t
     return spots;
 }
 
+// The days first to last, both included.
 std::vector<int> days_from_to(int first, int last) {
     std::vector<int> days;
     for (int day = first; day <= last; ++day)

@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 const std::string alpha = "Dispozicija ALPHA  - Acme Cola 1.2.2024-29.2.2024";
 const std::string report_key = "\"file_report\": \"report.xlsx\"";
 
+// A spot in the base campaign's slot of that show (News 20:00, else 21:00).
 fixture_spot spot(const std::string& station, const std::string& show, int day,
                   const std::string& label) {
     return {station, show, show == "News" ? "20:00-20:30" : "21:00-22:00", day, label};
@@ -47,6 +48,7 @@ campaign_fixture base_campaign() {
     return campaign;
 }
 
+// The spots of the plan's one sheet, for a case to edit.
 std::vector<fixture_spot>& spots_of(campaign_fixture& campaign) {
     return campaign.plan_sheets[0].spots;
 }
@@ -59,6 +61,7 @@ std::vector<std::string> row_texts(const sheet& ws, int row, int columns) {
     return texts;
 }
 
+// The texts as one line parted by "|", as the cases write a row.
 std::string joined(const std::vector<std::string>& texts) {
     std::string line;
     for (const std::string& text : texts)
@@ -175,6 +178,8 @@ void run_case(const revision_case& each) {
 // date, weekday, show, start and cell before and after.
 const std::string none_side = "None|None|None|None|None";
 
+// The plan's edits between two runs, each with the Changes rows and the
+// Summary counts it gives.
 std::vector<revision_case> edit_cases() {
     return {
         {"the plan unchanged", nullptr, nullptr, nullptr, {}, {"tv one|0|0|0|4", "tv two|0|0|0|1"}},

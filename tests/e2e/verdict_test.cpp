@@ -61,6 +61,7 @@ struct loss_case {
     std::string fix;
 };
 
+// config.json as it is, for the cases that change only the plan.
 std::string same(std::string text) {
     return text;
 }
@@ -74,6 +75,7 @@ std::function<std::string(std::string)> replacing(const std::string& from, const
     };
 }
 
+// The campaign as it is, for the cases that change only config.json.
 void unchanged(campaign_fixture&) {}
 
 TEST(Verdict, EachCauseOfLossIsCountedWithWhatToFix) {

@@ -18,6 +18,7 @@ using testing::read_file;
 using testing::temp_folder;
 using testing::write_file;
 
+// The permission bits of the file, 0 when it cannot be looked at.
 unsigned mode_of(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;

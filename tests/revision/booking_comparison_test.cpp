@@ -20,6 +20,7 @@ std::string place(const form_booking& booking) {
            std::to_string(booking.row);
 }
 
+// A change as the cases write it: "moved A d3 r4 > A d5 r4".
 std::string shown(const form_change& change) {
     switch (change.kind) {
         case change_kind::added:

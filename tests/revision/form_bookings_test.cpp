@@ -71,6 +71,7 @@ std::string shown(const form_booking& booking) {
            format_time_of_day(booking.start);
 }
 
+// The station's bookings, each as shown above, in the order they were read.
 std::vector<std::string> shown(const station_bookings& station) {
     std::vector<std::string> texts;
     for (const form_booking& booking : station.bookings)

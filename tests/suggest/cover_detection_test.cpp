@@ -16,6 +16,7 @@ using testing::layout_snapshot;
 using testing::number_cell;
 using testing::text_cell;
 
+// The drafted key of that name; a test failure (and a placeholder) without it.
 const draft_key& key(const cover_reading& reading, const std::string& name) {
     for (const draft_key& k : reading.keys) {
         if (k.key == name)
@@ -33,6 +34,7 @@ struct cell_expectation {
     confidence sure;
 };
 
+// Each cover cell's row and column keys hold the expected cell, as sure as expected.
 void expect_cells(const cover_reading& reading, const std::vector<cell_expectation>& cells,
                   const std::string& layout) {
     for (const cell_expectation& c : cells) {

@@ -12,6 +12,8 @@ namespace {
 
 using ::testing::HasSubstr;
 
+// A small draft for the JSON and the listing: a text to escape, a cell guessed
+// among candidates, a list, a truth and a section without keys.
 config_draft sample_draft() {
     config_draft draft;
     draft_section general{"general", {}, {}};

@@ -19,6 +19,7 @@ using testing::layout_snapshot;
 using testing::text_cell;
 using testing::time_cell;
 
+// The column found for that key, 0 when none was.
 std::int64_t column_of(const form_sheet_reading& reading, const std::string& key) {
     const form_column* c = form_column_of(reading, key);
     return c ? c->column : 0;

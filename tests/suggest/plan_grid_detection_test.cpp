@@ -18,6 +18,7 @@ using testing::layout_sheet;
 using testing::layout_snapshot;
 using testing::text_cell;
 
+// The plan profile key of that name; nullptr when it was not drafted.
 const draft_key* find_key(const plan_sheet_reading& reading, const std::string& name) {
     for (const draft_key& k : reading.profile_keys) {
         if (k.key == name)
@@ -32,6 +33,7 @@ struct key_expectation {
     confidence sure;
 };
 
+// Each key is drafted with the expected value (a truth as 0 or 1) and confidence.
 void expect_keys(const plan_sheet_reading& reading, const std::vector<key_expectation>& keys) {
     for (const key_expectation& k : keys) {
         const draft_key* found = find_key(reading, k.key);
@@ -43,6 +45,8 @@ void expect_keys(const plan_sheet_reading& reading, const std::vector<key_expect
     }
 }
 
+// The sheet read as the detector reads a plan sheet, with the station names and
+// the forms' texts that tell its columns apart.
 plan_sheet_reading read(const layout_sheet& sheet, const std::set<std::string>& names = {},
                         const std::set<std::string>& form_texts = {}) {
     sheet_snapshot s = layout_snapshot(sheet);
