@@ -110,7 +110,9 @@ std::string change_listing(const run_record& record) {
 // The listing ends with what a run would do, so that the last line answers
 // the question the check was asked: whether it would complete, and with how
 // many of the planned spots booked. After a stop the check has gone on, so
-// its count is what it found, not what a run would book.
+// its count is what it found, not what a run would book. A stop before any
+// planned spot was found (the plan cannot be opened) says so, instead of
+// counting "0 of the 0 planned spots".
 std::string verdict_line(const booking_verdict& verdict) {
     std::string planned = std::to_string(verdict.planned) +
                           (verdict.planned == 1 ? " planned spot" : " planned spots");
@@ -120,10 +122,15 @@ std::string verdict_line(const booking_verdict& verdict) {
             return "Check: a run would " + text + ".\n";
         }
         case run_outcome::refused:
+            if (verdict.planned == 0)
+                return "Check: a run would be refused; the check found no planned spot.\n";
             return "Check: a run would be refused: none of the " + planned + " booked.\n";
         case run_outcome::stopped:
             break;
     }
+    if (verdict.planned == 0)
+        return "Check: a run would stop with an error; the check went on and found no planned "
+               "spot.\n";
     return "Check: a run would stop with an error; the check went on and found a cell for " +
            std::to_string(verdict.booked) + " of the " + planned + ".\n";
 }

@@ -248,5 +248,20 @@ TEST(Verdict, ACheckInAFolderThatTakesNoNewFileWouldStop) {
                          "cell for 1 of the 1 planned spot.\n"));
 }
 
+// A plan that cannot be opened stops the check before any spot is read: the
+// verdict says that no planned spot was found rather than "0 of the 0".
+TEST(Verdict, AStopBeforeAnySpotIsFoundSaysSo) {
+    temp_folder folder;
+    campaign_fixture campaign = default_campaign();
+    write_campaign(campaign, folder.path());
+    std::filesystem::remove(folder.file(campaign.plan_file));
+    program_result result = run_tvdispo(folder.path(), {"--check"});
+    EXPECT_EQ(result.exit_status, 1) << result.standard_error;
+    EXPECT_THAT(result.standard_output, HasSubstr("Cannot open the workbook \"plan.xlsx\""));
+    EXPECT_THAT(result.standard_output,
+                EndsWith("Check: a run would stop with an error; the check went on and found no "
+                         "planned spot.\n"));
+}
+
 }  // namespace
 }  // namespace tvdispo::testing
