@@ -13,6 +13,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
+// A spot "A" of that plan sheet, row 5, in June 2025 at 19:00-19:30.
 spot_position june_spot(const std::string& sheet, int column, int day, const std::string& show) {
     spot_position spot;
     spot.date = make_calendar_date({2025, 6, day});

@@ -18,6 +18,7 @@ namespace {
 using ::testing::HasSubstr;
 using testing::temp_folder;
 
+// A spot of plan sheet Plan, row 5, in June 2025 at 19:00-19:30.
 spot_position june_spot(int column, const std::string& lab, int day, const std::string& show) {
     spot_position spot;
     spot.date = make_calendar_date({2025, 6, day});
@@ -31,6 +32,7 @@ spot_position june_spot(int column, const std::string& lab, int day, const std::
     return spot;
 }
 
+// The text of a cell as tvdispo reads it.
 std::string text_at(const sheet& ws, int row, int column) {
     return cell_text(cell_value(cell_at(ws, row, column)));
 }

@@ -8,6 +8,7 @@
 namespace tvdispo {
 namespace {
 
+// A time of day as a cell holds it: a date value of the time-only form.
 value time_only(int hour, int minute) {
     date_value d;
     d.time_only = true;
@@ -15,6 +16,7 @@ value time_only(int hour, int minute) {
     return make_date(d);
 }
 
+// A date of May 2027 as a cell holds it.
 value date_on(int day) {
     date_value d;
     d.year = 2027;
