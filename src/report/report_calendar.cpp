@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "cells/calendar.h"
@@ -44,6 +46,16 @@ struct calendar_block {
     std::string form_sheet;
     int first_day = 0;  // the earliest day shown, which orders the blocks
     std::map<std::int64_t, calendar_row> rows;
+};
+
+// What the sheet looks up for each station and programme row, gathered in
+// one pass over the record rather than a scan of it per station and per row:
+// the placed spots of each station in the record's order, and the form's
+// rows by station, sheet and row (the first record of a row counts).
+struct calendar_index {
+    std::map<std::string, std::vector<const spot_record*>, std::less<>> placed_spots;
+    std::map<std::tuple<std::string_view, std::string_view, std::int64_t>, const form_row_record*>
+        form_rows;
 };
 
 // Only a placed spot with a calendar date has a day to show it under.
@@ -103,17 +115,19 @@ void add_changes(std::vector<calendar_block>& blocks, const run_record& record,
 // earlier form), each a block of its own: with days_per_sheet a sheet holds
 // some days of the month, and its rows are not those of another sheet. In
 // the order of their days.
-std::vector<calendar_block> blocks_of(const run_record& record, const std::string& tv) {
+std::vector<calendar_block> blocks_of(const run_record& record, const calendar_index& index,
+                                      const std::string& tv) {
     std::vector<calendar_block> blocks;
-    for (const spot_record& spot : record.spots) {
-        if (spot.tv != tv || !is_placed(spot))
-            continue;
+    auto placed = index.placed_spots.find(tv);
+    const std::vector<const spot_record*> none;
+    for (const spot_record* each : placed == index.placed_spots.end() ? none : placed->second) {
+        const spot_record& spot = *each;
         const form_placement& placement = *spot.placement;
         int day = spot.read->date.date.day;
         calendar_row& row = block_for(blocks, placement.form_sheet, day).rows[placement.row];
         row.show = placement.row_show;
         row.start = placement.row_time;
-        row.days[day].push_back(&spot);
+        row.days[day].push_back(each);
     }
     add_changes(blocks, record, tv);
     std::stable_sort(
@@ -122,14 +136,26 @@ std::vector<calendar_block> blocks_of(const run_record& record, const std::strin
     return blocks;
 }
 
-// The days whose cells the form keeps free in a row that the calendar draws.
-std::set<int> avoided_days_of(const run_record& record, const std::string& tv,
-                              const std::string& form_sheet, std::int64_t row) {
-    for (const form_row_record& each : record.form_rows) {
-        if (each.tv == tv && each.form_sheet == form_sheet && each.row == row)
-            return {each.avoided_days.begin(), each.avoided_days.end()};
+// The lookups of the sheet, made once.
+calendar_index index_of(const run_record& record) {
+    calendar_index index;
+    for (const spot_record& spot : record.spots) {
+        if (is_placed(spot))
+            index.placed_spots[spot.tv].push_back(&spot);
     }
-    return {};
+    for (const form_row_record& each : record.form_rows)
+        index.form_rows.try_emplace({each.tv, each.form_sheet, each.row}, &each);
+    return index;
+}
+
+// The days whose cells the form keeps free in a row that the calendar draws.
+std::set<int> avoided_days_of(const calendar_index& index, const std::string& tv,
+                              const std::string& form_sheet, std::int64_t row) {
+    auto found = index.form_rows.find({tv, form_sheet, row});
+    if (found == index.form_rows.end())
+        return {};
+    const std::vector<int>& days = found->second->avoided_days;
+    return {days.begin(), days.end()};
 }
 
 // The slots that the row's moved spots were planned in, each with its count:
@@ -224,14 +250,15 @@ int put_change_legend(report_sheet& sheet, int row, const run_record& record) {
 
 // One block: its title, the day header and a row per programme row that
 // received spots. Gives the row after a blank one.
-int put_block(report_sheet& sheet, int row, const run_record& record, const station_record& station,
-              const calendar_block& block, const calendar_date& month, int days) {
+int put_block(report_sheet& sheet, int row, const calendar_index& index,
+              const station_record& station, const calendar_block& block,
+              const calendar_date& month, int days) {
     std::string form = station.output_file.empty() ? "" : station.output_file + ", ";
     put_text(sheet, row++, 0, station.tv + " (" + form + "sheet " + block.form_sheet + ")", 0,
              true);
     row = put_day_header(sheet, row, month, days);
     for (const auto& [form_row, programme] : block.rows) {
-        std::set<int> avoided = avoided_days_of(record, station.tv, block.form_sheet, form_row);
+        std::set<int> avoided = avoided_days_of(index, station.tv, block.form_sheet, form_row);
         put_text(sheet, row, 0, programme.show);
         put_time(sheet, row, 1, programme.start);
         for (int day = 1; day <= days; ++day) {
@@ -260,9 +287,9 @@ int put_block(report_sheet& sheet, int row, const run_record& record, const stat
 
 // A station's blocks, or its title, the day header and a line when it
 // booked nothing.
-int put_station(report_sheet& sheet, int row, const run_record& record,
+int put_station(report_sheet& sheet, int row, const run_record& record, const calendar_index& index,
                 const station_record& station, const calendar_date& month, int days) {
-    std::vector<calendar_block> blocks = blocks_of(record, station.tv);
+    std::vector<calendar_block> blocks = blocks_of(record, index, station.tv);
     if (blocks.empty()) {
         put_text(sheet, row++, 0,
                  station.tv + (station.output_file.empty() ? "" : " (" + station.output_file + ")"),
@@ -272,7 +299,7 @@ int put_station(report_sheet& sheet, int row, const run_record& record,
         return row + 1;
     }
     for (const calendar_block& block : blocks)
-        row = put_block(sheet, row, record, station, block, month, days);
+        row = put_block(sheet, row, index, station, block, month, days);
     return row;
 }
 
@@ -291,9 +318,10 @@ void write_calendar_sheet(report_formats& formats, const run_record& record) {
         sheet.alignments[first_day_column + day - 1] = LXW_ALIGN_CENTER;
     sheet.wrap_widths[first_day_column + days] = 24;  // the planned slots of moved spots
     int row = 0;
+    calendar_index index = index_of(record);
     for (const station_record& station : record.stations) {
         if (!station.profile.empty())
-            row = put_station(sheet, row, record, station, month, days);
+            row = put_station(sheet, row, record, index, station, month, days);
     }
     put_text(sheet, row++, 0,
              "Green: booked as planned. Amber: moved there by the relaxed pass. Grey: kept free "
