@@ -34,9 +34,10 @@ const char* number_format_of(cell_kind kind) {
 
 // Keeps the last row given a cell, for the check of the workbook read back.
 void note_row(report_sheet& sheet, int row) {
-    auto [last, added] = sheet.formats->last_rows.try_emplace(sheet.name, row);
-    if (!added)
-        last->second = std::max(last->second, row);
+    if (sheet.last_row == nullptr) {
+        sheet.last_row = &sheet.formats->last_rows.try_emplace(sheet.name, row).first->second;
+    }
+    *sheet.last_row = std::max(*sheet.last_row, row);
 }
 
 // Keeps the widest text of each column, for fit_columns at the end.
@@ -178,12 +179,19 @@ report_sheet add_report_sheet(report_formats& formats, const std::string& name) 
     lxw_worksheet* ws = workbook_add_worksheet(formats.book, name.c_str());
     if (ws == nullptr)
         throw fatal_error("its sheet " + name + " could not be made: " + std::strerror(errno));
-    return {ws, &formats, {}, {}, {}, name, 0};
+    return {ws, &formats, {}, {}, {}, name, 0, nullptr};
 }
 
 void put_text(report_sheet& sheet, int row, int column, const std::string& text, std::uint32_t fill,
               bool bold) {
-    std::string fitting = cell_sized_text(sheet, row, column, text);
+    // Nearly every text is well-formed and short: it is written as it is,
+    // without the copy that a text made to fit takes.
+    bool fits =
+        text.size() <= longest_cell_text && ill_formed_utf8_offset(text) == std::string::npos;
+    std::string made;
+    if (!fits)
+        made = cell_sized_text(sheet, row, column, text);
+    const std::string& fitting = fits ? text : made;
     check_sheet_written(
         sheet, worksheet_write_string(sheet.ws, row, column, fitting.c_str(),
                                       format_for(sheet, column, cell_kind::general, fill, bold)));

@@ -68,6 +68,9 @@ struct report_sheet {
     std::map<int, std::size_t> wrap_widths;
     std::string name;       // the sheet's name, for the note of a text cut short
     std::size_t links = 0;  // links written so far; a sheet holds so many at most
+    // The sheet's entry in formats->last_rows once it has a cell, kept so
+    // that a cell's row is noted without looking the sheet's name up.
+    int* last_row = nullptr;
 };
 
 // A new sheet named `name` (unique in the workbook, 31 characters at most).
