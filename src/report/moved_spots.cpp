@@ -138,6 +138,15 @@ std::string dates_text(const std::vector<const spot_record*>& spots) {
     return text + " " + months[month - 1] + " " + std::to_string(year);
 }
 
+// Where a spot's date stands among an item's dates: calendar dates by day,
+// anything else after them in plan order.
+std::tuple<bool, std::int64_t, int, int> date_order(const spot_record& spot) {
+    const value& date = spot.read->date;
+    if (date.kind != value_kind::date || date.date.time_only)
+        return {true, 0, 0, 0};
+    return {false, date.date.year, date.date.month, date.date.day};
+}
+
 // The spots of one item: the station and the pair of slots.
 using pair_key = std::tuple<std::string, std::string, std::string, std::string, std::string>;
 
@@ -253,8 +262,14 @@ std::vector<attention_item> moved_spot_items(const run_record& record) {
         groups[found->second].push_back(spot);
     }
     std::vector<attention_item> items;
-    for (const std::vector<const spot_record*>& spots : groups)
+    for (std::vector<const spot_record*>& spots : groups) {
+        // The item lists its dates in calendar order, so its cells follow
+        // them: the nth cell is the nth date's, whatever rows the plan gave.
+        std::stable_sort(spots.begin(), spots.end(), [](const auto* left, const auto* right) {
+            return date_order(*left) < date_order(*right);
+        });
         items.push_back(pair_item(record, spots));
+    }
     return items;
 }
 

@@ -160,9 +160,12 @@ TEST_F(DemoRun, ReportFindsOnlyTheRelaxedMoves) {
                             HasSubstr("2 spots of channel nova planned in breakfast show at 08:00"),
                             HasSubstr("2 spots of sport plus planned in sport extra at 16:00")));
     EXPECT_THAT(text_at({"Booking report.xlsx", "Attention", 3, 3, ""}),
-                HasSubstr("why: the exact row 9's cell is kept free by its fill FFC0C0C0 "
-                          "(color_to_avoid) (1 spot); the exact row 9 (breakfast show at 08:00) "
-                          "was taken that day (1 spot)"));
+                HasSubstr("why: the exact row 9 (breakfast show at 08:00) was taken that day "
+                          "(1 spot); the exact row 9's cell is kept free by its fill FFC0C0C0 "
+                          "(color_to_avoid) (1 spot)"));
+    // The cells follow the dates (3 and 9 May), not the plan's rows (N6 above H7).
+    EXPECT_THAT(text_at({"Booking report.xlsx", "Attention", 3, 2, ""}),
+                HasSubstr("sheet National, cells H7, N6; "));
 }
 
 // The demo books every spot of May; its two June spots are the plan running

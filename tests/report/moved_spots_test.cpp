@@ -80,5 +80,33 @@ TEST(MovedSpots, OneItemPerStationAndPairOfSlots) {
                 HasSubstr("; blank.xlsx (the blank; a check writes no form), sheet 1-15"));
 }
 
+// Two spots of one pair whose plan rows run against their dates (9 June on
+// row 5, 3 June on row 6): the cells are listed in the order of the dates, so
+// that the first cell named is the first date's.
+TEST(MovedSpots, CellsFollowTheOrderOfTheDates) {
+    station_positions found;
+    found["tv1"] = {june_spot("Plan", 13, 9, "news"), june_spot("Plan", 7, 3, "news")};
+    found["tv1"][1].plan_row = 6;
+    number_walk_spots(found, 0);
+    run_record record;
+    record.plan_file = "plan.xlsx";
+    record_plan_sheet(record, "Plan", false, "grid");
+    record_spots_read(record, found);
+    record_station_profile(record, "tv1", "alpha_disp");
+    record_profile_output(record, "alpha_disp", "Form.xlsx");
+    for (const spot_position& spot : found["tv1"]) {
+        record_spot_placed(
+            record, spot,
+            form_placement{"Form", 12, spot.plan_column - 1, false, "film", time_in_hours(21.0),
+                           move_reason{move_cause::no_row_of_show, 0, ""}});
+    }
+    std::vector<attention_item> items = moved_spot_items(record);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_THAT(items[0].what, HasSubstr("on 3 and 9 June 2025"));
+    EXPECT_EQ(items[0].where,
+              "plan.xlsx, sheet Plan, cells G6, M5; Form.xlsx, sheet Form, cells "
+              "F12, L12");
+}
+
 }  // namespace
 }  // namespace tvdispo
