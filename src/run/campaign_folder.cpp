@@ -17,25 +17,27 @@ bool is_config_name(const std::filesystem::path& path) {
     return name == "config.json" || name == "config.json.txt";
 }
 
-// Why a path that does not exist names no campaign folder. A config.json
-// missing from a folder that does exist is most often the file that an editor
-// saved as config.json.txt, which Explorer shows as config.json: said so, so
-// that the planner does not look for a wrong folder.
-std::string missing_refusal(const std::string& argument, const std::filesystem::path& path) {
+// A config.json named on the command line that does not exist as written.
+// In a folder that does exist, config.json in its own letter case is the file
+// meant (the run reads that name), and config.json.txt is most often the file
+// that an editor saved, which Explorer shows as config.json: said so, so that
+// the planner does not look for a wrong folder.
+campaign_folder_choice missing_config_choice(const std::string& argument,
+                                             const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
     if (lower_unicode(utf8_text(path.filename())) != "config.json" ||
         !std::filesystem::is_directory(folder, error))
-        return "there is no folder or file \"" + argument + "\"";
-    std::filesystem::path renamed = path;
-    renamed += ".txt";
-    if (std::filesystem::is_regular_file(renamed, error)) {
-        return "there is no file \"" + argument + "\", but " + utf8_text(renamed.filename()) +
-               " is beside it: an editor added \".txt\" to its name; rename it to " +
-               utf8_text(path.filename()) +
-               " (in Explorer, first tick View, File name extensions, to see the whole name)";
+        return {"", "there is no folder or file \"" + argument + "\""};
+    if (std::filesystem::is_regular_file(folder / "config.json", error))
+        return {utf8_text(folder), ""};
+    if (std::filesystem::is_regular_file(folder / "config.json.txt", error)) {
+        return {"", "there is no file \"" + argument +
+                        "\", but config.json.txt is beside it: an editor added \".txt\" to its "
+                        "name; rename it to config.json (in Explorer, first tick View, File "
+                        "name extensions, to see the whole name)"};
     }
-    return "there is no file \"" + argument + "\": the folder holds no config.json";
+    return {"", "there is no file \"" + argument + "\": the folder holds no config.json"};
 }
 
 }  // namespace
@@ -55,7 +57,7 @@ campaign_folder_choice campaign_folder_of(const std::string& argument) {
                         "\" is neither a folder nor a config.json file; give the campaign folder "
                         "(the one that holds config.json) or its config.json"};
     }
-    return {"", missing_refusal(argument, path)};
+    return missing_config_choice(argument, path);
 }
 
 // The driver reads and writes every file relative to the working folder.

@@ -15,8 +15,12 @@ struct campaign_folder_choice {
 // The folder that `argument` names: the argument itself when it is a folder;
 // the folder that holds it when it is a file named config.json (in any letter
 // case, and config.json.txt, the name Notepad may have given it, whose run
-// then tells that config.json is missing). Anything else gets a refusal that
-// says what to give instead. Nothing is read or written.
+// then tells that config.json is missing); a config.json named in another
+// letter case than the folder's config.json, on a file system that tells cases
+// apart, names that folder too. Anything else gets a refusal that says what to
+// give instead (for a config.json missing from a folder that exists: that the
+// folder holds none, or that config.json.txt stands there). Nothing is read or
+// written.
 campaign_folder_choice campaign_folder_of(const std::string& argument);
 
 // Makes `folder` the working folder for the rest of the run. Fatal error

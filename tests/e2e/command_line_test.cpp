@@ -69,7 +69,8 @@ TEST(CommandLine, AnyOtherArgumentIsAOneLineUsageError) {
 }
 
 // A config.json named on the command line that is not there, in a folder
-// that is: the refusal says what the folder holds instead of "no folder".
+// that is: the refusal says what the folder holds instead of "no folder", and
+// another letter case of a config.json that is there is taken as that file.
 TEST(CommandLine, AMissingConfigJsonIsToldApartFromAMissingFolder) {
     struct missing_case {
         const char* what;
@@ -82,6 +83,15 @@ TEST(CommandLine, AMissingConfigJsonIsToldApartFromAMissingFolder) {
          "name; rename it to config.json"},
         {"removed", nullptr, "/config.json\": the folder holds no config.json; usage:"},
     };
+    // config.json given in another letter case where the file system tells
+    // cases apart: the folder's config.json is the one meant.
+    {
+        temp_folder elsewhere, campaign;
+        write_campaign(default_campaign(), campaign.path());
+        program_result result =
+            run_tvdispo(elsewhere.path(), {"--check", (campaign.path() / "CONFIG.JSON").string()});
+        EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    }
     for (const missing_case& each : cases) {
         SCOPED_TRACE(each.what);
         temp_folder elsewhere, campaign;
