@@ -55,10 +55,17 @@ bool storable_year(std::int64_t year) {
 // The format of a cell of `column` on `sheet`.
 lxw_format* format_for(report_sheet& sheet, int column, cell_kind kind, std::uint32_t fill,
                        bool bold = false) {
+    if (sheet.last_formats.size() <= static_cast<std::size_t>(column))
+        sheet.last_formats.resize(column + 1);
+    column_format& last = sheet.last_formats[column];
+    if (last.format != nullptr && last.kind == kind && last.fill == fill && last.bold == bold)
+        return last.format;
     auto found = sheet.alignments.find(column);
     std::uint8_t alignment = found == sheet.alignments.end() ? 0 : found->second;
-    return report_format(*sheet.formats, kind, fill, bold, alignment,
-                         sheet.wrap_widths.contains(column));
+    lxw_format* format = report_format(*sheet.formats, kind, fill, bold, alignment,
+                                       sheet.wrap_widths.contains(column));
+    last = {kind, fill, bold, format};
+    return format;
 }
 
 // The lines that `text` takes when wrapped at word breaks within `width`
@@ -179,7 +186,7 @@ report_sheet add_report_sheet(report_formats& formats, const std::string& name) 
     lxw_worksheet* ws = workbook_add_worksheet(formats.book, name.c_str());
     if (ws == nullptr)
         throw fatal_error("its sheet " + name + " could not be made: " + std::strerror(errno));
-    return {ws, &formats, {}, {}, {}, name, 0, nullptr};
+    return {ws, &formats, {}, {}, {}, name, 0, nullptr, {}};
 }
 
 void put_text(report_sheet& sheet, int row, int column, const std::string& text, std::uint32_t fill,

@@ -58,10 +58,21 @@ inline constexpr std::uint32_t weekend_fill = 0xE7E6E6;
 // report's writer to name its own) when it fails or when a write into the
 // sheet's temporary file failed, with the system's reason ("No space left
 // on device").
+// The format last given to a cell of a column, by the cell's kind, fill and
+// boldness: the rows of a long sheet mostly repeat the one above.
+struct column_format {
+    cell_kind kind = cell_kind::general;
+    std::uint32_t fill = 0;
+    bool bold = false;
+    lxw_format* format = nullptr;
+};
+
 struct report_sheet {
     lxw_worksheet* ws = nullptr;
     report_formats* formats = nullptr;
-    std::vector<std::size_t> widths;         // the widest text of each column so far
+    std::vector<std::size_t> widths;  // the widest text of each column so far
+    // alignments and wrap_widths are set before the sheet's first cell: a
+    // column's format, once made, is kept in last_formats.
     std::map<int, std::uint8_t> alignments;  // by column: how its cells align, when not by default
     // By column: the width at which its texts wrap onto more lines, for long
     // texts that would otherwise run off a printed page.
@@ -71,6 +82,7 @@ struct report_sheet {
     // The sheet's entry in formats->last_rows once it has a cell, kept so
     // that a cell's row is noted without looking the sheet's name up.
     int* last_row = nullptr;
+    std::vector<column_format> last_formats;  // by column (links aside)
 };
 
 // A new sheet named `name` (unique in the workbook, 31 characters at most).
