@@ -53,7 +53,8 @@ std::optional<attention_item> form_day_header_attention(const sheet& ws, std::in
                           form + ", sheet " + sheet_title(ws) + ", cell " + cell_coordinate(*first),
                           "check " + column_key + ": spots land " +
                               std::to_string(std::llabs(first_named - first_meant)) + " day(s) " +
-                              (first_named > first_meant ? "late" : "early") + " in the form"};
+                              (first_named > first_meant ? "late" : "early") + " in the form",
+                          true};
 }
 
 }  // namespace tvdispo

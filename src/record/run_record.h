@@ -108,6 +108,10 @@ struct attention_item {
     std::string what;
     std::string where;
     std::string check;
+    // The item says that booked spots may stand in cells other than those
+    // meant (day columns that name other days), so no verdict calls the
+    // bookings sound while it stands.
+    bool questions_placement = false;
 };
 
 enum class run_outcome { complete, refused, stopped };

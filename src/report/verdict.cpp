@@ -231,6 +231,8 @@ booking_verdict booking_verdict_of(const run_record& record) {
                                   "keep each station on one plan sheet"});
     }
     add_stopped(verdict, record);
+    for (const attention_item& item : record.attention)
+        verdict.placement_doubts += item.questions_placement ? 1 : 0;
     return verdict;
 }
 
@@ -242,6 +244,10 @@ std::string verdict_text(const booking_verdict& verdict) {
         text += "; " + std::to_string(verdict.planned - verdict.booked) + " not booked";
     if (verdict.next_month > 0)
         text += "; " + spots_text(verdict.next_month) + " of the next month apart";
+    if (verdict.placement_doubts > 0)
+        text += "; " +
+                spots_text(verdict.placement_doubts, "attention item says", "attention items say") +
+                " booked spots may stand on other days than planned";
     return text;
 }
 
@@ -251,7 +257,8 @@ std::string verdict_title(const booking_verdict& verdict) {
 }
 
 bool verdict_all_booked(const booking_verdict& verdict) {
-    return verdict.outcome == run_outcome::complete && verdict.booked == verdict.planned;
+    return verdict.outcome == run_outcome::complete && verdict.booked == verdict.planned &&
+           verdict.placement_doubts == 0;
 }
 
 }  // namespace tvdispo

@@ -41,6 +41,9 @@ struct booking_verdict {
     std::int64_t booked = 0;        // placed in a form (a check: in its copy in memory)
     std::int64_t next_month = 0;    // dated after the campaign month, whatever became of them
     std::vector<loss_line> losses;  // in the order of loss_cause; their counts add up
+    // Attention items saying that booked spots may stand in other cells
+    // than meant: the bookings are counted, but not called sound.
+    std::int64_t placement_doubts = 0;
 };
 
 // The verdict of `record`.
@@ -53,7 +56,8 @@ std::string verdict_text(const booking_verdict& verdict);
 // The report's title: "Booking report: " (or "Booking check: ") and the verdict.
 std::string verdict_title(const booking_verdict& verdict);
 
-// Complete with every planned spot booked: the one verdict a planner need not read on.
+// Complete with every planned spot booked and no attention item questioning
+// where they stand: the one verdict a planner need not read on.
 bool verdict_all_booked(const booking_verdict& verdict);
 
 }  // namespace tvdispo

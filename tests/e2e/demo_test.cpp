@@ -187,5 +187,29 @@ TEST_F(DemoRun, EveryFormOpensInLibreOffice) {
     }
 }
 
+// The demo with its first profile's day area one column right: every spot
+// still finds a cell, a day late, and the form's day headers say so. The
+// check does not call such bookings sound: it names the doubt in its verdict
+// and exits 3, not 0.
+TEST(DemoCheck, DayColumnsOneOffAreNoSoundVerdict) {
+    TVDISPO_SKIP_WITHOUT_SOFFICE();
+    temp_folder folder;
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(TVDISPO_SOURCE_FOLDER) / "examples/demo"))
+        fs::copy_file(entry.path(), folder.path() / entry.path().filename());
+    std::string config = read_file(folder.file("config.json"));
+    const std::string start = "\"col_disp_area_start\": 4";
+    ASSERT_NE(config.find(start), std::string::npos);
+    write_file(folder.file("config.json"),
+               config.replace(config.find(start), start.size(), "\"col_disp_area_start\": 5"));
+
+    program_result result = run_tvdispo(folder.path(), {"--check"});
+    EXPECT_EQ(result.exit_status, 3) << result.standard_error;
+    EXPECT_THAT(result.standard_output,
+                HasSubstr("Check: a run would complete: 30 of 30 planned spots booked; 2 spots of "
+                          "the next month apart; 2 attention items say booked spots may stand on "
+                          "other days than planned.\n"));
+}
+
 }  // namespace
 }  // namespace tvdispo::testing
