@@ -76,19 +76,34 @@ struct label_count {
     std::int64_t booked = 0;
 };
 
+// The booked spots of each station, in the record's order, gathered in one
+// pass rather than a scan of every spot per station.
+using booked_by_station = std::map<std::string, std::vector<const spot_record*>, std::less<>>;
+
+booked_by_station booked_spots_of(const run_record& record) {
+    booked_by_station booked;
+    for (const spot_record& spot : record.spots) {
+        if (spot_is_booked(spot))
+            booked[spot.tv].push_back(&spot);
+    }
+    return booked;
+}
+
 // The label rows of a station: the cover page's spots in their order, then
 // any label booked that the cover page does not list.
-std::vector<label_count> label_counts(const run_record& record, const std::string& tv,
-                                      const std::vector<month_week>& weeks) {
+std::vector<label_count> label_counts(const run_record& record, const booked_by_station& booked,
+                                      const std::string& tv, const std::vector<month_week>& weeks) {
     std::vector<label_count> counts;
     for (const campaign_spot& spot : record.campaign->spots) {
         std::optional<double> seconds = seconds_of(spot.duration);
         counts.push_back(
             {spot.lab, spot.name, seconds, std::vector<std::int64_t>(weeks.size()), 0});
     }
-    for (const spot_record& spot : record.spots) {
-        if (spot.tv != tv || !spot_is_booked(spot))
-            continue;
+    auto of_station = booked.find(tv);
+    if (of_station == booked.end())
+        return counts;
+    for (const spot_record* each : of_station->second) {
+        const spot_record& spot = *each;
         auto found = std::find_if(counts.begin(), counts.end(), [&](const label_count& each) {
             return each.lab == spot.read->lab;
         });
@@ -113,8 +128,9 @@ std::string week_title(const month_week& week) {
 
 // One station's table. Gives the row after it.
 int put_station_table(report_sheet& sheet, int row, const run_record& record,
-                      const station_record& station, const std::vector<month_week>& weeks) {
-    std::vector<label_count> counts = label_counts(record, station.tv, weeks);
+                      const booked_by_station& booked, const station_record& station,
+                      const std::vector<month_week>& weeks) {
+    std::vector<label_count> counts = label_counts(record, booked, station.tv, weeks);
     put_text(sheet, row++, 0, station.tv, 0, true);
     // The Summary's columns are the station table's: the spot's name goes in
     // the wide column of the output file, the numbers in the narrow ones of
@@ -172,6 +188,7 @@ int put_reconciliation(report_sheet& sheet, int row, const run_record& record) {
         return row;
     std::vector<month_week> weeks = weeks_of(*record.campaign->start_date);
     bool titled = false;
+    booked_by_station booked = booked_spots_of(record);
     for (const station_record& station : record.stations) {
         if (station.profile.empty())
             continue;
@@ -184,7 +201,7 @@ int put_reconciliation(report_sheet& sheet, int row, const run_record& record) {
                      0, true);
             titled = true;
         }
-        row = put_station_table(sheet, row, record, station, weeks);
+        row = put_station_table(sheet, row, record, booked, station, weeks);
     }
     return row;
 }
