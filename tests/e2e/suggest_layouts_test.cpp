@@ -60,6 +60,8 @@ struct slot {
     std::vector<std::pair<int, std::string>> spots;  // day, label
 };
 
+// The campaign's programme rows, the same in every layout, with the spots
+// planned in each.
 const std::vector<slot>& slots() {
     static const std::vector<slot> all = {
         {"TV One",
@@ -78,6 +80,7 @@ const std::vector<slot>& slots() {
     return all;
 }
 
+// A cell's two keys as config.json writes them: "what_row": R, "what_col": C.
 std::string pair_keys(const std::string& what, int row, int column) {
     return "\"" + what + "_row\": " + std::to_string(row) + ", \"" + what +
            "_col\": " + std::to_string(column);
@@ -305,12 +308,15 @@ std::string forms_as_cells(const fs::path& folder) {
     return forms;
 }
 
+// A case of the plain layout under that name, for a case to change.
 layout_case named(const std::string& name) {
     layout_case c;
     c.name = name;
     return c;
 }
 
+// The layouts tried: the plain one (English labels), then each with its own
+// differences from it.
 std::vector<layout_case> layout_cases() {
     std::vector<layout_case> cases;
     cases.push_back(named("english_labels"));
