@@ -108,6 +108,7 @@ std::string json_string(const std::string& text) {
     return json + "\"";
 }
 
+// The default campaign with the case's name as its client, brand or report.
 campaign_fixture campaign_with(const name_case& each) {
     campaign_fixture campaign = default_campaign();
     if (each.where == field::client)
@@ -119,6 +120,7 @@ campaign_fixture campaign_with(const name_case& each) {
     return campaign;
 }
 
+// Where a refusal of the case's name says the name stands: its cell, or the key.
 const char* place_of(field where) {
     return where == field::client ? client_cell : where == field::brand ? brand_cell : report_key;
 }
