@@ -128,12 +128,10 @@ std::string number_field(std::int64_t first, std::int64_t last) {
 
 // A position as its A1 reference (F9), a rectangle as its corners (G1:G1048576).
 std::string coordinate_field(const tvdispo::cell_area& where) {
-    std::string first =
-        tvdispo::column_letters(where.column_first) + std::to_string(where.row_first);
+    std::string first = tvdispo::cell_name(where.row_first, where.column_first);
     if (where.row_first == where.row_last && where.column_first == where.column_last)
         return first;
-    return first + ":" + tvdispo::column_letters(where.column_last) +
-           std::to_string(where.row_last);
+    return first + ":" + tvdispo::cell_name(where.row_last, where.column_last);
 }
 
 // Appends one line: the position or rectangle `where`, the kind and text of

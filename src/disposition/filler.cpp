@@ -362,7 +362,7 @@ void note_overwrites(run_record& record, const fill_policy& policy, const config
     std::size_t table_cells = 0;
     for (const general_info_overwrite& each : overwrites) {
         std::string where = record.current_blank + ", sheet " + each.sheet + ", cell " +
-                            column_letters(each.column) + std::to_string(each.row);
+                            cell_name(each.row, each.column);
         if (each.what == "spot table" && table_cells++ > 0)
             continue;
         std::size_t more = 0;
