@@ -6,6 +6,8 @@
 #include <string>
 #include <tuple>
 
+#include "cells/calendar.h"
+
 namespace tvdispo {
 
 namespace {
@@ -13,11 +15,6 @@ namespace {
 // Equal labels give equal keys: the kind and the text form.
 std::string label_key(const value& label) {
     return std::to_string(static_cast<int>(label.kind)) + ":" + cell_text(label);
-}
-
-// A date as a count of days, so that the days between two dates are a difference.
-std::int64_t day_number(const calendar_date& date) {
-    return calendar_days_from_civil(date);
 }
 
 // A booking's cell, with its label: what "unchanged" compares.
@@ -53,7 +50,7 @@ left_bookings index_left(const std::vector<form_booking>& bookings,
         if (paired[at])
             continue;
         std::string label = label_key(bookings[at].label);
-        index.by_date[{label, day_number(bookings[at].date)}].push_back(at);
+        index.by_date[{label, calendar_days_from_civil(bookings[at].date)}].push_back(at);
         index.by_row[{label, bookings[at].row}].push_back(at);
     }
     return index;
@@ -112,7 +109,7 @@ std::vector<move_candidate> move_candidates(const std::vector<form_booking>& bef
         return earlier ? before[at].row : after[at].row;
     };
     auto day_of = [&](bool earlier, std::size_t at) {
-        return day_number(earlier ? before[at].date : after[at].date);
+        return calendar_days_from_civil(earlier ? before[at].date : after[at].date);
     };
     for (const auto& [key, befores] : left_before.by_date) {
         auto found = left_after.by_date.find(key);
@@ -138,8 +135,8 @@ const form_booking& shown_booking(const form_change& change) {
 bool change_less(const form_change& a, const form_change& b) {
     const form_booking& x = shown_booking(a);
     const form_booking& y = shown_booking(b);
-    return std::make_tuple(day_number(x.date), x.row, x.column) <
-           std::make_tuple(day_number(y.date), y.row, y.column);
+    return std::make_tuple(calendar_days_from_civil(x.date), x.row, x.column) <
+           std::make_tuple(calendar_days_from_civil(y.date), y.row, y.column);
 }
 
 }  // namespace

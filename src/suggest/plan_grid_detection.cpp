@@ -15,11 +15,6 @@ namespace tvdispo {
 
 namespace {
 
-// A date as a count of days, so that consecutive dates differ by one.
-std::int64_t day_count(const calendar_date& d) {
-    return calendar_days_from_civil(d);
-}
-
 // What the label rows hold in one column left of the grid.
 struct column_profile {
     std::int64_t column = 0;
@@ -93,7 +88,7 @@ std::vector<date_run> date_runs(const sheet_snapshot& s) {
         }
         calendar_date d = calendar_date_of(c.v.date, "");
         if (current && current->row == c.row && current->last_column + 1 == c.column &&
-            day_count(current->last) + 1 == day_count(d)) {
+            calendar_days_from_civil(current->last) + 1 == calendar_days_from_civil(d)) {
             current->last_column = c.column;
             current->last = d;
             continue;
