@@ -89,25 +89,6 @@ const std::vector<name_case> name_cases = {
      "an output file that the run writes"},
 };
 
-// The name as a JSON string: the control characters escaped.
-std::string json_string(const std::string& text) {
-    std::string json = "\"";
-    for (char character : text) {
-        auto byte = static_cast<unsigned char>(character);
-        if (character == '"' || character == '\\') {
-            json += '\\';
-            json += character;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            json += escaped;
-        } else {
-            json += character;
-        }
-    }
-    return json + "\"";
-}
-
 // The default campaign with the case's name as its client, brand or report.
 campaign_fixture campaign_with(const name_case& each) {
     campaign_fixture campaign = default_campaign();
@@ -116,7 +97,7 @@ campaign_fixture campaign_with(const name_case& each) {
     if (each.where == field::brand)
         campaign.brand = each.text;
     if (each.where == field::report)
-        campaign.general_extra_json = "\"file_report\": " + json_string(each.text);
+        campaign.general_extra_json = "\"file_report\": " + json_text(each.text);
     return campaign;
 }
 
