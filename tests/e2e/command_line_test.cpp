@@ -79,9 +79,9 @@ TEST(CommandLine, AMissingConfigJsonIsToldApartFromAMissingFolder) {
     };
     const missing_case cases[] = {
         {"saved as config.json.txt", "config.json.txt",
-         "/config.json\", but config.json.txt is beside it: an editor added \".txt\" to its "
+         "\", but config.json.txt is beside it: an editor added \".txt\" to its "
          "name; rename it to config.json"},
-        {"removed", nullptr, "/config.json\": the folder holds no config.json; usage:"},
+        {"removed", nullptr, "\": the folder holds no config.json; usage:"},
     };
     // config.json given in another letter case where the file system tells
     // cases apart: the folder's config.json is the one meant.
@@ -101,10 +101,12 @@ TEST(CommandLine, AMissingConfigJsonIsToldApartFromAMissingFolder) {
         else
             std::filesystem::remove(campaign.file("config.json"));
         std::vector<std::string> before = files_in(campaign.path());
-        program_result result =
-            run_tvdispo(elsewhere.path(), {(campaign.path() / "config.json").string()});
+        // The path as given, in this system's separators.
+        std::string given = (campaign.path() / "config.json").string();
+        program_result result = run_tvdispo(elsewhere.path(), {given});
         EXPECT_EQ(result.exit_status, 2);
-        EXPECT_THAT(result.standard_error, HasSubstr(each.expected));
+        EXPECT_THAT(result.standard_error,
+                    HasSubstr("there is no file \"" + given + each.expected));
         EXPECT_EQ(files_in(campaign.path()), before);
     }
 }
