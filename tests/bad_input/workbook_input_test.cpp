@@ -15,8 +15,8 @@
 #include "bad_input/bad_input_checks.h"
 #include "support/campaign_fixture.h"
 #include "support/hostile_workbook.h"
+#include "support/irregular_files.h"
 #include "support/soffice.h"
-#include "support/special_files.h"
 #include "support/temp_folder.h"
 #include "support/watched_run.h"
 #include "support/zip_builder.h"
@@ -405,7 +405,7 @@ TEST(hostile_cell_text, enormous_client_is_refused_briefly) {
 // refused before anything is copied.
 TEST(hostile_blank_file, that_cannot_be_copied_is_refused) {
     namespace fs = std::filesystem;
-    const std::string device = special_file_device();
+    const std::string device = irregular_file_device();
     std::vector<bad_input> inputs = {
         {"a device as legacy blank",
          [&](campaign_fixture& c) {
@@ -439,7 +439,7 @@ TEST(hostile_blank_file, that_cannot_be_copied_is_refused) {
     inputs.push_back({"a FIFO as blank",
                       [](campaign_fixture& c) { c.profiles[0].write_blank = false; },
                       [](const watched_folder& f) {
-                          ASSERT_TRUE(special_file_make_fifo(f.file("blank_alpha.xlsx")));
+                          ASSERT_TRUE(irregular_file_make_fifo(f.file("blank_alpha.xlsx")));
                       },
                       "The blank disposition \"blank_alpha.xlsx\" is not a regular file"});
 #endif

@@ -7,9 +7,9 @@ namespace tvdispo::testing {
 
 // A device that a path names on this system: /dev/zero on POSIX, NUL on
 // Windows (in every folder).
-std::string special_file_device();
+std::string irregular_file_device();
 
 // Makes a FIFO at `path`; false where the system has none (Windows).
-bool special_file_make_fifo(const std::string& path);
+bool irregular_file_make_fifo(const std::string& path);
 
 }  // namespace tvdispo::testing

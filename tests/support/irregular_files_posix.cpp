@@ -1,14 +1,14 @@
-#include "support/special_files.h"
+#include "support/irregular_files.h"
 
 #include <sys/stat.h>
 
 namespace tvdispo::testing {
 
-std::string special_file_device() {
+std::string irregular_file_device() {
     return "/dev/zero";
 }
 
-bool special_file_make_fifo(const std::string& path) {
+bool irregular_file_make_fifo(const std::string& path) {
     return mkfifo(path.c_str(), 0600) == 0;
 }
 
