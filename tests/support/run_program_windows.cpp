@@ -112,10 +112,17 @@ program_result run_program_with_environment(const std::string& program,
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
     PROCESS_INFORMATION process{};
-    BOOL started =
-        CreateProcessW(wide_from_utf8(program).c_str(), line.data(), nullptr, nullptr, TRUE,
-                       CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, environment.data(),
-                       wide_from_utf8(folder).c_str(), &startup, &process);
+    // Wine on a loaded machine now and then fails to start a program that
+    // starts on the next try; a start that fails three times is told as 127.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0)
+            Sleep(200);
+        started =
+            CreateProcessW(wide_from_utf8(program).c_str(), line.data(), nullptr, nullptr, TRUE,
+                           CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                           wide_from_utf8(folder).c_str(), &startup, &process);
+    }
     CloseHandle(out_write);
     CloseHandle(err_write);
     CloseHandle(null_input);
