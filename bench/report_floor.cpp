@@ -41,6 +41,7 @@ struct floor_cell {
     std::string text;
     double number = 0;
     int style = 0;
+    std::string link;  // the text's hyperlink as libxlsxwriter takes it, "" for none
 };
 
 struct floor_row {
@@ -128,13 +129,57 @@ std::vector<floor_style> read_styles(bench::package& opened) {
     return made;
 }
 
+// A relationship's target as written, its %XX escapes undone: libxlsxwriter
+// takes the target plain and escapes it again itself.
+std::string unescaped(const std::string& target) {
+    std::string plain;
+    for (std::size_t at = 0; at < target.size(); ++at) {
+        if (target[at] == '%' && at + 2 < target.size()) {
+            plain += static_cast<char>(std::stoi(target.substr(at + 1, 2), nullptr, 16));
+            at += 2;
+        } else {
+            plain += target[at];
+        }
+    }
+    return plain;
+}
+
+// The hyperlinks of the sheet whose part is `sheet_part`, by cell reference,
+// each as libxlsxwriter's worksheet_write_url takes it: "external:FILE#PLACE"
+// for a link to another file (its target in the sheet's relationships),
+// "internal:PLACE" for one inside the report.
+std::map<std::string, std::string> read_links(bench::package& opened, pugi::xml_node root,
+                                              const std::string& sheet_part) {
+    std::map<std::string, std::string> links;
+    pugi::xml_node listed = root.child("hyperlinks");
+    if (!listed)
+        return links;
+    std::string folder = sheet_part.substr(0, sheet_part.rfind('/') + 1);
+    std::string file = sheet_part.substr(sheet_part.rfind('/') + 1);
+    std::map<std::string, std::string> targets;
+    for (pugi::xml_node relation :
+         part(opened, folder + "_rels/" + file + ".rels").document_element().children())
+        targets[relation.attribute("Id").value()] = relation.attribute("Target").value();
+    for (pugi::xml_node link : listed.children("hyperlink")) {
+        std::string place = link.attribute("location").value();
+        std::string id = link.attribute("r:id").value();
+        links[link.attribute("ref").value()] =
+            id.empty() ? "internal:" + place
+                       : "external:" + unescaped(targets[id]) + (place.empty() ? "" : "#" + place);
+    }
+    return links;
+}
+
 // One sheet as the report wrote it: its columns, panes, filter, page setup and
-// stored cells, texts taken from `shared` where they are shared.
+// stored cells with their links, texts taken from `shared` where they are
+// shared.
 floor_sheet read_sheet(bench::package& opened, const std::string& name,
                        const std::vector<std::string>& shared) {
     floor_sheet sheet;
     sheet.name = name;
     pugi::xml_node root = bench::package_sheet(opened, name).document_element();
+    std::map<std::string, std::string> links =
+        read_links(opened, root, opened.entries[opened.sheet_parts.at(name)].name);
     for (pugi::xml_node column : root.child("cols").children("col"))
         sheet.columns.push_back({column.attribute("min").as_int() - 1,
                                  column.attribute("max").as_int() - 1,
@@ -162,6 +207,8 @@ floor_sheet read_sheet(bench::package& opened, const std::string& name,
             if (type == "s" || type == "inlineStr" || type == "str") {
                 made.what = floor_cell::kind::text;
                 made.text = bench::cell_value_text(cell, shared);
+                if (auto link = links.find(cell.attribute("r").value()); link != links.end())
+                    made.link = link->second;
             } else if (cell.child("v")) {
                 made.what = floor_cell::kind::number;
                 made.number = cell.child("v").text().as_double();
@@ -214,8 +261,12 @@ void write_sheet(lxw_workbook* book, const floor_sheet& sheet,
         for (const floor_cell& cell : row.cells) {
             switch (cell.what) {
                 case floor_cell::kind::text:
-                    worksheet_write_string(ws, row.row, cell.column, cell.text.c_str(),
-                                           format(cell.style));
+                    if (cell.link.empty())
+                        worksheet_write_string(ws, row.row, cell.column, cell.text.c_str(),
+                                               format(cell.style));
+                    else
+                        worksheet_write_url_opt(ws, row.row, cell.column, cell.link.c_str(),
+                                                format(cell.style), cell.text.c_str(), nullptr);
                     break;
                 case floor_cell::kind::number:
                     worksheet_write_number(ws, row.row, cell.column, cell.number,
