@@ -212,24 +212,25 @@ int suggest_run(const std::vector<std::string>& files) {
             else
                 forms.push_back(std::move(form));
         }
-        std::cout << "Plan: " << plan.path << "\nBlank forms:";
+        std::string heard = "Plan: " + plan.path + "\nBlank forms:";
         for (const form_input& form : forms)
-            std::cout << " " << form.path;
-        std::cout << (forms.empty() ? " none" : "") << "\n";
+            heard += " " + form.path;
+        heard += forms.empty() ? " none\n" : "\n";
         for (const unread_workbook& book : unread)
-            std::cout << "Left aside, as it cannot be read: " << book.path << ": " << book.reason
-                      << "\n";
+            heard += "Left aside, as it cannot be read: " + book.path + ": " + book.reason + "\n";
         if (!ignored.empty()) {
-            std::cout << "Left aside, as they hold no day grid:";
+            heard += "Left aside, as they hold no day grid:";
             for (const std::string& name : ignored)
-                std::cout << " " << name;
-            std::cout << "\n";
+                heard += " " + name;
+            heard += "\n";
         }
-        std::cout << "\n";
+        // File names and the texts of cells reach the terminal: shown
+        // escaped, a control character in them cannot steer it.
+        std::cout << printable_text(heard) << "\n";
     }
     config_draft draft = draft_config(plan, forms);
     write_as_new_file(suggested_file, draft_json(draft));
-    std::cout << draft_listing(draft, suggested_file);
+    std::cout << printable_text(draft_listing(draft, suggested_file));
     return draft_has_guess_on_placement(draft) ? 3 : 0;
 }
 

@@ -129,5 +129,24 @@ TEST(SuggestInput, StationSheetsNamedOtherwiseAreAGap) {
                           "'Sheet B'), named after no station of the plan ("));
 }
 
+// A file name reaches the terminal in the listing: a control character in it
+// (a name can hold one on Linux) is shown escaped, never sent as it is.
+TEST(SuggestInput, ControlCharactersOfFileNamesAreShownEscaped) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names cannot hold control characters";
+#else
+    temp_folder folder;
+    copy_demo(folder, {"plan.xlsx"});
+    const std::string blank = "blank\x1b]0;owned\x07.xlsx";
+    fs::copy_file(fs::path(TVDISPO_SOURCE_FOLDER) / "examples/demo/blank_alpha.xlsx",
+                  folder.path() / blank);
+    program_result result = run_tvdispo(folder.path(), {"--suggest"});
+    EXPECT_NE(result.exit_status, 1) << result.standard_error;
+    EXPECT_THAT(result.standard_output, HasSubstr("blank\\x1B]0;owned\\x07.xlsx"));
+    EXPECT_EQ(result.standard_output.find_first_of("\x1b\x07"), std::string::npos)
+        << result.standard_output;
+#endif
+}
+
 }  // namespace
 }  // namespace tvdispo::testing
