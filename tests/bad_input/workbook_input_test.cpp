@@ -197,7 +197,7 @@ std::vector<workbook_case> workbook_cases() {
         {"B99999999999999999999", "row_past_64_bits"}};
     for (const auto& [reference, name] : references) {
         cases.push_back({std::string("cell_reference_") + name,
-                         [reference](const string& path, const string& cell) {
+                         [reference = reference](const string& path, const string& cell) {
                              string element = cell_element(workbook_part(path, first_sheet), cell);
                              replace_cell(path, cell, with_attribute(element, "r", reference));
                          }});

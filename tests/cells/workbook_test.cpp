@@ -362,7 +362,8 @@ TEST(Workbook, HandlesAndCoordinates) {
     EXPECT_EQ(cell_coordinate(cell_at(plan, 5, 703)), "AAA5");
     for (auto [row, column] :
          {std::pair<std::int64_t, std::int64_t>{0, 1}, {1, 0}, {1048577, 1}, {1, 16385}, {-3, 2}}) {
-        std::string message = fatal_message([&] { cell_at(plan, row, column); });
+        std::string message =
+            fatal_message([&, row = row, column = column] { cell_at(plan, row, column); });
         EXPECT_NE(message.find("handles.xlsx: sheet 'Plan': row " + std::to_string(row) +
                                ", column " + std::to_string(column)),
                   std::string::npos)

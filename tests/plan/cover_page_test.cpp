@@ -55,7 +55,7 @@ members changed_members(const members& put, const std::vector<std::string>& remo
     }
     for (const auto& [key, json] : put) {
         auto found = std::find_if(result.begin(), result.end(),
-                                  [&key](const auto& member) { return member.first == key; });
+                                  [&key = key](const auto& member) { return member.first == key; });
         if (found != result.end())
             found->second = json;
         else
