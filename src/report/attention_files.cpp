@@ -28,24 +28,57 @@ std::string configured_cell(const config_section& g_conf, const std::string& row
     }
 }
 
-}  // namespace
-
-std::optional<attention_item> open_elsewhere_attention(const std::string& path) {
+// The lock file that an office program keeps beside the workbook at `path`
+// while it has it open (".~lock.NAME#", or "~$NAME"), if one stands there.
+std::optional<std::string> office_lock_beside(const std::string& path) {
     std::filesystem::path file = utf8_path(path);
     std::string name = utf8_text(file.filename());
     for (const std::string& lock : {".~lock." + name + "#", "~$" + name}) {
         std::error_code ignored;
         std::filesystem::path beside = file.parent_path() / utf8_path(lock);
-        if (!std::filesystem::exists(beside, ignored))
-            continue;
-        return attention_item{
-            name + " is open in another program; edits not saved there are not read",
-            utf8_text(beside) + ", the lock file of an office program, beside " + path,
-            "save " + name +
-                " in that program (or close it) and run again; a lock file left "
-                "by a program that ended can be deleted"};
+        if (std::filesystem::exists(beside, ignored))
+            return utf8_text(beside);
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<attention_item> open_elsewhere_attention(const std::string& path) {
+    std::optional<std::string> lock = office_lock_beside(path);
+    if (!lock)
+        return std::nullopt;
+    std::string name = utf8_text(utf8_path(path).filename());
+    return attention_item{name + " is open in another program; edits not saved there are not read",
+                          *lock + ", the lock file of an office program, beside " + path,
+                          "save " + name +
+                              " in that program (or close it) and run again; a lock file left "
+                              "by a program that ended can be deleted"};
+}
+
+std::optional<attention_item> output_open_elsewhere_attention(const std::string& path, bool check) {
+    std::optional<std::string> lock = office_lock_beside(path);
+    if (!lock)
+        return std::nullopt;
+    std::string name = utf8_text(utf8_path(path).filename());
+    std::string where = *lock + ", the lock file of an office program, beside " + path;
+    if (check) {
+        return attention_item{name +
+                                  " is open in another program: a run replaces it there unseen, "
+                                  "and saving it in that program would put the earlier form back",
+                              where,
+                              "close " + name +
+                                  " in that program before the run; a lock file left by a "
+                                  "program that ended can be deleted"};
+    }
+    return attention_item{name +
+                              " was open in another program while this run replaced it: that "
+                              "program still shows the earlier form, and saving it there would "
+                              "put the earlier form back over this run's",
+                          where,
+                          "close " + name +
+                              " in that program without saving it, then open it again; a lock "
+                              "file left by a program that ended can be deleted"};
 }
 
 std::vector<attention_item> cover_attention(const std::optional<cover_page_info>& cover,

@@ -1,7 +1,8 @@
 #pragma once
-// Likely mistakes around the input files that a run reads without a word: a
-// workbook open in an office program (whose unsaved edits the run cannot
-// see), and a cover page that lacks a value the run needs.
+// Likely mistakes around the files that a run reads or replaces without a
+// word: a workbook open in an office program (whose unsaved edits the run
+// cannot see, or whose earlier form it replaces under that program), and a
+// cover page that lacks a value the run needs.
 
 #include <optional>
 #include <string>
@@ -17,6 +18,12 @@ namespace tvdispo {
 // `path` (".~lock.NAME#", or "~$NAME"): the workbook is open there, and
 // edits not saved in it are not what the run reads. Never throws.
 std::optional<attention_item> open_elsewhere_attention(const std::string& path);
+
+// An item when such a lock file stands beside the output form at `path`: the
+// run replaces the form under the program that has it open, which goes on
+// showing the earlier one, and saving it there would put that one back. The
+// words of a `check` tell of the run to come. Never throws.
+std::optional<attention_item> output_open_elsewhere_attention(const std::string& path, bool check);
 
 // For a refused campaign: one item per cover value that is missing (client,
 // brand, campaign, the spot list), naming its cell on the cover page

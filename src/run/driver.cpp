@@ -852,6 +852,17 @@ void note_final_attention(run_context& run) {
         if (std::optional<attention_item> item = open_elsewhere_attention(path))
             run.record.attention.push_back(std::move(*item));
     }
+    std::vector<std::string> outputs;
+    for (const station_record& station : run.record.stations) {
+        if (!station.output_file.empty() &&
+            std::find(outputs.begin(), outputs.end(), station.output_file) == outputs.end())
+            outputs.push_back(station.output_file);
+    }
+    for (const std::string& path : outputs) {
+        if (std::optional<attention_item> item =
+                output_open_elsewhere_attention(path, run.record.check))
+            run.record.attention.push_back(std::move(*item));
+    }
     for (attention_item& item : campaign_attention(run.record, run.plan_path))
         run.record.attention.push_back(std::move(item));
     for (attention_item& item : config_attention(run.conf))

@@ -245,6 +245,31 @@ TEST(ReportAttentionRun, WeekdayRowAndTotalColumnGiveNoItem) {
     EXPECT_THAT(result.standard_output, HasSubstr("\nAttention: 0\n"));
 }
 
+// A form open in an office program while the run replaces it: the report
+// tells the planner that the program still shows the earlier form.
+TEST(ReportAttentionRun, AnOutputOpenElsewhereIsToldAfterTheRun) {
+    temp_folder folder;
+    campaign_fixture campaign = default_campaign();
+    campaign.general_extra_json = report_key;
+    write_campaign(campaign, folder.path());
+    const std::string output = "Dispozicija ALPHA  - Acme Cola 1.2.2024-29.2.2024.xlsx";
+    write_file(folder.file(".~lock." + output + "#"), "x");
+    program_result result = run_tvdispo(folder.path());
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    std::vector<std::string> found;
+    for (const std::vector<std::string>& item :
+         sheet_rows(folder.file("report.xlsx"), "Attention", 3))
+        if (item[0].starts_with(output))
+            found = item;
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found[0], output +
+                            " was open in another program while this run replaced it: that "
+                            "program still shows the earlier form, and saving it there would put "
+                            "the earlier form back over this run's");
+    EXPECT_THAT(found[1], HasSubstr(".~lock." + output + "#, the lock file of an office program"));
+    EXPECT_THAT(found[2], HasSubstr("without saving it, then open it again"));
+}
+
 // Mistakes that a run passes over without a word, one per case, each an
 // item of --check where the fix belongs; a plain run prints and logs
 // nothing of them.
@@ -293,6 +318,17 @@ TEST(ReportAttentionRun, SilentMistakesBecomeItems) {
          [](const temp_folder& folder) { write_file(folder.file("~$blank_alpha.xlsx"), "x"); },
          0,
          {"blank_alpha.xlsx is open in another program; edits not saved there are not read"}},
+        {"an earlier output form open in an office program",
+         nullptr,
+         [](const temp_folder& folder) {
+             write_file(folder.file("~$Dispozicija ALPHA  - Acme Cola 1.2.2024-29.2.2024.xlsx"),
+                        "x");
+         },
+         0,
+         {"Dispozicija ALPHA  - Acme Cola 1.2.2024-29.2.2024.xlsx is open in another program: a "
+          "run replaces it there unseen",
+          "close Dispozicija ALPHA  - Acme Cola 1.2.2024-29.2.2024.xlsx in that program before "
+          "the run"}},
         {"the client written over a caption of the blank",
          [](campaign_fixture& campaign) {
              campaign.profiles[0].write_blank = false;
