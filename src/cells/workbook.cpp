@@ -136,6 +136,18 @@ workbook open_workbook_checked(const std::string& name, std::string bytes,
 
 namespace {
 
+// The value of the r attribute of a row or cell start tag: libxlsxwriter
+// writes it first, so it is looked for there before anywhere else.
+std::string_view reference_attribute(std::string_view attributes) {
+    constexpr std::string_view first = " r=\"";
+    if (attributes.starts_with(first)) {
+        std::size_t close = attributes.find('"', first.size());
+        if (close != std::string_view::npos)
+            return attributes.substr(first.size(), close - first.size());
+    }
+    return detail::xml_stream_attribute(attributes, "r");
+}
+
 // A worksheet part's rows and its cells in column A, as their r attributes
 // give them (libxlsxwriter writes one on every row and cell).
 written_sheet written_sheet_of(const std::string& name, std::string_view xml,
@@ -143,9 +155,13 @@ written_sheet written_sheet_of(const std::string& name, std::string_view xml,
     written_sheet shape{name, 0, 0};
     detail::xml_stream_check(
         xml, where, [&](std::string_view element, std::string_view attributes) {
+            // Most tags are the <is>, <t> and <v> inside cells: told apart from
+            // <row> and <c> by their last letter before their prefix is sought.
+            if (element.empty() || (element.back() != 'c' && element.back() != 'w'))
+                return;
             element = detail::xml_local_part(element);
             if (element == "row") {
-                std::string_view r = detail::xml_stream_attribute(attributes, "r");
+                std::string_view r = reference_attribute(attributes);
                 std::int64_t row = 0;
                 for (char digit : r)
                     row = digit >= '0' && digit <= '9' && row < last_row_of_format * 10
@@ -153,7 +169,7 @@ written_sheet written_sheet_of(const std::string& name, std::string_view xml,
                               : row;
                 shape.last_row = std::max(shape.last_row, row);
             } else if (element == "c") {
-                std::string_view r = detail::xml_stream_attribute(attributes, "r");
+                std::string_view r = reference_attribute(attributes);
                 if (r.size() >= 2 && r[0] == 'A' && r[1] >= '0' && r[1] <= '9')
                     ++shape.first_column_cells;
             }

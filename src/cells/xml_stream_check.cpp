@@ -1,5 +1,7 @@
 #include "cells/xml_stream_check.h"
 
+#include <array>
+#include <cstring>
 #include <vector>
 
 #include "cells/ascii_text.h"
@@ -9,167 +11,227 @@ namespace tvdispo::detail {
 
 namespace {
 
-constexpr std::size_t npos = std::string_view::npos;
+// The classes of a byte, looked up by table: every byte of a large part goes
+// through these tests.
+enum : unsigned char { name_byte = 1, blank_byte = 2 };
 
 // A byte that may stand in a tag or attribute name; every byte of a multi-byte
 // UTF-8 character counts, as the check does not decode them.
-bool is_name_character(char c) {
+constexpr bool is_name_character(char c) {
     return is_ascii_letter(c) || is_ascii_digit(c) || c == '_' || c == ':' || c == '.' ||
            c == '-' || static_cast<unsigned char>(c) >= 0x80;
 }
 
-// Where the check stands in the text, and how it tells a fault.
-struct scan {
-    std::string_view xml;
-    const std::string& where;
-    std::size_t at = 0;
+constexpr std::array<unsigned char, 256> byte_classes = [] {
+    std::array<unsigned char, 256> classes{};
+    for (int code = 0; code < 256; ++code) {
+        char c = static_cast<char>(code);
+        classes[static_cast<std::size_t>(code)] = static_cast<unsigned char>(
+            (is_name_character(c) ? name_byte : 0) | (is_xml_blank(c) ? blank_byte : 0));
+    }
+    return classes;
+}();
 
-    [[noreturn]] void fail(std::size_t offset, const std::string& what) const {
-        throw fatal_error(where + ": malformed XML at offset " + std::to_string(offset) + ": " +
-                          what);
+bool is_name_byte(char c) {
+    return (byte_classes[static_cast<unsigned char>(c)] & name_byte) != 0;
+}
+
+bool is_blank_byte(char c) {
+    return (byte_classes[static_cast<unsigned char>(c)] & blank_byte) != 0;
+}
+
+// The part's bounds, and how the check tells a fault at a place in it.
+struct scan {
+    const char* begin;
+    const char* end;
+    const std::string& where;
+
+    [[noreturn]] void fail(const char* at, const std::string& what) const {
+        throw fatal_error(where + ": malformed XML at offset " +
+                          std::to_string(static_cast<std::size_t>(at - begin)) + ": " + what);
     }
-    void skip_blanks() {
-        while (at < xml.size() && is_xml_blank(xml[at]))
+    const char* skip_blanks(const char* at) const {
+        while (at < end && is_blank_byte(*at))
             ++at;
+        return at;
     }
-    std::string_view name() {
-        std::size_t start = at;
-        while (at < xml.size() && is_name_character(xml[at]))
+    // The end of the name that begins at `at`, which must hold one.
+    const char* name_end(const char* at) const {
+        const char* start = at;
+        while (at < end && is_name_byte(*at))
             ++at;
         if (at == start)
-            fail(start, at < xml.size() ? "a name was expected" : "the text ends inside a tag");
-        return xml.substr(start, at - start);
+            fail(start, at < end ? "a name was expected" : "the text ends inside a tag");
+        return at;
+    }
+    // The ";" of the reference that the "&" at `amp` begins: a name or a
+    // number (&#13; &#x1F;). A reference holds neither "<" nor a quote, so
+    // the one that would run past its text or value is refused as well.
+    const char* reference_end(const char* amp) const {
+        const char* at = amp + 1;
+        if (at < end && *at == '#')
+            ++at;
+        const char* body = at;
+        while (at < end && is_name_byte(*at))
+            ++at;
+        if (at == body || at == end || *at != ';')
+            fail(amp, "a '&' that begins no reference");
+        return at;
     }
 };
 
-// Each "&" of `text` (at `offset` in the part) begins a reference: a name or
-// a number (&#13; &#x1F;) and a semicolon.
-void check_references(const scan& s, std::string_view text, std::size_t offset) {
-    for (std::size_t amp = text.find('&'); amp != npos; amp = text.find('&', amp + 1)) {
-        std::size_t end = text.find(';', amp);
-        std::string_view body =
-            end == npos ? std::string_view() : text.substr(amp + 1, end - amp - 1);
-        bool sound = !body.empty();
-        for (std::size_t k = 0; k < body.size() && sound; ++k) {
-            char c = body[k];
-            sound = k == 0 && c == '#' ? body.size() > 1 : is_name_character(c);
-        }
-        if (!sound)
-            s.fail(offset + amp, "a '&' that begins no reference");
+// Text from `at` up to the next "<" (or the end); returns where it ends.
+const char* text(const scan& s, const char* at, bool in_root) {
+    const char* start = at;
+    if (!in_root) {
+        at = s.skip_blanks(at);
+        if (at < s.end && *at != '<')
+            s.fail(start, "text outside the root element");
+        return at;
     }
+    for (; at < s.end; ++at) {
+        if (*at == '<')
+            break;
+        if (*at == '&')
+            at = s.reference_end(at);
+    }
+    return at;
+}
+
+// An end tag from its "<", past its ">"; it closes the innermost element.
+const char* end_tag(const scan& s, const char* at, std::vector<std::string_view>& open) {
+    const char* tag = at;
+    const char* name = at + 2;
+    at = s.name_end(name);
+    std::string_view closed(name, static_cast<std::size_t>(at - name));
+    at = s.skip_blanks(at);
+    if (at == s.end || *at != '>')
+        s.fail(at, "an end tag that is not closed");
+    if (open.empty() || open.back() != closed)
+        s.fail(tag, "an end tag that matches no open element");
+    open.pop_back();
+    return at + 1;
+}
+
+// An attribute's quoted value from its opening quote at `at`, past its
+// closing one: no "<" in it, and every "&" a reference.
+const char* attribute_value(const scan& s, const char* at) {
+    char quote = *at;
+    const char* value = at + 1;
+    const char* close = static_cast<const char*>(
+        std::memchr(value, quote, static_cast<std::size_t>(s.end - value)));
+    if (close == nullptr)
+        s.fail(at, "an attribute value that is never closed");
+    const char* amp = nullptr;
+    for (const char* each = value; each < close; ++each) {
+        if (*each == '<')
+            s.fail(each, "a '<' in an attribute value");
+        if (*each == '&' && amp == nullptr)
+            amp = each;
+    }
+    for (; amp != nullptr && amp < close; ++amp) {
+        if (*amp == '&')
+            amp = s.reference_end(amp);
+    }
+    return close + 1;
 }
 
 // A start tag from its "<", up to and with its ">" or "/>"; true when it
 // closes itself.
-bool start_tag(scan& s, std::string_view& name, std::string_view& attributes) {
-    ++s.at;
-    name = s.name();
-    std::size_t attributes_start = s.at;
+struct start_tag_found {
+    const char* after;
+    std::string_view name, attributes;
+    bool empty;
+};
+
+start_tag_found start_tag(const scan& s, const char* at) {
+    const char* name = at + 1;
+    at = s.name_end(name);
+    const char* attributes = at;
     for (;;) {
-        s.skip_blanks();
-        if (s.at >= s.xml.size())
-            s.fail(s.at, "the text ends inside a tag");
-        if (s.xml[s.at] == '>' || s.xml.substr(s.at, 2) == "/>") {
-            attributes = s.xml.substr(attributes_start, s.at - attributes_start);
-            bool empty = s.xml[s.at] == '/';
-            s.at += empty ? 2 : 1;
-            return empty;
+        at = s.skip_blanks(at);
+        if (at == s.end)
+            s.fail(at, "the text ends inside a tag");
+        bool empty = *at == '/' && at + 1 < s.end && at[1] == '>';
+        if (*at == '>' || empty) {
+            return {at + (empty ? 2 : 1), std::string_view(name, attributes - name),
+                    std::string_view(attributes, at - attributes), empty};
         }
-        s.name();
-        s.skip_blanks();
-        if (s.at >= s.xml.size() || s.xml[s.at] != '=')
-            s.fail(s.at, "an attribute without '=' and a value");
-        ++s.at;
-        s.skip_blanks();
-        if (s.at >= s.xml.size() || (s.xml[s.at] != '"' && s.xml[s.at] != '\''))
-            s.fail(s.at, "an attribute value without quotes");
-        std::size_t close = s.xml.find(s.xml[s.at], s.at + 1);
-        if (close == npos)
-            s.fail(s.at, "an attribute value that is never closed");
-        std::string_view value = s.xml.substr(s.at + 1, close - s.at - 1);
-        if (value.find('<') != npos)
-            s.fail(s.at + 1 + value.find('<'), "a '<' in an attribute value");
-        check_references(s, value, s.at + 1);
-        s.at = close + 1;
+        at = s.skip_blanks(s.name_end(at));
+        if (at == s.end || *at != '=')
+            s.fail(at, "an attribute without '=' and a value");
+        at = s.skip_blanks(at + 1);
+        if (at == s.end || (*at != '"' && *at != '\''))
+            s.fail(at, "an attribute value without quotes");
+        at = attribute_value(s, at);
     }
 }
 
 // A comment, processing instruction, declaration or CDATA section from its
 // "<", past its end; a DOCTYPE is refused, as by the parser.
-void other_markup(scan& s, bool in_root) {
+const char* other_markup(const scan& s, const char* at, bool in_root) {
     struct kind {
         std::string_view open, close;
         bool in_root_only;
     };
     static constexpr kind kinds[] = {
         {"<?", "?>", false}, {"<!--", "-->", false}, {"<![CDATA[", "]]>", true}};
+    std::string_view rest(at, static_cast<std::size_t>(s.end - at));
     for (const kind& k : kinds) {
-        if (s.xml.substr(s.at, k.open.size()) != k.open)
+        if (!rest.starts_with(k.open))
             continue;
         if (k.in_root_only && !in_root)
-            s.fail(s.at, "a CDATA section outside the root element");
-        std::size_t end = s.xml.find(k.close, s.at + k.open.size());
-        if (end == npos)
-            s.fail(s.at, "markup that is never closed");
-        s.at = end + k.close.size();
-        return;
+            s.fail(at, "a CDATA section outside the root element");
+        std::size_t end = rest.find(k.close, k.open.size());
+        if (end == std::string_view::npos)
+            s.fail(at, "markup that is never closed");
+        return at + end + k.close.size();
     }
-    s.fail(s.at, "a declaration that a part may not hold");
+    s.fail(at, "a declaration that a part may not hold");
 }
 
 }  // namespace
 
-void xml_stream_check(std::string_view xml, const std::string& where,
-                      const std::function<void(std::string_view, std::string_view)>& on_start) {
-    scan s{xml, where};
+void xml_stream_check(std::string_view xml, const std::string& where, xml_start_handler on_start,
+                      void* context) {
+    scan s{xml.data(), xml.data() + xml.size(), where};
     std::vector<std::string_view> open;
     bool root_seen = false;
-    while (s.at < xml.size()) {
-        if (xml[s.at] != '<') {
-            std::size_t next = xml.find('<', s.at);
-            std::string_view text = xml.substr(s.at, next == npos ? npos : next - s.at);
-            if (open.empty() && trim_xml_blanks(text).size() != 0)
-                s.fail(s.at, "text outside the root element");
-            check_references(s, text, s.at);
-            s.at = next == npos ? xml.size() : next;
+    const char* at = s.begin;
+    while (at < s.end) {
+        if (*at != '<') {
+            at = text(s, at, !open.empty());
             continue;
         }
-        if (xml.substr(s.at, 2) == "</") {
-            std::size_t tag = s.at;
-            s.at += 2;
-            std::string_view name = s.name();
-            s.skip_blanks();
-            if (s.at >= xml.size() || xml[s.at] != '>')
-                s.fail(s.at, "an end tag that is not closed");
-            ++s.at;
-            if (open.empty() || open.back() != name)
-                s.fail(tag, "an end tag that matches no open element");
-            open.pop_back();
+        char next = at + 1 < s.end ? at[1] : '\0';
+        if (next == '/') {
+            at = end_tag(s, at, open);
             continue;
         }
-        if (xml.substr(s.at, 2) == "<?" || xml.substr(s.at, 2) == "<!") {
-            other_markup(s, !open.empty());
+        if (next == '?' || next == '!') {
+            at = other_markup(s, at, !open.empty());
             continue;
         }
         if (root_seen && open.empty())
-            s.fail(s.at, "a second root element");
+            s.fail(at, "a second root element");
         root_seen = true;
-        std::string_view name, attributes;
-        bool empty = start_tag(s, name, attributes);
-        on_start(name, attributes);
-        if (!empty)
-            open.push_back(name);
+        start_tag_found tag = start_tag(s, at);
+        on_start(context, tag.name, tag.attributes);
+        if (!tag.empty)
+            open.push_back(tag.name);
+        at = tag.after;
     }
     if (!root_seen)
-        s.fail(xml.size(), "no root element");
+        s.fail(s.end, "no root element");
     if (!open.empty()) {
-        s.fail(xml.size(), "the text ends with " + std::to_string(open.size()) +
-                               " elements open (the innermost <" + std::string(open.back()) + ">)");
+        s.fail(s.end, "the text ends with " + std::to_string(open.size()) +
+                          " elements open (the innermost <" + std::string(open.back()) + ">)");
     }
 }
 
 std::string_view xml_stream_attribute(std::string_view attributes, std::string_view name) {
-    for (std::size_t at = attributes.find(name); at != npos; at = attributes.find(name, at + 1)) {
+    for (std::size_t at = attributes.find(name); at != std::string_view::npos;
+         at = attributes.find(name, at + 1)) {
         bool starts = at == 0 || is_xml_blank(attributes[at - 1]);
         std::size_t after = at + name.size();
         while (after < attributes.size() && is_xml_blank(attributes[after]))
@@ -183,7 +245,7 @@ std::string_view xml_stream_attribute(std::string_view attributes, std::string_v
             return {};
         char quote = attributes[after];
         std::size_t close = attributes.find(quote, after + 1);
-        if (close == npos)
+        if (close == std::string_view::npos)
             return {};
         return attributes.substr(after + 1, close - after - 1);
     }

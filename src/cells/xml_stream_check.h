@@ -6,18 +6,37 @@
 // whole, every element closed in order, attribute values quoted, references
 // spelled as such, nothing outside the root element but blanks and markup.
 
-#include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace tvdispo::detail {
 
-// Checks `xml` (UTF-8), calling `on_start` with the name and the attribute
-// text of each start tag in document order. Fatal error naming `where` with
-// the offset of the fault and what it is, as for a part that does not parse.
-void xml_stream_check(
-    std::string_view xml, const std::string& where,
-    const std::function<void(std::string_view name, std::string_view attributes)>& on_start);
+// Told the name and the attribute text of a start tag; `context` is what the
+// caller of the check gave.
+using xml_start_handler = void (*)(void* context, std::string_view name,
+                                   std::string_view attributes);
+
+// Checks `xml` (UTF-8), calling `on_start` with `context`, the name and the
+// attribute text of each start tag in document order. Fatal error naming
+// `where` with the offset of the fault and what it is, as for a part that
+// does not parse.
+void xml_stream_check(std::string_view xml, const std::string& where, xml_start_handler on_start,
+                      void* context);
+
+// As above, with a callable `on_start(name, attributes)`; a plain function
+// pointer is called per tag rather than a type-erased wrapper, as a large
+// sheet has millions of tags.
+template <typename OnStart>
+void xml_stream_check(std::string_view xml, const std::string& where, OnStart&& on_start) {
+    using handler_type = std::remove_reference_t<OnStart>;
+    xml_stream_check(
+        xml, where,
+        [](void* context, std::string_view name, std::string_view attributes) {
+            (*static_cast<handler_type*>(context))(name, attributes);
+        },
+        const_cast<void*>(static_cast<const void*>(&on_start)));
+}
 
 // The value of the attribute `name` in the attribute text of a start tag,
 // as stored (references not expanded); empty when it has none.

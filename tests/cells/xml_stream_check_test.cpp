@@ -60,6 +60,17 @@ TEST(XmlStreamCheck, RefusesWhatALostWriteLeavesAndPassesSoundParts) {
     }
 }
 
+// The handler hears every start tag once, in document order, with the
+// attribute text as it stands between the name and the ">" or "/>".
+TEST(XmlStreamCheck, GivesEachStartTagWithItsAttributeText) {
+    std::vector<std::string> starts;
+    xml_stream_check("<x:a k='v'><b x=\"1\" y='2' /><!-- <no/> --><c>t</c></x:a>", "part",
+                     [&](std::string_view name, std::string_view attributes) {
+                         starts.push_back(std::string(name) + "|" + std::string(attributes));
+                     });
+    EXPECT_EQ(starts, (std::vector<std::string>{"x:a| k='v'", "b| x=\"1\" y='2' ", "c|"}));
+}
+
 TEST(XmlStreamCheck, FindsAnAttributeByItsWholeName) {
     EXPECT_EQ(xml_stream_attribute(" spans=\"1:3\" r=\"12\" s = '4'", "r"), "12");
     EXPECT_EQ(xml_stream_attribute(" spans=\"1:3\" r=\"12\" s = '4'", "s"), "4");
