@@ -16,22 +16,30 @@ struct area_formats {
     std::set<std::int64_t> styles;
 };
 
-void note_cell(area_formats& found, const cell& at) {
-    std::string fill = fill_color_text(at);
-    if (!fill.empty())
-        found.fills.insert(fill);
-    found.styles.insert(style_index(at));
+// A cell's fill follows from its style alone, so the fill of each style is
+// read once, at its first cell; a form's thousands of programme cells share a
+// handful of styles. Its style is read first, which tells a cell whose style
+// is unsound as fill_color_text would.
+void note_cell(area_formats& found, std::set<std::int64_t>& filled_styles, const cell& at) {
+    std::int64_t style = style_index(at);
+    if (filled_styles.insert(style).second) {
+        std::string fill = fill_color_text(at);
+        if (!fill.empty())
+            found.fills.insert(fill);
+    }
+    found.styles.insert(style);
 }
 
 // Every stored cell, and one cell of each formatted empty area, which read alike.
 area_formats formats_of(const sheet& ws, std::int64_t row_start) {
     area_formats found;
+    std::set<std::int64_t> filled_styles;  // the styles whose fill is noted
     std::int64_t last_row = std::max(last_stored_row(ws), row_start);
     cell_area area{row_start, last_row, 1, last_column_of_format};
     for (const cell& at : stored_cells(ws, area))
-        note_cell(found, at);
+        note_cell(found, filled_styles, at);
     for (const cell_area& alike : formatted_empty_areas(ws, area))
-        note_cell(found, cell_at(ws, alike.row_first, alike.column_first));
+        note_cell(found, filled_styles, cell_at(ws, alike.row_first, alike.column_first));
     return found;
 }
 

@@ -390,14 +390,13 @@ struct row_sight {
     std::optional<time_of_day> time;
 };
 
-// Reads a row for an explanation through the memo. A programme cell that
-// cannot be read (a start time that is no time) would have stopped the
-// search had it needed the cell; the search that placed the spot did not,
-// so here the row merely counts as unreadable: an explanation never stops a
-// run.
-row_sight sight_of(search_request& search, std::int64_t row) {
+// Reads a row for an explanation through the memo (`entry` is the row's).
+// A programme cell that cannot be read (a start time that is no time) would
+// have stopped the search had it needed the cell; the search that placed the
+// spot did not, so here the row merely counts as unreadable: an explanation
+// never stops a run.
+row_sight sight_of(search_request& search, programme_row_memo& entry, std::int64_t row) {
     row_sight sight;
-    programme_row_memo& entry = search.memo.rows[row];
     try {
         const std::optional<std::int64_t>& days_column = on_first_use(
             search.memo.col_allowed_days,
@@ -452,7 +451,9 @@ std::string allowed_days_shown(search_request& search, std::int64_t row) {
 // walk would; below them every row reads alike and ends a search. The
 // programme cells come from the memo; a target cell is read only for the
 // exact row and for the rows above it whose programme cells could end the
-// search, so that most explanations read no target cell at all.
+// search, so that most explanations read no target cell at all. Once a row
+// has ended the search, only the rows of the spot's show still matter: the
+// others are passed over unread (reading them would only fill the memo).
 move_reason explain_exact_miss(search_request& search) {
     const std::optional<std::int64_t>& show_column = on_first_use(search.memo.col_show, [&] {
         return config_column_if_present(search.area.d_conf, "col_disp_show");
@@ -465,10 +466,13 @@ move_reason explain_exact_miss(search_request& search) {
     bool show_seen = false;
     std::optional<std::int64_t> ended_at;
     for (std::int64_t row = area.row_start; row < row_end; ++row) {
-        const std::optional<std::string>& show = row_show(search, search.memo.rows[row], row);
+        programme_row_memo& entry = search.memo.rows[row];
+        const std::optional<std::string>& show = row_show(search, entry, row);
         bool same_show = show && *show == search.spot.show_name;
         show_seen = show_seen || same_show;
-        row_sight sight = sight_of(search, row);
+        if (ended_at && !same_show)
+            continue;
+        row_sight sight = sight_of(search, entry, row);
         if (same_show && sight.readable && sight.time == search.spot.time_start) {
             read_target(search, row, sight);
             if (ended_at)

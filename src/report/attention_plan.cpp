@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "cells/unicode_text.h"
 #include "report/run_summary.h"
@@ -207,15 +208,28 @@ struct layout_cells {
     std::set<std::pair<std::int64_t, std::int64_t>> totals;
 };
 
-layout_cells layout_of(const std::vector<cell>& cells) {
+// What a text of the scan area is to the layout: a total header, a weekday
+// name. Both follow from the text alone, and a plan repeats a few texts (its
+// labels) in thousands of cells, so each text is looked at once.
+struct layout_text {
+    bool total_header = false;
+    bool weekday_name = false;
+};
+
+layout_cells layout_of(const std::vector<cell>& cells, const std::vector<value>& values) {
     layout_cells layout;
     std::map<std::int64_t, std::vector<std::int64_t>> weekday_columns;  // by row
     std::map<std::int64_t, bool> under_total;                           // by column
-    for (const cell& at : cells) {
-        value v = cell_value(at);
+    std::unordered_map<std::string, layout_text> texts;
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        const cell& at = cells[index];
+        const value& v = values[index];
         if (v.kind == value_kind::text) {
-            under_total[at.column()] = is_total_header(v.text);
-            if (is_weekday_name(v.text))
+            auto [known, added] = texts.try_emplace(v.text);
+            if (added)
+                known->second = {is_total_header(v.text), is_weekday_name(v.text)};
+            under_total[at.column()] = known->second.total_header;
+            if (known->second.weekday_name)
                 weekday_columns[at.row()].push_back(at.column());
         } else if (v.kind == value_kind::number && under_total[at.column()]) {
             layout.totals.insert({at.row(), at.column()});
@@ -241,9 +255,15 @@ void check_scan_area(std::vector<attention_item>& items, const sheet& ws, const 
     repeated_texts short_texts;
     other_kind_cells text_dates;
     std::vector<cell> cells = stored_cells(ws, area);
-    layout_cells layout = layout_of(cells);
-    for (const cell& at : cells) {
-        value v = cell_value(at);
+    // Each cell is read once, for the layout and for the checks.
+    std::vector<value> values;
+    values.reserve(cells.size());
+    for (const cell& at : cells)
+        values.push_back(cell_value(at));
+    layout_cells layout = layout_of(cells, values);
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        const cell& at = cells[index];
+        const value& v = values[index];
         if (is_empty(v) || is_label(v, labels))
             continue;
         std::pair<std::int64_t, std::int64_t> place{at.row(), at.column()};
