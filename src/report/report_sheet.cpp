@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "cells/calendar.h"
@@ -47,6 +49,22 @@ void note_width(report_sheet& sheet, int column, std::size_t width) {
     sheet.widths[column] = std::max(sheet.widths[column], width);
 }
 
+// Whether every byte of `text` is ASCII, tested eight bytes at a time: such
+// a text is well-formed UTF-8 and shows a character per byte, which spares
+// the report's cells, nearly all ASCII, the walk over their code points.
+bool is_ascii(std::string_view text) {
+    std::uint64_t bits = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, 8);
+        bits |= word;
+    }
+    for (; at < text.size(); ++at)
+        bits |= static_cast<unsigned char>(text[at]);
+    return (bits & 0x8080808080808080ULL) == 0;
+}
+
 // Dates the 1900 date system holds as serials; others are shown as text.
 bool storable_year(std::int64_t year) {
     return year >= 1900 && year <= 9999;
@@ -73,6 +91,8 @@ lxw_format* format_for(report_sheet& sheet, int column, cell_kind kind, std::uin
 // its width in characters of the digit 0, by which widths are measured.
 std::size_t wrapped_lines(std::string_view text, std::size_t width) {
     std::size_t capacity = std::max<std::size_t>(width + width / 4, 2) - 1;
+    if (text.size() <= capacity)  // no wider than its bytes, so on one line
+        return 1;
     std::size_t lines = 1;
     std::size_t used = 0;
     std::size_t start = 0;
@@ -186,15 +206,16 @@ report_sheet add_report_sheet(report_formats& formats, const std::string& name) 
     lxw_worksheet* ws = workbook_add_worksheet(formats.book, name.c_str());
     if (ws == nullptr)
         throw fatal_error("its sheet " + name + " could not be made: " + std::strerror(errno));
-    return {ws, &formats, {}, {}, {}, name, 0, nullptr, {}};
+    return {ws, &formats, {}, {}, {}, name, 0, nullptr, {}, {}, {}};
 }
 
 void put_text(report_sheet& sheet, int row, int column, const std::string& text, std::uint32_t fill,
               bool bold) {
     // Nearly every text is well-formed and short: it is written as it is,
     // without the copy that a text made to fit takes.
-    bool fits =
-        text.size() <= longest_cell_text && ill_formed_utf8_offset(text) == std::string::npos;
+    bool ascii = is_ascii(text);
+    bool fits = text.size() <= longest_cell_text &&
+                (ascii || ill_formed_utf8_offset(text) == std::string::npos);
     std::string made;
     if (!fits)
         made = cell_sized_text(sheet, row, column, text);
@@ -203,7 +224,7 @@ void put_text(report_sheet& sheet, int row, int column, const std::string& text,
         sheet, worksheet_write_string(sheet.ws, row, column, fitting.c_str(),
                                       format_for(sheet, column, cell_kind::general, fill, bold)));
     note_row(sheet, row);
-    note_width(sheet, column, shown_length(fitting));
+    note_width(sheet, column, fits && ascii ? text.size() : shown_length(fitting));
 }
 
 void put_number(report_sheet& sheet, int row, int column, double number, std::uint32_t fill,
@@ -212,7 +233,15 @@ void put_number(report_sheet& sheet, int row, int column, double number, std::ui
         sheet, worksheet_write_number(sheet.ws, row, column, number,
                                       format_for(sheet, column, cell_kind::general, fill, bold)));
     note_row(sheet, row);
-    note_width(sheet, column, shown_length(real_text(number)));
+    // A column of numbers mostly repeats the one above (a spot's position).
+    if (sheet.last_numbers.size() <= static_cast<std::size_t>(column))
+        sheet.last_numbers.resize(column + 1, {std::nan(""), 0});
+    auto& [last, width] = sheet.last_numbers[column];
+    if (!(last == number && std::signbit(last) == std::signbit(number))) {
+        last = number;
+        width = shown_length(real_text(number));
+    }
+    note_width(sheet, column, width);
 }
 
 void put_value(report_sheet& sheet, int row, int column, const value& v, std::uint32_t fill) {
@@ -270,10 +299,15 @@ void put_time(report_sheet& sheet, int row, int column, const time_of_day& time,
 void put_link(report_sheet& sheet, int row, int column, const std::string& text,
               const std::string& file, const std::string& sheet_name, const std::string& cell,
               std::uint32_t fill) {
-    std::string quoted;
-    for (char c : sheet_name)
-        quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    std::string url = "external:" + file + "#'" + quoted + "'!" + cell;
+    std::string url;
+    url.reserve(16 + file.size() + 2 * sheet_name.size() + cell.size());
+    url.append("external:").append(file).append("#'");
+    for (char c : sheet_name) {
+        url += c;
+        if (c == '\'')
+            url += c;
+    }
+    url.append("'!").append(cell);
     // A "#" in the file's name would be read as the start of the cell's place.
     if (sheet.links < LXW_MAX_NUMBER_URLS && file.find('#') == std::string::npos) {
         lxw_format* format = report_format(*sheet.formats, cell_kind::general, fill, false, 0,
@@ -302,8 +336,16 @@ void fit_row_height(report_sheet& sheet, int row,
     std::size_t lines = 1;
     for (const auto& [column, text] : texts) {
         auto wrap = sheet.wrap_widths.find(column);
-        if (wrap != sheet.wrap_widths.end())
-            lines = std::max(lines, wrapped_lines(text, wrap->second));
+        if (wrap == sheet.wrap_widths.end())
+            continue;
+        if (sheet.last_wrapped.size() <= static_cast<std::size_t>(column))
+            sheet.last_wrapped.resize(column + 1, {std::string(), 1});
+        auto& [last, last_lines] = sheet.last_wrapped[column];
+        if (last != text) {
+            last.assign(text);
+            last_lines = wrapped_lines(text, wrap->second);
+        }
+        lines = std::max(lines, last_lines);
     }
     if (lines > 1)
         check_sheet_written(

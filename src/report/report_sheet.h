@@ -83,6 +83,12 @@ struct report_sheet {
     // that a cell's row is noted without looking the sheet's name up.
     int* last_row = nullptr;
     std::vector<column_format> last_formats;  // by column (links aside)
+    // By column: the last text measured for a row's height and the lines it
+    // takes, and the last number and its width. A long sheet repeats the
+    // row above in most columns (the output file, the form sheet), and
+    // measuring is most of what the report itself does for a cell.
+    std::vector<std::pair<std::string, std::size_t>> last_wrapped;
+    std::vector<std::pair<double, std::size_t>> last_numbers;
 };
 
 // A new sheet named `name` (unique in the workbook, 31 characters at most).

@@ -190,6 +190,27 @@ TEST(BookingReport, LongSheetsPrintOnePageWideWithTheirTextsWrapped) {
     EXPECT_THAT(testing::workbook_part(path, "xl/styles.xml"), HasSubstr("wrapText=\"1\""));
 }
 
+// A Spots row is as tall as its longest wrapping text, also where the rows
+// around it repeat a text or change it: each row's height follows its own.
+TEST(BookingReport, SpotRowsAreAsTallAsTheirOwnTexts) {
+    const std::string two_lines = "morning programme and the news";  // 30 of 24 a line
+    const std::string three_lines = "the evening film of the week with its long and winding title";
+    temp_folder folder;
+    sample_run run = sample_record();
+    // Plan order: rows 3 to 6 are tv1's E7, I7, E8 and then tv2's E9.
+    run.found["tv1"][0].show_name = two_lines;
+    run.found["tv1"][2].show_name = "news";
+    run.found["tv1"][3].show_name = three_lines;
+    run.found["tv2"][0].show_name = two_lines;
+    write_report_workbook(run.record, folder.file("report.xlsx"), "report.xlsx");
+    std::string spots =
+        testing::workbook_part(folder.file("report.xlsx"), "xl/worksheets/sheet2.xml");
+    EXPECT_THAT(spots, HasSubstr("<row r=\"3\" ht=\"30\" customHeight=\"1\">"));
+    EXPECT_THAT(spots, HasSubstr("<row r=\"4\">"));
+    EXPECT_THAT(spots, HasSubstr("<row r=\"5\" ht=\"45\" customHeight=\"1\">"));
+    EXPECT_THAT(spots, HasSubstr("<row r=\"6\" ht=\"30\" customHeight=\"1\">"));
+}
+
 // A plan that runs on into the next month gives a warning per spot; the
 // Summary tells them once per station, in the place of the first.
 TEST(BookingReport, SummaryTellsTheNextMonthWarningsOncePerStation) {
