@@ -378,44 +378,74 @@ std::optional<slot_match> search_spot(const programme_area& area, const spot_que
     return match_of(search, column, walk_rows(search, column, exact, relaxed));
 }
 
-// What one row shows an explanation: its programme cells as far as they can
-// be read, and its target cell once read_target has read it.
+// A row's target cell as an explanation sees it: what it holds and how the
+// profile keeps it free.
 struct row_sight {
-    value held;  // the target cell's value
+    value held;
     avoidance avoided = avoidance::none;
     std::string avoided_by;  // the fill colour or the style number that avoids it
-    bool readable = true;    // false: a programme cell that the search never needed is unreadable
-    bool weekday_allowed = true;
-    bool days_empty = false;  // with col_disp_allowed_days, its cell is empty
-    std::optional<time_of_day> time;
 };
 
-// Reads a row for an explanation through the memo (`entry` is the row's).
-// A programme cell that cannot be read (a start time that is no time) would
-// have stopped the search had it needed the cell; the search that placed the
-// spot did not, so here the row merely counts as unreadable: an explanation
-// never stops a run.
-row_sight sight_of(search_request& search, programme_row_memo& entry, std::int64_t row) {
-    row_sight sight;
+// What the allowed days of a row say of a spot.
+struct row_days {
+    bool weekday_allowed = true;
+    bool days_empty = false;  // with col_disp_allowed_days, its cell is empty
+};
+
+// The outline of a row, its show read (through the memo) when it is new.
+programme_row_outline& outline_of(search_request& search, std::int64_t row) {
+    programme_memo& memo = search.memo;
+    if (memo.outlines.empty() || memo.outline_first != search.area.row_start) {
+        memo.outlines.clear();
+        memo.outline_first = search.area.row_start;
+    }
+    auto index = static_cast<std::size_t>(row - memo.outline_first);
+    if (index >= memo.outlines.size())
+        memo.outlines.resize(index + 1);
+    programme_row_outline& outline = memo.outlines[index];
+    if (!outline.entry) {
+        programme_row_memo& entry = memo.rows[row];
+        row_show(search, entry, row);
+        outline.entry = &entry;
+    }
+    return outline;
+}
+
+// Reads a row's programme cells for an explanation through the memo, once
+// for all explanations. A programme cell that cannot be read (a start time
+// that is no time) would have stopped the search had it needed the cell; the
+// search that placed the spot did not, so here the row merely counts as
+// unreadable: an explanation never stops a run.
+void read_sight(search_request& search, programme_row_outline& outline, std::int64_t row) {
+    if (outline.sight_read)
+        return;
+    programme_row_memo& entry = *outline.entry;
     try {
         const std::optional<std::int64_t>& days_column = on_first_use(
             search.memo.col_allowed_days,
             [&] { return config_column_if_present(search.area.d_conf, "col_disp_allowed_days"); });
-        if (days_column) {
-            if (!entry.weekdays_read) {
-                entry.weekdays = read_weekdays(search, row, *days_column);
-                entry.weekdays_read = true;
-            }
-            sight.days_empty = !entry.weekdays;
-            sight.weekday_allowed =
-                entry.weekdays && std::find(entry.weekdays->begin(), entry.weekdays->end(),
-                                            search.spot.day_of_week17) != entry.weekdays->end();
+        outline.days_column = days_column.has_value();
+        if (days_column && !entry.weekdays_read) {
+            entry.weekdays = read_weekdays(search, row, *days_column);
+            entry.weekdays_read = true;
         }
-        sight.time = row_time_start(search, entry, row);
+        outline.time = row_time_start(search, entry, row);
     } catch (const fatal_error&) {
-        sight.readable = false;
+        outline.readable = false;
     }
-    return sight;
+    outline.sight_read = true;
+}
+
+// The allowed days of a readable outlined row, for the search's spot.
+row_days days_of(const search_request& search, const programme_row_outline& outline) {
+    row_days days;
+    if (!outline.days_column)
+        return days;
+    const std::optional<std::vector<std::int64_t>>& weekdays = outline.entry->weekdays;
+    days.days_empty = !weekdays;
+    days.weekday_allowed = weekdays && std::find(weekdays->begin(), weekdays->end(),
+                                                 search.spot.day_of_week17) != weekdays->end();
+    return days;
 }
 
 // The row's target cell as an explanation needs it: what it holds and how
@@ -466,14 +496,18 @@ move_reason explain_exact_miss(search_request& search) {
     bool show_seen = false;
     std::optional<std::int64_t> ended_at;
     for (std::int64_t row = area.row_start; row < row_end; ++row) {
-        programme_row_memo& entry = search.memo.rows[row];
-        const std::optional<std::string>& show = row_show(search, entry, row);
+        programme_row_outline& outline = outline_of(search, row);
+        const std::optional<std::string>& show = outline.entry->show;
         bool same_show = show && *show == search.spot.show_name;
         show_seen = show_seen || same_show;
         if (ended_at && !same_show)
             continue;
-        row_sight sight = sight_of(search, entry, row);
-        if (same_show && sight.readable && sight.time == search.spot.time_start) {
+        read_sight(search, outline, row);
+        if (!outline.readable)
+            continue;  // an unreadable row neither fits nor ends the search
+        row_days days = days_of(search, outline);
+        if (same_show && outline.time == search.spot.time_start) {
+            row_sight sight;
             read_target(search, row, sight);
             if (ended_at)
                 return {move_cause::search_ended, *ended_at, ""};
@@ -483,12 +517,11 @@ move_reason explain_exact_miss(search_request& search) {
                 return {sight.avoided == avoidance::fill ? move_cause::cell_avoided_fill
                                                          : move_cause::cell_avoided_style,
                         row, sight.avoided_by};
-            if (!sight.weekday_allowed && !sight.days_empty)
+            if (!days.weekday_allowed && !days.days_empty)
                 return {move_cause::weekday_not_allowed, row, allowed_days_shown(search, row)};
             return {move_cause::search_ended, row, ""};
         }
-        bool ends_search =
-            sight.readable && (sight.days_empty || (sight.weekday_allowed && !sight.time));
+        bool ends_search = days.days_empty || (days.weekday_allowed && !outline.time);
         if (!ended_at && ends_search && sight_target_is_free(search, row))
             ended_at = row;
     }
@@ -578,6 +611,7 @@ std::int64_t next_sheet_first_day(const config_section& d_conf, std::int64_t fir
 void programme_memo_note_write(programme_memo& memo, const sheet& ws_ref, const cell& written) {
     if (same_sheet(written.on(), ws_ref) && is_programme_column(memo, written.column())) {
         memo.rows.erase(written.row());
+        memo.outlines.clear();
         memo.columns.clear();
         return;
     }

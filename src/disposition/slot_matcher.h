@@ -94,6 +94,18 @@ struct programme_row_memo {
     int slot = -1;  // the number of its show and start time (day_column_slots); -1: no show
 };
 
+// A programme row as every explanation of a relaxed placement sees it,
+// whatever the spot: its show key and, once read, whether its programme
+// cells could be read, its start and its allowed days. The pointers lead
+// into the memo's entry of the row, which stays while the outline does.
+struct programme_row_outline {
+    programme_row_memo* entry = nullptr;  // nullptr: the row is not outlined yet
+    bool sight_read = false;
+    bool readable = true;  // false: a start time or allowed-days cell that is unreadable
+    std::optional<time_of_day> time;
+    bool days_column = false;  // the profile has col_disp_allowed_days
+};
+
 // An optional key of the profile, looked up when a search first needs it:
 // then `value` holds its value, or nullopt when the key is absent.
 template <typename T>
@@ -126,6 +138,11 @@ struct programme_memo {
     // By row; looked up for every row of every day column read, never walked
     // in order, so a hash map.
     std::unordered_map<std::int64_t, programme_row_memo> rows;
+    // The rows from outline_first down as explanations see them, by row
+    // (each explanation walks them all in order, so a vector); dropped
+    // whenever an entry of `rows` goes.
+    std::vector<programme_row_outline> outlines;
+    std::int64_t outline_first = 0;
     day_column_slots slots;
     std::map<day_column_key, day_column> columns;
 };

@@ -430,6 +430,48 @@ TEST(SlotMatcher, RelaxedMatchWithoutShowColumnOrWithUnreadCells) {
     EXPECT_EQ(explain_relaxed_match(plain, spot, plain_memo).cause, move_cause::no_show_column);
 }
 
+// The explanations of one station share what they read of the programme
+// rows; a later one sees the targets as they stand then, and a programme cell
+// written meanwhile (told to the memo) as it reads now.
+TEST(SlotMatcher, RelaxedMatchExplanationsOfOneMemoSeeLaterWrites) {
+    temp_folder folder;
+    const int day = 3;
+    std::string path =
+        write_grid(folder, {{every_day, "news", "not a time"}, {every_day, "news", "20:00"}},
+                   [&](xlsx_builder& book, lxw_worksheet* ws) {
+                       book.text(ws, 2, area_start + day - 1, "X");
+                       book.text(ws, 4, 1, every_day);
+                       book.text(ws, 4, 3, "21:00");
+                   });
+    workbook wb = open_workbook_for_editing(path);
+    sheet ws = sheet_at(wb, 0);
+    spot_query spot{day_value(2024, 5, day), "news", time_in_hours(20.0), 3};
+    test_config setup = make_config("{}", grid_profile);
+    programme_area area{ws, ws, setup.disp, first_row, 100, 1};
+    programme_memo memo;
+    // Row 3 is free: the exact pass takes it, nothing to explain yet.
+    std::optional<slot_match> found = find_matching_cell_2ways(area, spot, memo);
+    ASSERT_TRUE(found.has_value());
+    ASSERT_EQ(found->pass, match_pass::exact);
+    set_cell_value(found->target, make_text("Y"));
+    programme_memo_note_write(memo, ws, found->target);
+    found = find_matching_cell_2ways(area, spot, memo);
+    ASSERT_TRUE(found.has_value());
+    ASSERT_EQ(found->pass, match_pass::relaxed);
+    move_reason before = explain_relaxed_match(area, spot, memo);
+    EXPECT_EQ(before.cause, move_cause::cell_taken);
+    EXPECT_EQ(before.row, 3);
+    EXPECT_EQ(before.detail, "Y");
+    // Row 2's start time, unreadable until now, becomes the spot's own.
+    cell time = cell_at(ws, 2, 3);
+    set_cell_value(time, make_text("20:00"));
+    programme_memo_note_write(memo, ws, time);
+    move_reason after = explain_relaxed_match(area, spot, memo);
+    EXPECT_EQ(after.cause, move_cause::cell_taken);
+    EXPECT_EQ(after.row, 2);
+    EXPECT_EQ(after.detail, "X");
+}
+
 TEST(SlotMatcher, RepeatedSlotsTakeTheirRowsInTurn) {
     temp_folder folder;
     std::string path = write_grid(
