@@ -1,15 +1,12 @@
 // Opening and closing workbooks, their sheets, and cell handles.
 #include "cells/workbook.h"
 
-#include <algorithm>
-#include <map>
 #include <new>
 #include <set>
 
 #include "cells/cell_coordinates.h"
 #include "cells/workbook_data.h"
 #include "cells/xml_part.h"
-#include "cells/xml_stream_check.h"
 
 namespace tvdispo {
 
@@ -50,8 +47,9 @@ std::vector<worksheet_data> list_worksheets(const workbook_data& book) {
     return sheets;
 }
 
-// Opens the package and reads what every sheet shares; sheets are parsed
-// when first used.
+}  // namespace
+
+// Sheets are parsed when first used.
 workbook open_workbook(const std::string& path, zip_archive_ptr archive, bool editing) {
     auto book = std::make_unique<workbook_data>();
     book->path = path;
@@ -65,8 +63,6 @@ workbook open_workbook(const std::string& path, zip_archive_ptr archive, bool ed
     book->style_table = read_styles(*book);
     return workbook(std::move(book));
 }
-
-}  // namespace
 
 sheet_xml& workbook_sheet_xml(workbook_data& book, int position) {
     worksheet_data& sheet = book.sheets.at(static_cast<std::size_t>(position));
@@ -132,80 +128,6 @@ workbook open_workbook_checked(const std::string& name, std::string bytes,
         release_sheet(ws);
     }
     return wb;
-}
-
-namespace {
-
-// The value of the r attribute of a row or cell start tag: libxlsxwriter
-// writes it first, so it is looked for there before anywhere else.
-std::string_view reference_attribute(std::string_view attributes) {
-    constexpr std::string_view first = " r=\"";
-    if (attributes.starts_with(first)) {
-        std::size_t close = attributes.find('"', first.size());
-        if (close != std::string_view::npos)
-            return attributes.substr(first.size(), close - first.size());
-    }
-    return detail::xml_stream_attribute(attributes, "r");
-}
-
-// A worksheet part's rows and its cells in column A, as their r attributes
-// give them (libxlsxwriter writes one on every row and cell).
-written_sheet written_sheet_of(const std::string& name, std::string_view xml,
-                               const std::string& where) {
-    written_sheet shape{name, 0, 0};
-    detail::xml_stream_check(
-        xml, where, [&](std::string_view element, std::string_view attributes) {
-            // Most tags are the <is>, <t> and <v> inside cells: told apart from
-            // <row> and <c> by their last letter before their prefix is sought.
-            if (element.empty() || (element.back() != 'c' && element.back() != 'w'))
-                return;
-            element = detail::xml_local_part(element);
-            if (element == "row") {
-                std::string_view r = reference_attribute(attributes);
-                std::int64_t row = 0;
-                for (char digit : r)
-                    row = digit >= '0' && digit <= '9' && row < last_row_of_format * 10
-                              ? row * 10 + (digit - '0')
-                              : row;
-                shape.last_row = std::max(shape.last_row, row);
-            } else if (element == "c") {
-                std::string_view r = reference_attribute(attributes);
-                if (r.size() >= 2 && r[0] == 'A' && r[1] >= '0' && r[1] <= '9')
-                    ++shape.first_column_cells;
-            }
-        });
-    return shape;
-}
-
-}  // namespace
-
-std::vector<written_sheet> check_written_workbook(const std::string& name,
-                                                  const std::string& bytes) {
-    workbook wb = detail::open_workbook(name, detail::zip_archive_open_bytes(name, bytes), false);
-    detail::workbook_data& book = wb.data();
-    std::map<std::string, std::string> worksheet_names;
-    for (const detail::worksheet_data& each : book.sheets)
-        worksheet_names.emplace(each.part, each.name);
-    std::map<std::string, written_sheet> shapes;
-    for (const std::string& entry : detail::zip_archive_names(*book.archive)) {
-        std::string content = detail::zip_archive_read(*book.archive, entry);
-        std::string where = detail::zip_archive_where(*book.archive, entry);
-        if (auto worksheet = worksheet_names.find(entry); worksheet != worksheet_names.end()) {
-            shapes[entry] = written_sheet_of(worksheet->second, content, where);
-        } else if (entry.ends_with(".xml") || entry.ends_with(".rels")) {
-            pugi::xml_document document;
-            detail::xml_part_parse(document, content, where);
-        }
-    }
-    std::vector<written_sheet> sheets;
-    for (const detail::worksheet_data& each : book.sheets) {
-        auto found = shapes.find(each.part);
-        if (found == shapes.end())
-            throw fatal_error(name + ": its sheet '" + each.name + "' (" + each.part +
-                              ") is missing");
-        sheets.push_back(found->second);
-    }
-    return sheets;
 }
 
 workbook open_workbook_for_editing_from(const std::string& name, std::string bytes) {

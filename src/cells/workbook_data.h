@@ -16,6 +16,10 @@
 #include "cells/styles.h"
 #include "cells/zip_archive.h"
 
+namespace tvdispo {
+class workbook;
+}
+
 namespace tvdispo::detail {
 
 struct worksheet_data {
@@ -32,13 +36,18 @@ struct workbook_data {
     package_info package;
     shared_strings strings;
     styles style_table;
-    std::vector<worksheet_data> sheets;  // the worksheets, in tab order
+    std::vector<worksheet_data> sheets;                // the worksheets, in tab order
     std::unordered_map<std::string, int> sheet_named;  // name -> first worksheet of that name
     // Registrations that saves add to the package (a new shared-strings part,
     // the calculation chain's removal), kept so that every save makes them.
     package_changes registrations;
     bool formula_overwritten = false;  // the calculation chain must go
 };
+
+// Opens the package held by `archive` (read from `path`, which messages
+// name) and reads what every sheet shares: the package structure, the shared
+// strings and the styles. Fatal error naming the part at fault.
+workbook open_workbook(const std::string& path, zip_archive_ptr archive, bool editing);
 
 // The parsed part of the worksheet at `position`, parsed on the first call.
 sheet_xml& workbook_sheet_xml(workbook_data& book, int position);

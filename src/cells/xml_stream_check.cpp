@@ -40,13 +40,21 @@ bool is_blank_byte(char c) {
     return (byte_classes[static_cast<unsigned char>(c)] & blank_byte) != 0;
 }
 
-// The part's bounds, and how the check tells a fault at a place in it.
+// Thrown in place of a fault while the part is still arriving: the check
+// stops at the construct it was in, to take it up again with more bytes.
+struct more_needed {};
+
+// The part's bounds (or, while it arrives, those of its complete
+// constructs), and how the check tells a fault at a place in it.
 struct scan {
     const char* begin;
     const char* end;
     const std::string& where;
+    bool whole = true;  // else only the constructs before `end` are known
 
     [[noreturn]] void fail(const char* at, const std::string& what) const {
+        if (!whole)
+            throw more_needed{};
         throw fatal_error(where + ": malformed XML at offset " +
                           std::to_string(static_cast<std::size_t>(at - begin)) + ": " + what);
     }
@@ -190,42 +198,101 @@ const char* other_markup(const scan& s, const char* at, bool in_root) {
     s.fail(at, "a declaration that a part may not hold");
 }
 
+// Where the check stands: after the constructs checked so far.
+struct check_state {
+    const char* at;
+    std::vector<std::string_view> open;  // the elements open there, innermost last
+    bool root_seen = false;
+};
+
+// Checks the constructs from `state.at` up to the scan's end. A construct
+// changes the state only once it is whole, so that a check stopped inside
+// one (more_needed) goes on from its start.
+void check_constructs(const scan& s, check_state& state, xml_start_handler on_start,
+                      void* context) {
+    std::vector<std::string_view>& open = state.open;
+    const char* at = state.at;
+    while (at < s.end) {
+        if (*at != '<') {
+            at = text(s, at, !open.empty());
+        } else if (char next = at + 1 < s.end ? at[1] : '\0'; next == '/') {
+            at = end_tag(s, at, open);
+        } else if (next == '?' || next == '!') {
+            at = other_markup(s, at, !open.empty());
+        } else {
+            if (state.root_seen && open.empty())
+                s.fail(at, "a second root element");
+            start_tag_found tag = start_tag(s, at);
+            state.root_seen = true;
+            on_start(context, tag.name, tag.attributes);
+            if (!tag.empty)
+                open.push_back(tag.name);
+            at = tag.after;
+        }
+        state.at = at;
+    }
+}
+
+// What only the whole part tells: a root element, and every element closed.
+void check_end(const scan& s, const check_state& state) {
+    if (!state.root_seen)
+        s.fail(s.end, "no root element");
+    if (!state.open.empty()) {
+        s.fail(s.end, "the text ends with " + std::to_string(state.open.size()) +
+                          " elements open (the innermost <" + std::string(state.open.back()) +
+                          ">)");
+    }
+}
+
+// The last "<" of the bytes from `from` to `to`; null when they hold none.
+const char* last_tag_start(const char* from, const char* to) {
+    while (to > from) {
+        --to;
+        if (*to == '<')
+            return to;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void xml_stream_check(std::string_view xml, const std::string& where, xml_start_handler on_start,
                       void* context) {
     scan s{xml.data(), xml.data() + xml.size(), where};
-    std::vector<std::string_view> open;
-    bool root_seen = false;
-    const char* at = s.begin;
-    while (at < s.end) {
-        if (*at != '<') {
-            at = text(s, at, !open.empty());
-            continue;
+    check_state state{s.begin, {}, false};
+    check_constructs(s, state, on_start, context);
+    check_end(s, state);
+}
+
+// While the part arrives, the check goes up to its last "<": every construct
+// before it is whole in a sound part, as text and tags hold no "<". One that
+// is not (a fault, or a comment or CDATA section with a "<" inside) is
+// checked again once the part is whole, so that a fault is told as the check
+// of the whole part tells it; from there on the check waits for the whole.
+void xml_stream_check_arriving(std::string_view xml, const std::string& where,
+                               xml_start_handler on_start, void* context, xml_arrival_wait wait_for,
+                               void* arrival_context) {
+    const char* begin = xml.data();
+    check_state state{begin, {}, false};
+    std::size_t seen = 0;
+    bool stopped = false;
+    for (;;) {
+        xml_arrival arrival = wait_for(arrival_context, stopped ? xml.size() : seen);
+        seen = arrival.ready;
+        if (arrival.complete) {
+            scan s{begin, begin + xml.size(), where};
+            check_constructs(s, state, on_start, context);
+            check_end(s, state);
+            return;
         }
-        char next = at + 1 < s.end ? at[1] : '\0';
-        if (next == '/') {
-            at = end_tag(s, at, open);
+        const char* limit = last_tag_start(state.at, begin + seen);
+        if (limit == nullptr)
             continue;
+        try {
+            check_constructs(scan{begin, limit, where, false}, state, on_start, context);
+        } catch (const more_needed&) {
+            stopped = true;
         }
-        if (next == '?' || next == '!') {
-            at = other_markup(s, at, !open.empty());
-            continue;
-        }
-        if (root_seen && open.empty())
-            s.fail(at, "a second root element");
-        root_seen = true;
-        start_tag_found tag = start_tag(s, at);
-        on_start(context, tag.name, tag.attributes);
-        if (!tag.empty)
-            open.push_back(tag.name);
-        at = tag.after;
-    }
-    if (!root_seen)
-        s.fail(s.end, "no root element");
-    if (!open.empty()) {
-        s.fail(s.end, "the text ends with " + std::to_string(open.size()) +
-                          " elements open (the innermost <" + std::string(open.back()) + ">)");
     }
 }
 

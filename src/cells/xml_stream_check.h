@@ -6,6 +6,7 @@
 // whole, every element closed in order, attribute values quoted, references
 // spelled as such, nothing outside the root element but blanks and markup.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -37,6 +38,25 @@ void xml_stream_check(std::string_view xml, const std::string& where, OnStart&& 
         },
         const_cast<void*>(static_cast<const void*>(&on_start)));
 }
+
+// How much of a part that is still being inflated is there: its first
+// `ready` bytes; all of them once `complete`.
+struct xml_arrival {
+    std::size_t ready = 0;
+    bool complete = false;
+};
+
+// Returns once more than `seen` bytes are there, or the part is complete;
+// throws to end the check (the part will not be complete).
+using xml_arrival_wait = xml_arrival (*)(void* context, std::size_t seen);
+
+// Checks as xml_stream_check does (the same faults, the same messages, the
+// same start tags told) the part `xml` while its bytes arrive: `xml` spans
+// its whole size, of which only what `wait_for(arrival_context, seen)` says
+// is there is read. So a large part is checked while it is inflated.
+void xml_stream_check_arriving(std::string_view xml, const std::string& where,
+                               xml_start_handler on_start, void* context, xml_arrival_wait wait_for,
+                               void* arrival_context);
 
 // The value of the attribute `name` in the attribute text of a start tag,
 // as stored (references not expanded); empty when it has none.

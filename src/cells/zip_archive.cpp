@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <new>
 #include <unordered_map>
@@ -26,7 +27,9 @@ namespace tvdispo::detail {
 
 struct zip_archive {
     std::string path;
-    std::string bytes;  // the whole file; the libzip buffer source reads from it
+    // The whole file; the libzip buffer source reads from it, and so do the
+    // handles that zip_archive_open_again gives for other threads.
+    std::shared_ptr<const std::string> bytes;
     zip_t* handle = nullptr;
     std::vector<std::string> names;                          // in archive order
     std::unordered_map<std::string, zip_uint64_t> index_of;  // stored name -> index
@@ -192,7 +195,7 @@ zip_stat_t checked_entry_stat(const zip_archive& archive, const std::string& nam
                                         "zip bomb refused: it declares " + size_text(status.size) +
                                             " inflated, past the limit of 1 GiB"));
     }
-    if (status.comp_size > archive.bytes.size()) {
+    if (status.comp_size > archive.bytes->size()) {
         throw fatal_error(entry_failure(archive, name,
                                         "its zip entry declares more compressed data than the "
                                         "file holds"));
@@ -231,8 +234,28 @@ std::string entry_read_failure(const zip_archive& archive, const std::string& na
                          std::string("its data is damaged (") + zip_error_strerror(error) + ")");
 }
 
-// Reads at most `declared` bytes, then requires the entry to end there: the
+// The size mismatch of an entry that inflated to `filled` bytes, short of
+// the `declared` ones; else, once one more read yields nothing, none: the
 // inflater would otherwise go on past the declared size.
+void require_entry_end(const zip_archive& archive, const std::string& name, zip_file_t* file,
+                       std::uint64_t filled, std::uint64_t declared) {
+    if (filled < declared) {
+        throw fatal_error(entry_failure(archive, name,
+                                        "size mismatch: it inflates to " + size_text(filled) +
+                                            " but declares " + size_text(declared)));
+    }
+    char beyond_byte;
+    zip_int64_t beyond = zip_fread(file, &beyond_byte, 1);
+    if (beyond < 0)
+        throw fatal_error(entry_read_failure(archive, name, file));
+    if (beyond > 0) {
+        throw fatal_error(entry_failure(
+            archive, name,
+            "size mismatch: it inflates to more than the " + size_text(declared) + " it declares"));
+    }
+}
+
+// Reads at most `declared` bytes, then requires the entry to end there.
 std::string read_entry_bounded(const zip_archive& archive, const std::string& name,
                                zip_file_t* file, std::uint64_t declared) {
     std::string content;
@@ -247,20 +270,7 @@ std::string read_entry_bounded(const zip_archive& archive, const std::string& na
             break;
         content.append(buffer, static_cast<std::size_t>(count));
     }
-    if (content.size() < declared) {
-        throw fatal_error(entry_failure(archive, name,
-                                        "size mismatch: it inflates to " +
-                                            size_text(content.size()) + " but declares " +
-                                            size_text(declared)));
-    }
-    zip_int64_t beyond = zip_fread(file, buffer, 1);
-    if (beyond < 0)
-        throw fatal_error(entry_read_failure(archive, name, file));
-    if (beyond > 0) {
-        throw fatal_error(entry_failure(
-            archive, name,
-            "size mismatch: it inflates to more than the " + size_text(declared) + " it declares"));
-    }
+    require_entry_end(archive, name, file, content.size(), declared);
     return content;
 }
 
@@ -270,41 +280,63 @@ zip_archive_ptr zip_archive_open(const std::string& path) {
     return zip_archive_open_bytes(path, read_whole_file(path));
 }
 
-zip_archive_ptr zip_archive_open_bytes(const std::string& path, std::string bytes) {
-    if (bytes.size() > largest_workbook_file) {
-        throw fatal_error(open_failure(path, "it is larger than 2 GiB, too large for a workbook"));
-    }
-    zip_archive_ptr archive(new zip_archive);
-    archive->path = path;
-    archive->bytes = std::move(bytes);
+namespace {
+
+// Opens libzip's handle on the archive's bytes; on failure, what the bytes
+// are told as for `path`.
+void open_handle(zip_archive& archive, const std::string& path) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source =
-        zip_source_buffer_create(archive->bytes.data(), archive->bytes.size(), 0, &error);
+        zip_source_buffer_create(archive.bytes->data(), archive.bytes->size(), 0, &error);
     if (source != nullptr) {
         // Not ZIP_CHECKCONS: it refuses sound workbooks whose local headers
         // differ from the central directory in the time stamp or the version
         // needed (Excel and other writers make such files). Reads take their
         // sizes from the central directory and are bounded either way, and
         // index_names refuses duplicate names itself.
-        archive->handle = zip_open_from_source(source, ZIP_RDONLY, &error);
-        if (archive->handle == nullptr)
+        archive.handle = zip_open_from_source(source, ZIP_RDONLY, &error);
+        if (archive.handle == nullptr)
             zip_source_free(source);
     }
-    if (archive->handle == nullptr) {
+    if (archive.handle == nullptr) {
         throw_if_out_of_memory(zip_error_code_zip(&error));
         std::string meaning = zip_error_meaning(zip_error_code_zip(&error),
-                                                zip_error_strerror(&error), archive->bytes);
+                                                zip_error_strerror(&error), *archive.bytes);
         zip_error_fini(&error);
         throw fatal_error(open_failure(path, meaning));
     }
     zip_error_fini(&error);
+}
+
+}  // namespace
+
+zip_archive_ptr zip_archive_open_bytes(const std::string& path, std::string bytes) {
+    if (bytes.size() > largest_workbook_file) {
+        throw fatal_error(open_failure(path, "it is larger than 2 GiB, too large for a workbook"));
+    }
+    zip_archive_ptr archive(new zip_archive);
+    archive->path = path;
+    archive->bytes = std::make_shared<const std::string>(std::move(bytes));
+    open_handle(*archive, path);
     index_names(*archive);
     return archive;
 }
 
+// The names were checked when `archive` was opened; they are taken over.
+zip_archive_ptr zip_archive_open_again(const zip_archive& archive) {
+    zip_archive_ptr again(new zip_archive);
+    again->path = archive.path;
+    again->bytes = archive.bytes;
+    open_handle(*again, archive.path);
+    again->names = archive.names;
+    again->index_of = archive.index_of;
+    again->by_key = archive.by_key;
+    return again;
+}
+
 const std::string& zip_archive_bytes(const zip_archive& archive) {
-    return archive.bytes;
+    return *archive.bytes;
 }
 
 const std::string& zip_archive_path(const zip_archive& archive) {
@@ -329,21 +361,74 @@ std::string zip_archive_where(const zip_archive& archive, const std::string& nam
     return archive.path + ": " + name;
 }
 
-std::string zip_archive_read(zip_archive& archive, const std::string& name) {
+std::uint64_t zip_archive_declared_size(const zip_archive& archive, const std::string& name) {
+    auto found = archive.index_of.find(name);
+    zip_stat_t status;
+    zip_stat_init(&status);
+    if (found == archive.index_of.end() ||
+        zip_stat_index(archive.handle, found->second, 0, &status) != 0 ||
+        (status.valid & ZIP_STAT_SIZE) == 0)
+        return 0;
+    return status.size;
+}
+
+namespace {
+
+// The entry `name` opened for reading, with its declared sizes checked.
+struct opened_entry {
+    zip_stat_t status;
+    entry_file file;
+};
+
+void open_entry(zip_archive& archive, const std::string& name, opened_entry& opened) {
     auto found = archive.index_of.find(name);
     if (found == archive.index_of.end()) {
         throw fatal_error(entry_failure(archive, name, "no such part in the zip archive"));
     }
-    zip_stat_t status = checked_entry_stat(archive, name, found->second);
-    entry_file file{zip_fopen_index(archive.handle, found->second, 0)};
-    if (file.handle == nullptr) {
+    opened.status = checked_entry_stat(archive, name, found->second);
+    opened.file.handle = zip_fopen_index(archive.handle, found->second, 0);
+    if (opened.file.handle == nullptr) {
         zip_error_t* error = zip_get_error(archive.handle);
         throw_if_out_of_memory(zip_error_code_zip(error));
         throw fatal_error(entry_failure(
             archive, name,
             std::string("its data cannot be read (") + zip_error_strerror(error) + ")"));
     }
-    return read_entry_bounded(archive, name, file.handle, status.size);
+}
+
+}  // namespace
+
+std::string zip_archive_read(zip_archive& archive, const std::string& name) {
+    opened_entry opened;
+    open_entry(archive, name, opened);
+    return read_entry_bounded(archive, name, opened.file.handle, opened.status.size);
+}
+
+// Read straight into the caller's bytes, a piece at a time, so that the
+// pieces are checksummed while they are still in the cache.
+void zip_archive_read_into(zip_archive& archive, const std::string& name, std::string& content,
+                           const std::function<void(std::size_t)>& on_read) {
+    opened_entry opened;
+    open_entry(archive, name, opened);
+    if (opened.status.size != content.size()) {
+        throw fatal_error(entry_failure(archive, name,
+                                        "size mismatch: it declares " +
+                                            size_text(opened.status.size) + ", not the " +
+                                            size_text(content.size()) + " it was read for"));
+    }
+    constexpr std::size_t piece = 256 * 1024;
+    std::size_t filled = 0;
+    while (filled < content.size()) {
+        std::size_t wanted = std::min(piece, content.size() - filled);
+        zip_int64_t count = zip_fread(opened.file.handle, content.data() + filled, wanted);
+        if (count < 0)
+            throw fatal_error(entry_read_failure(archive, name, opened.file.handle));
+        if (count == 0)
+            break;
+        filled += static_cast<std::size_t>(count);
+        on_read(filled);
+    }
+    require_entry_end(archive, name, opened.file.handle, filled, content.size());
 }
 
 namespace {

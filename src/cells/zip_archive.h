@@ -11,6 +11,8 @@
 // thread of its own), into a temporary file beside the target that is
 // renamed over it only when complete.
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +40,11 @@ zip_archive_ptr zip_archive_open(const std::string& path);
 // messages name). Fatal error as above.
 zip_archive_ptr zip_archive_open_bytes(const std::string& path, std::string bytes);
 
+// Another handle on the archive `archive` was opened from, sharing its file
+// content (never copied): each handle is read by one thread at a time, and
+// several handles at once. Fatal error as above, or std::bad_alloc.
+zip_archive_ptr zip_archive_open_again(const zip_archive& archive);
+
 // The file content the archive was opened from.
 const std::string& zip_archive_bytes(const zip_archive& archive);
 
@@ -55,9 +62,23 @@ std::optional<std::string> zip_archive_find(const zip_archive& archive, std::str
 // How messages name the entry `name`: "PATH: NAME".
 std::string zip_archive_where(const zip_archive& archive, const std::string& name);
 
+// The size that the stored entry `name` declares for its inflated bytes, as
+// its zip directory gives it (not checked: zip_archive_read checks it); 0 for
+// an entry that is not there or whose header cannot be read.
+std::uint64_t zip_archive_declared_size(const zip_archive& archive, const std::string& name);
+
 // The inflated bytes of the stored entry `name`. Fatal error naming the path
 // and the entry: missing, bomb, size or CRC mismatch, damaged data.
 std::string zip_archive_read(zip_archive& archive, const std::string& name);
+
+// Reads the stored entry `name` as zip_archive_read does, into `content`,
+// which the caller made its declared size (zip_archive_declared_size):
+// `on_read(count)` is told after each piece how many bytes are read so far,
+// so that another thread may use them while the rest is inflated. The entry
+// is whole (its size and CRC checked) only once this returns. Fatal error as
+// zip_archive_read's, or when `content` is not of the declared size.
+void zip_archive_read_into(zip_archive& archive, const std::string& name, std::string& content,
+                           const std::function<void(std::size_t)>& on_read);
 
 // Writes a new archive at `target_path`: every entry of `source` in archive
 // order, copied unchanged unless `replaced` holds new content for it

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,17 +15,18 @@ namespace {
 using testing::fatal_message;
 using ::testing::HasSubstr;
 
-// What a write cut short or a lost piece of a sheet leaves is refused, with
-// the offset of the fault; sound parts pass and give their start tags.
-TEST(XmlStreamCheck, RefusesWhatALostWriteLeavesAndPassesSoundParts) {
-    struct xml_case {
-        std::string xml;
-        std::string fault;  // "" for a sound part
-    };
+struct xml_case {
+    std::string xml;
+    std::string fault;  // "" for a sound part
+};
+
+// Sound parts, and what a write cut short or a lost piece of a sheet leaves.
+std::vector<xml_case> xml_cases() {
     const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    const std::vector<xml_case> cases = {
+    return {
         {head + "<a><b x=\"1\" y='2'/>t &amp; &#13; &#x1F;<c></c></a>\n", ""},
         {"<x:a xmlns:x=\"u\"><!-- note --><![CDATA[<raw>]]><?pi data?></x:a>", ""},
+        {head + "<a><!-- x < y --><b/></a><!-- after -->", ""},
         {head + "<a><b x=\"1\"", "offset 50: the text ends inside a tag"},
         {head + "<a><b x=\"1", "an attribute value that is never closed"},
         {head + "<a><b>text", "the text ends with 2 elements open (the innermost <b>)"},
@@ -41,7 +43,12 @@ TEST(XmlStreamCheck, RefusesWhatALostWriteLeavesAndPassesSoundParts) {
         {head + "<a></a", "an end tag that is not closed"},
         {head + "<a>< b/></a>", "a name was expected"},
     };
-    for (const xml_case& each : cases) {
+}
+
+// What a write cut short or a lost piece of a sheet leaves is refused, with
+// the offset of the fault; sound parts pass and give their start tags.
+TEST(XmlStreamCheck, RefusesWhatALostWriteLeavesAndPassesSoundParts) {
+    for (const xml_case& each : xml_cases()) {
         std::vector<std::string> starts;
         std::string message = fatal_message([&] {
             xml_stream_check(
@@ -69,6 +76,48 @@ TEST(XmlStreamCheck, GivesEachStartTagWithItsAttributeText) {
                          starts.push_back(std::string(name) + "|" + std::string(attributes));
                      });
     EXPECT_EQ(starts, (std::vector<std::string>{"x:a| k='v'", "b| x=\"1\" y='2' ", "c|"}));
+}
+
+// A part's bytes given as they are inflated, `piece` more at each wait.
+struct arriving_bytes {
+    std::size_t size;
+    std::size_t piece;
+    std::size_t ready = 0;
+};
+
+xml_arrival next_piece(void* context, std::size_t seen) {
+    arriving_bytes& bytes = *static_cast<arriving_bytes*>(context);
+    bytes.ready = std::min(bytes.size, std::max(bytes.ready, seen) + bytes.piece);
+    return xml_arrival{bytes.ready, bytes.ready == bytes.size};
+}
+
+void remember_start(void* context, std::string_view name, std::string_view attributes) {
+    static_cast<std::vector<std::string>*>(context)->push_back(std::string(name) + "|" +
+                                                               std::string(attributes));
+}
+
+// Checked while its bytes arrive, in pieces that end anywhere (inside a
+// name, a reference, a comment), a part gives the same start tags and the
+// same fault, at the same offset, as checked whole.
+TEST(XmlStreamCheck, ChecksAnArrivingPartAsTheWholePart) {
+    for (const xml_case& each : xml_cases()) {
+        std::vector<std::string> whole_starts;
+        std::string whole = fatal_message([&] {
+            xml_stream_check(each.xml, "p", remember_start, &whole_starts);
+            throw fatal_error("sound");
+        });
+        for (std::size_t piece : {1u, 2u, 7u, 1000u}) {
+            std::vector<std::string> starts;
+            arriving_bytes bytes{each.xml.size(), piece};
+            std::string arriving = fatal_message([&] {
+                xml_stream_check_arriving(each.xml, "p", remember_start, &starts, next_piece,
+                                          &bytes);
+                throw fatal_error("sound");
+            });
+            EXPECT_EQ(arriving, whole) << each.xml << " in pieces of " << piece;
+            EXPECT_EQ(starts, whole_starts) << each.xml << " in pieces of " << piece;
+        }
+    }
 }
 
 TEST(XmlStreamCheck, FindsAnAttributeByItsWholeName) {
