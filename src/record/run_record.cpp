@@ -112,11 +112,13 @@ void record_station_profile(run_record& record, const std::string& tv, const std
         mark_waiting_spots(record, tv, spot_outcome::no_profile);
 }
 
-void record_profile_output(run_record& record, const std::string& profile,
-                           const std::string& output_file) {
+namespace {
+
+// The profile's turn has come: it and its stations note the output, and
+// the names of those stations.
+std::vector<const std::string*> note_turn_output(run_record& record, const std::string& profile,
+                                                 const std::string& output_file) {
     record.current_output = output_file;
-    // A profile has few stations: comparing with each is cheaper than a hash
-    // of every spot's station.
     std::vector<const std::string*> stations;
     for (station_record& station : record.stations) {
         if (station.profile == profile) {
@@ -124,12 +126,36 @@ void record_profile_output(run_record& record, const std::string& profile,
             stations.push_back(&station.tv);
         }
     }
+    return stations;
+}
+
+}  // namespace
+
+void record_profile_output(run_record& record, const std::string& profile,
+                           const std::string& output_file) {
+    // A profile has few stations: comparing with each is cheaper than a hash
+    // of every spot's station.
+    std::vector<const std::string*> stations = note_turn_output(record, profile, output_file);
     for (spot_record& spot : record.spots) {
         if (spot.outcome != spot_outcome::not_reached)
             continue;
         if (std::any_of(stations.begin(), stations.end(),
                         [&](const std::string* tv) { return *tv == spot.tv; }))
             spot.output_file = output_file;
+    }
+}
+
+void record_profile_output(run_record& record, const std::string& profile,
+                           const std::string& output_file, const station_positions& stations) {
+    note_turn_output(record, profile, output_file);
+    // The spots of these stations that wait for their turn are all in these
+    // lists: a station read again had its earlier spots marked replaced.
+    for (const auto& [tv, positions] : stations) {
+        for (const spot_position& spot : positions) {
+            spot_record* recorded = spot_of(record, spot);
+            if (recorded && recorded->outcome == spot_outcome::not_reached)
+                recorded->output_file = output_file;
+        }
     }
 }
 

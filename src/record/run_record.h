@@ -196,6 +196,12 @@ void record_station_profile(run_record& record, const std::string& tv, const std
 void record_profile_output(run_record& record, const std::string& profile,
                            const std::string& output_file);
 
+// The same for a turn whose stations' lists, as the record noted them and as
+// record_station_profile gave them `profile`, are `stations`: only their
+// spots are visited, not every spot of the run.
+void record_profile_output(run_record& record, const std::string& profile,
+                           const std::string& output_file, const station_positions& stations);
+
 // Notes the blank that the profile in work fills: its stations' items about
 // the form name it, since the fix of a form's layout belongs in the blank.
 void record_profile_blank(run_record& record, const std::string& profile,

@@ -458,7 +458,7 @@ void make_output(const std::string& disp, const station_positions& stations,
     written.insert(files.filled);
     if (files.legacy)
         written.insert(files.converted);
-    record_profile_output(run.record, disp, files.filled);
+    record_profile_output(run.record, disp, files.filled, stations);
     record_profile_blank(run.record, disp, files.blank);
     auto fill = [&](workbook& wb) {
         fill_disposition(wb, cover, stations, d_conf, run.g_conf, run.record,
@@ -684,7 +684,7 @@ void make_output_ahead(const std::string& disp, const station_positions& station
             throw *outputs.fault;
         check_output_files(disp, files, run.plan_path, written);
         written.insert(files.filled);
-        record_profile_output(run.record, disp, files.filled);
+        record_profile_output(run.record, disp, files.filled, stations);
         record_profile_blank(run.record, disp, files.blank);
         // A blank that its worker could not read or open is read and opened
         // here, which tells a true fault as a run of one step at a time would.

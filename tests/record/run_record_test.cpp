@@ -65,6 +65,57 @@ TEST(RunRecord, ASpotMadeOutsideTheWalkIsIgnored) {
     EXPECT_EQ(record.spots[0].outcome, spot_outcome::not_reached);
 }
 
+// A turn's output noted through its stations' lists gives the record that
+// noting it through every spot gives: a station read again keeps its earlier
+// spots as replaced, another profile's station waits, a spot already placed
+// keeps its form.
+TEST(RunRecord, ATurnsOutputThroughItsListsIsThatThroughEverySpot) {
+    auto noted = [](bool through_lists) {
+        run_record record;
+        station_positions first;
+        first["tv1"] = {spot_in_e7("A"), spot_in_e7("B")};
+        first["tv2"] = {spot_in_e7("C")};
+        number_walk_spots(first, 0);
+        record_plan_sheet(record, "Plan", false, "grid");
+        record_spots_read(record, first);
+        station_positions again;
+        again["tv1"] = {spot_in_e7("D")};
+        again["tv3"] = {spot_in_e7("E")};
+        number_walk_spots(again, record.spots.size());
+        record_plan_sheet(record, "Plan 2", false, "grid");
+        record_spots_read(record, again);
+        record_station_profile(record, "tv1", "one");
+        record_station_profile(record, "tv2", "two");
+        record_station_profile(record, "tv3", "one");
+        // A turn's lists are those the record noted, moved, not copied.
+        station_positions turn_two;
+        turn_two["tv2"] = std::move(first["tv2"]);
+        station_positions turn_one;
+        turn_one["tv1"] = std::move(again["tv1"]);
+        turn_one["tv3"] = std::move(again["tv3"]);
+        if (through_lists)
+            record_profile_output(record, "two", "two.xlsx", turn_two);
+        else
+            record_profile_output(record, "two", "two.xlsx");
+        record_spot_placed(record, turn_two["tv2"][0], {"TV2", 3, 4, true, "", {}});
+        if (through_lists)
+            record_profile_output(record, "one", "one.xlsx", turn_one);
+        else
+            record_profile_output(record, "one", "one.xlsx");
+        std::vector<std::string> lines;
+        for (const spot_record& spot : record.spots)
+            lines.push_back(spot.tv + " " + cell_text(spot.read->lab) + " " + spot.output_file);
+        for (const station_record& station : record.stations)
+            lines.push_back(station.tv + " " + station.output_file);
+        lines.push_back(record.current_output);
+        return lines;
+    };
+    EXPECT_THAT(noted(true), ElementsAre("tv1 A ", "tv1 B ", "tv2 C two.xlsx", "tv1 D one.xlsx",
+                                         "tv3 E one.xlsx", "tv1 one.xlsx", "tv2 two.xlsx",
+                                         "tv3 one.xlsx", "one.xlsx"));
+    EXPECT_EQ(noted(true), noted(false));
+}
+
 // A turn undone leaves the record as it was before the turn began, whatever
 // the turn did: its spots placed or stopped on, its output noted, items and
 // warnings added, the run stopped. What came before the mark stays.
