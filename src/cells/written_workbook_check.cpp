@@ -5,6 +5,7 @@
 #include <exception>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <numeric>
@@ -95,7 +96,11 @@ std::optional<written_sheet> worksheet_checked_while_inflated(detail::zip_archiv
                                                               const std::string& entry,
                                                               const std::string& name,
                                                               std::uint64_t size) {
-    std::string content(static_cast<std::size_t>(size), '\0');
+    // Not set to zeros first: the inflating writes every byte before the
+    // check reads it, and a large part's zeros would cost as much as a tenth
+    // of its inflating, all before the inflating starts.
+    std::size_t length = static_cast<std::size_t>(size);
+    std::unique_ptr<char[]> content = std::make_unique_for_overwrite<char[]>(length);
     arriving_part part;
     auto tell = [&part](bool complete, bool failed, std::size_t ready) {
         {
@@ -108,19 +113,20 @@ std::optional<written_sheet> worksheet_checked_while_inflated(detail::zip_archiv
     };
     std::future<void> inflating = background_start([&] {
         try {
-            detail::zip_archive_read_into(archive, entry, content,
+            detail::zip_archive_read_into(archive, entry, content.get(), length,
                                           [&](std::size_t ready) { tell(false, false, ready); });
         } catch (...) {
             tell(false, true, 0);
             throw;
         }
-        tell(true, false, content.size());
+        tell(true, false, length);
     });
     if (inflating.wait_for(std::chrono::seconds(0)) == std::future_status::deferred)
         return std::nullopt;
     written_sheet shape{name, 0, 0};
     try {
-        detail::xml_stream_check_arriving(content, detail::zip_archive_where(archive, entry),
+        detail::xml_stream_check_arriving(std::string_view(content.get(), length),
+                                          detail::zip_archive_where(archive, entry),
                                           count_start_tag, &shape, wait_for_part, &part);
     } catch (const part_not_inflated&) {
         inflating.get();  // throws the fault of the inflating

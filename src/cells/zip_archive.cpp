@@ -406,21 +406,21 @@ std::string zip_archive_read(zip_archive& archive, const std::string& name) {
 
 // Read straight into the caller's bytes, a piece at a time, so that the
 // pieces are checksummed while they are still in the cache.
-void zip_archive_read_into(zip_archive& archive, const std::string& name, std::string& content,
-                           const std::function<void(std::size_t)>& on_read) {
+void zip_archive_read_into(zip_archive& archive, const std::string& name, char* into,
+                           std::size_t size, const std::function<void(std::size_t)>& on_read) {
     opened_entry opened;
     open_entry(archive, name, opened);
-    if (opened.status.size != content.size()) {
+    if (opened.status.size != size) {
         throw fatal_error(entry_failure(archive, name,
                                         "size mismatch: it declares " +
                                             size_text(opened.status.size) + ", not the " +
-                                            size_text(content.size()) + " it was read for"));
+                                            size_text(size) + " it was read for"));
     }
     constexpr std::size_t piece = 256 * 1024;
     std::size_t filled = 0;
-    while (filled < content.size()) {
-        std::size_t wanted = std::min(piece, content.size() - filled);
-        zip_int64_t count = zip_fread(opened.file.handle, content.data() + filled, wanted);
+    while (filled < size) {
+        std::size_t wanted = std::min(piece, size - filled);
+        zip_int64_t count = zip_fread(opened.file.handle, into + filled, wanted);
         if (count < 0)
             throw fatal_error(entry_read_failure(archive, name, opened.file.handle));
         if (count == 0)
@@ -428,7 +428,7 @@ void zip_archive_read_into(zip_archive& archive, const std::string& name, std::s
         filled += static_cast<std::size_t>(count);
         on_read(filled);
     }
-    require_entry_end(archive, name, opened.file.handle, filled, content.size());
+    require_entry_end(archive, name, opened.file.handle, filled, size);
 }
 
 namespace {

@@ -71,14 +71,14 @@ std::uint64_t zip_archive_declared_size(const zip_archive& archive, const std::s
 // and the entry: missing, bomb, size or CRC mismatch, damaged data.
 std::string zip_archive_read(zip_archive& archive, const std::string& name);
 
-// Reads the stored entry `name` as zip_archive_read does, into `content`,
-// which the caller made its declared size (zip_archive_declared_size):
+// Reads the stored entry `name` as zip_archive_read does, into the `size`
+// bytes at `into`, which must be its declared size (zip_archive_declared_size):
 // `on_read(count)` is told after each piece how many bytes are read so far,
 // so that another thread may use them while the rest is inflated. The entry
 // is whole (its size and CRC checked) only once this returns. Fatal error as
-// zip_archive_read's, or when `content` is not of the declared size.
-void zip_archive_read_into(zip_archive& archive, const std::string& name, std::string& content,
-                           const std::function<void(std::size_t)>& on_read);
+// zip_archive_read's, or when `size` is not the declared size.
+void zip_archive_read_into(zip_archive& archive, const std::string& name, char* into,
+                           std::size_t size, const std::function<void(std::size_t)>& on_read);
 
 // Writes a new archive at `target_path`: every entry of `source` in archive
 // order, copied unchanged unless `replaced` holds new content for it
