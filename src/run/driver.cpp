@@ -407,12 +407,12 @@ struct form_comparison {
     earlier_form earlier;
 };
 
-// Reads the earlier form of the profile, before the output path is
-// overwritten; nullopt when the profile is not compared.
-std::optional<form_comparison> read_earlier(const run_context& run, const std::string& disp,
-                                            const profile_outputs& outputs,
-                                            const station_positions& stations,
-                                            const cover_page_info& cover) {
+// How the profile's forms are compared, its earlier form not read yet;
+// nullopt when the profile is not compared.
+std::optional<form_comparison> plan_comparison(const run_context& run, const std::string& disp,
+                                               const profile_outputs& outputs,
+                                               const station_positions& stations,
+                                               const cover_page_info& cover) {
     if (!compares(run, outputs.d_conf))
         return std::nullopt;
     std::vector<std::string> run_stations;
@@ -425,8 +425,47 @@ std::optional<form_comparison> read_earlier(const run_context& run, const std::s
         return form_bookings(form, outputs.d_conf, run.g_conf, names, cover.start_date.year,
                              cover.start_date.month);
     };
-    comparison.earlier = read_earlier_form(comparison.earlier_path, run.batch, comparison.read);
     return comparison;
+}
+
+// Reads the earlier form of the profile, before the output path is
+// overwritten; nullopt when the profile is not compared.
+std::optional<form_comparison> read_earlier(const run_context& run, const std::string& disp,
+                                            const profile_outputs& outputs,
+                                            const station_positions& stations,
+                                            const cover_page_info& cover) {
+    std::optional<form_comparison> comparison =
+        plan_comparison(run, disp, outputs, stations, cover);
+    if (comparison)
+        comparison->earlier =
+            read_earlier_form(comparison->earlier_path, run.batch, comparison->read);
+    return comparison;
+}
+
+// Starts reading the profile's earlier form on a worker, to go on while the
+// new form is filled (which does not depend on it); nothing to start when the
+// profile is not compared. The worker writes nothing and holds stop signals
+// back, as start_save's.
+std::future<std::optional<earlier_form>> start_earlier_beside(
+    const std::optional<form_comparison>& comparison) {
+    if (!comparison)
+        return {};
+    stop_signals_held held;
+    return background_start([path = comparison->earlier_path, read = comparison->read] {
+        return read_earlier_form_beside(path, read);
+    });
+}
+
+// The earlier form as the worker read it, or, when the worker left it to the
+// run (a legacy workbook, a worker short of memory), read here.
+void take_earlier(const run_context& run, std::optional<form_comparison>& comparison,
+                  std::future<std::optional<earlier_form>>& beside) {
+    if (!comparison)
+        return;
+    std::optional<earlier_form> got = beside.get();
+    comparison->earlier =
+        got ? std::move(*got)
+            : read_earlier_form(comparison->earlier_path, run.batch, comparison->read);
 }
 
 // Compares the filled form `wb` with the earlier one, when the profile is
@@ -708,13 +747,17 @@ void make_output_ahead(const std::string& disp, const station_positions& station
                 return open_workbook_for_editing_from(files.filled, std::string(blank));
             });
         }
-        comparison = read_earlier(run, disp, outputs, stations, cover);
+        // The earlier form is read beside the fill, and in full before the
+        // form before is written or the blank's copy replaces it.
+        comparison = plan_comparison(run, disp, outputs, stations, cover);
+        std::future<std::optional<earlier_form>> earlier = start_earlier_beside(comparison);
         naming_memory_shortage(
             "read and fill " + files.filled + ", the copy of " + files.blank, [&] {
                 fill_disposition(
                     *wb, cover, stations, outputs.d_conf, run.g_conf, run.record,
                     {.go_on_without_cell = false, .look_for_attention = run.record_read});
             });
+        take_earlier(run, comparison, earlier);
         note_changes(run, disp, outputs.d_conf, files.filled, comparison, *wb);
     } catch (...) {
         fault = std::current_exception();

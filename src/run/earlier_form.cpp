@@ -58,28 +58,52 @@ std::string earlier_form_path(const std::optional<std::string>& folder, const st
     return utf8_text(utf8_path(*folder) / utf8_path(output));
 }
 
-earlier_form read_earlier_form(
-    const std::string& path, const blank_batch& batch,
+namespace {
+
+// read_earlier_form, or nullopt for a legacy workbook when `batch` is null
+// (no conversion wanted).
+std::optional<earlier_form> read_earlier(
+    const std::string& path, const blank_batch* batch,
     const std::function<std::vector<station_bookings>(const workbook&)>& read) {
     file_facts facts;
     if (!path_facts_of(path, facts) && errno == ENOENT)
-        return {std::nullopt, "nothing stands at " + path};
+        return earlier_form{std::nullopt, "nothing stands at " + path};
     // Every fault below is the earlier form's, which the report tells
     // instead of stopping the run: the new form does not depend on it.
     try {
         std::string bytes = read_input_file(path, "earlier form");
         if (workbook_format_of_bytes(bytes) != workbook_format::legacy_workbook) {
             workbook wb = open_workbook_for_editing_from(path, std::move(bytes));
-            return {read(wb), ""};
+            return earlier_form{read(wb), ""};
         }
+        if (!batch)
+            return std::nullopt;
         scratch_folder scratch("earlier-form");
         workbook wb = convert_blank(path, bytes, scratch.path + "/earlier.xlsx", {},
-                                    batch_blank_of(batch, path));
+                                    batch_blank_of(*batch, path));
         earlier_form found{read(wb), ""};
         close_workbook(wb);
         return found;
     } catch (const fatal_error& error) {
-        return {std::nullopt, path + " cannot be read: " + error.what()};
+        return earlier_form{std::nullopt, path + " cannot be read: " + error.what()};
+    }
+}
+
+}  // namespace
+
+earlier_form read_earlier_form(
+    const std::string& path, const blank_batch& batch,
+    const std::function<std::vector<station_bookings>(const workbook&)>& read) {
+    return *read_earlier(path, &batch, read);
+}
+
+std::optional<earlier_form> read_earlier_form_beside(
+    const std::string& path,
+    const std::function<std::vector<station_bookings>(const workbook&)>& read) {
+    try {
+        return read_earlier(path, nullptr, read);
+    } catch (...) {
+        return std::nullopt;
     }
 }
 

@@ -42,6 +42,15 @@ earlier_form read_earlier_form(
     const std::string& path, const blank_batch& batch,
     const std::function<std::vector<station_bookings>(const workbook&)>& read);
 
+// read_earlier_form for a worker beside the run: the same answer, or nullopt
+// when the run must read the form itself: the file holds a legacy workbook,
+// whose conversion makes temporary files (which only the run's own thread
+// makes), or the reading failed otherwise than by its own fault (a worker
+// short of memory, say).
+std::optional<earlier_form> read_earlier_form_beside(
+    const std::string& path,
+    const std::function<std::vector<station_bookings>(const workbook&)>& read);
+
 // What a profile's new form `made` changes in its earlier form `earlier`
 // (read from `earlier_path`), station by station, both read with `read` for
 // the `stations` of the profile: compared when the earlier form was read.
