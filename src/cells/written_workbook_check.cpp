@@ -45,7 +45,8 @@ void count_start_tag(void* context, std::string_view element, std::string_view a
     // and <c> by their last letter before their prefix is sought.
     if (element.empty() || (element.back() != 'c' && element.back() != 'w'))
         return;
-    element = detail::xml_local_part(element);
+    if (element != "c" && element != "row")
+        element = detail::xml_local_part(element);
     if (element == "row") {
         std::string_view r = reference_attribute(attributes);
         std::int64_t row = 0;

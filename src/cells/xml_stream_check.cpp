@@ -122,21 +122,25 @@ const char* end_tag(const scan& s, const char* at, std::vector<std::string_view>
 }
 
 // An attribute's quoted value from its opening quote at `at`, past its
-// closing one: no "<" in it, and every "&" a reference.
+// closing one: no "<" in it, and every "&" a reference. One pass over the
+// value finds its end, its first "<" and its first "&"; a "<" is told only
+// when the value is closed after it, else the value that is never closed.
 const char* attribute_value(const scan& s, const char* at) {
     char quote = *at;
-    const char* value = at + 1;
-    const char* close = static_cast<const char*>(
-        std::memchr(value, quote, static_cast<std::size_t>(s.end - value)));
-    if (close == nullptr)
-        s.fail(at, "an attribute value that is never closed");
     const char* amp = nullptr;
-    for (const char* each = value; each < close; ++each) {
-        if (*each == '<')
+    const char* each = at + 1;
+    for (; each < s.end && *each != quote; ++each) {
+        if (*each == '<') {
+            if (std::memchr(each, quote, static_cast<std::size_t>(s.end - each)) == nullptr)
+                break;
             s.fail(each, "a '<' in an attribute value");
+        }
         if (*each == '&' && amp == nullptr)
             amp = each;
     }
+    if (each >= s.end || *each != quote)
+        s.fail(at, "an attribute value that is never closed");
+    const char* close = each;
     for (; amp != nullptr && amp < close; ++amp) {
         if (*amp == '&')
             amp = s.reference_end(amp);
