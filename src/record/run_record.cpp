@@ -55,6 +55,24 @@ void mark_lost_in_form(run_record& record) {
     }
 }
 
+// record_station_spots, its plan sheet the last of the first
+// `sheets_noted` of record.plan_sheets.
+void note_station_spots(run_record& record, const std::string& tv,
+                        std::span<const spot_position> spots, std::size_t sheets_noted) {
+    // Only a station met before has spots to replace: the others spare a
+    // walk through every spot noted so far.
+    bool met_before = std::any_of(record.stations.begin(), record.stations.end(),
+                                  [&](const station_record& station) { return station.tv == tv; });
+    if (met_before)
+        mark_waiting_spots(record, tv, spot_outcome::replaced);
+    std::size_t sheet = sheets_noted == 0 ? 0 : sheets_noted - 1;
+    station_record& station = recorded_station(record, tv);
+    if (sheets_noted > 0)
+        station.plan_sheets.push_back(record.plan_sheets[sheet].name);
+    for (const spot_position& spot : spots)
+        record.spots.push_back({&spot, tv, sheet, spot_outcome::not_reached, "", std::nullopt});
+}
+
 }  // namespace
 
 date_value local_time_now() {
@@ -77,23 +95,21 @@ void record_plan_sheet(run_record& record, const std::string& name, bool cover,
 
 void record_station_spots(run_record& record, const std::string& tv,
                           const std::vector<spot_position>& spots) {
-    // Only a station met before has spots to replace: the others spare a
-    // walk through every spot noted so far.
-    bool met_before = std::any_of(record.stations.begin(), record.stations.end(),
-                                  [&](const station_record& station) { return station.tv == tv; });
-    if (met_before)
-        mark_waiting_spots(record, tv, spot_outcome::replaced);
-    std::size_t sheet = record.plan_sheets.empty() ? 0 : record.plan_sheets.size() - 1;
-    station_record& station = recorded_station(record, tv);
-    if (!record.plan_sheets.empty())
-        station.plan_sheets.push_back(record.plan_sheets.back().name);
-    for (const spot_position& spot : spots)
-        record.spots.push_back({&spot, tv, sheet, spot_outcome::not_reached, "", std::nullopt});
+    note_station_spots(record, tv, spots, record.plan_sheets.size());
 }
 
 void record_spots_read(run_record& record, const station_positions& found) {
     for (const auto& [tv, positions] : found)
         record_station_spots(record, tv, positions);
+}
+
+void record_walk_spots(run_record& record, const std::vector<walk_spots>& read) {
+    std::size_t total = record.spots.size();
+    for (const walk_spots& each : read)
+        total += each.spots.size();
+    record.spots.reserve(total);
+    for (const walk_spots& each : read)
+        note_station_spots(record, each.tv, each.spots, each.sheets_noted);
 }
 
 void record_unread_labels(run_record& record, const std::string& plan_sheet,

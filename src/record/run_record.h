@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -181,6 +182,19 @@ void record_station_spots(run_record& record, const std::string& tv,
 
 // record_station_spots for each station of one plan sheet, in its order.
 void record_spots_read(run_record& record, const station_positions& found);
+
+// A station's spots as a plan sheet gave them, to be noted later: the sheet
+// is the one that record.plan_sheets ended with then (`sheets_noted` long).
+struct walk_spots {
+    std::string tv;
+    std::span<const spot_position> spots;
+    std::size_t sheets_noted = 0;
+};
+
+// record_station_spots for each of `read` in turn, as if each had been noted
+// when its plan sheet was the last noted; the record's list of spots grows
+// once, to its size, for all of them. The spots, as record_station_spots'.
+void record_walk_spots(run_record& record, const std::vector<walk_spots>& read);
 
 // Notes the labels of a plan sheet that its reading did not visit.
 void record_unread_labels(run_record& record, const std::string& plan_sheet,

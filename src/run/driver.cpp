@@ -103,13 +103,14 @@ struct run_context {
     ordered_map<station_positions> tvs_per_disp;
     std::vector<std::vector<spot_position>> set_aside;
     run_record record;
+    std::vector<walk_spots> unnoted;  // read by the walk, for the record once it ends
 };
 
 // Stores a plan sheet's stations into the walk's map and, when the record is
-// read, notes their spots in it: a record that nobody reads stays empty, and
-// what the filler tells it of a spot then costs a comparison. A station met
-// before is warned about; its new list replaces the old one (set aside) and
-// keeps the old place.
+// read, keeps their spots for it (noted once the walk ends): a record that
+// nobody reads stays empty, and what the filler tells it of a spot then costs
+// a comparison. A station met before is warned about; its new list replaces
+// the old one (set aside) and keeps the old place.
 void merge_positions(run_context& run, station_positions found) {
     station_positions& target_positions = run.reading.target_positions;
     for (auto& [tv, positions] : found) {
@@ -122,7 +123,7 @@ void merge_positions(run_context& run, station_positions found) {
         }
         target_positions.store(tv, std::move(positions));
         if (run.record_read)
-            record_station_spots(run.record, tv, *target_positions.find(tv));
+            run.unnoted.push_back({tv, *target_positions.find(tv), run.record.plan_sheets.size()});
     }
 }
 
@@ -179,7 +180,7 @@ void read_plan_sheet(const sheet& ws, const std::string& cover_key, run_context&
 // of one name are each read; the plan is closed afterwards. Each sheet is
 // read once, so its parsed cells go before the next sheet's come: a large
 // plan is never held whole. What it gathers goes into run.reading.
-void read_plan(run_context& run) {
+void walk_plan(run_context& run) {
     workbook plan = naming_memory_shortage("read " + run.plan_path,
                                            [&] { return open_workbook_cached(run.plan_path); });
     std::string cover_key = lower_unicode(config_text(run.g_conf, "cover_page_sheet"));
@@ -190,6 +191,25 @@ void read_plan(run_context& run) {
         release_sheet(ws);
     }
     close_workbook(plan);
+}
+
+// Notes the spots that the walk read in the record, all at once, so that
+// its list of spots is made once, at its size.
+void note_walk_spots(run_context& run) {
+    record_walk_spots(run.record, run.unnoted);
+    run.unnoted.clear();
+}
+
+// The walk of the plan; the spots it read go into the record when it ends,
+// also when it stops.
+void read_plan(run_context& run) {
+    try {
+        walk_plan(run);
+    } catch (...) {
+        note_walk_spots(run);
+        throw;
+    }
+    note_walk_spots(run);
 }
 
 // The reason to refuse the run, or nullopt when the campaign can be made.

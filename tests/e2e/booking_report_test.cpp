@@ -531,6 +531,34 @@ TEST(BookingReportRun, TwoPlanSheetsOfOneNameStayApart) {
     EXPECT_EQ(workbook_cell_text(folder.file(beta), "TV Two", 3, 8), "B");
 }
 
+// A plan sheet that stops the walk leaves the spots of the sheets read
+// before it in the report, as waiting for a turn that never came.
+TEST(BookingReportRun, AWalkStoppedInTheSecondPlanSheetReportsTheFirstSheetsSpots) {
+    temp_folder folder;
+    campaign_fixture campaign = default_campaign();
+    campaign.general_extra_json = report_key;
+    campaign.plan_sheets = {{"Plan", {spot("TV One", "News", "20:00-20:30", 5, "A")}},
+                            {"Plaz", {spot("TV Two", "Sport", "about six", 5, "B")}}};
+    campaign.profiles = {make_profile("alpha_disp", {"TV One"}, "blank_alpha.xlsx"),
+                         make_profile("beta_disp", {"TV Two"}, "blank_beta.xlsx")};
+    write_campaign(campaign, folder.path());
+    // Both sheets are read with the plan mapping of "Plan".
+    std::string plan = folder.file("plan.xlsx");
+    std::string book = workbook_part(plan, "xl/workbook.xml");
+    std::size_t renamed = book.find("name=\"Plaz\"");
+    ASSERT_NE(renamed, std::string::npos);
+    workbook_rebuild(plan, {{"xl/workbook.xml", book.replace(renamed, 11, "name=\"Plan\"")}});
+
+    program_result result = run_tvdispo(folder.path());
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_THAT(result.standard_error, HasSubstr("There is a problem with time intervals"));
+    std::string report = folder.file("report.xlsx");
+    std::vector<std::string> spots;
+    for (const std::vector<std::string>& row : spot_rows(report))
+        spots.push_back(row[0] + " " + row[1] + "!" + row[2] + " " + row[11]);
+    EXPECT_EQ(spots, (std::vector<std::string>{"tv one Plan!I3 not reached"}));
+}
+
 // The demo as it ran before the report existed: the same console output,
 // log lines and form cells, kept in tests/e2e/expected.
 TEST(BookingReportRun, RunWithoutReportIsAsBefore) {

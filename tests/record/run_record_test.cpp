@@ -51,6 +51,58 @@ TEST(RunRecord, TwoPlanSheetsOfOneNameKeepTheirSpotsApart) {
     EXPECT_THAT(labs, ElementsAre("tv1 A", "tv2 B"));
 }
 
+// The spots of a walk noted at its end give the record that noting each
+// sheet's spots as it is read gives: each spot under its own sheet, a station
+// met again with its earlier spots replaced and both sheets noted.
+TEST(RunRecord, AWalksSpotsNotedAtItsEndAreNotedAsRead) {
+    station_positions first;
+    first["tv1"] = {spot_in_e7("A")};
+    first["tv2"] = {spot_in_e7("B")};
+    number_walk_spots(first, 0);
+    station_positions second;
+    second["tv1"] = {spot_in_e7("C"), spot_in_e7("D")};
+    number_walk_spots(second, 2);
+    auto described = [](const run_record& r) {
+        std::vector<std::string> lines;
+        for (const spot_record& spot : r.spots)
+            lines.push_back(spot.tv + " " + cell_text(spot.read->lab) + " sheet " +
+                            std::to_string(spot.sheet_in_walk) + " " +
+                            std::to_string(static_cast<int>(spot.outcome)));
+        for (const station_record& station : r.stations) {
+            std::string line = station.tv;
+            for (const std::string& sheet : station.plan_sheets)
+                line += " " + sheet;
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    run_record as_read;
+    record_plan_sheet(as_read, "Plan", false, "grid");
+    record_spots_read(as_read, first);
+    record_plan_sheet(as_read, "Plan 2", false, "grid");
+    record_spots_read(as_read, second);
+
+    run_record at_end;
+    std::vector<walk_spots> walk;
+    record_plan_sheet(at_end, "Plan", false, "grid");
+    for (const auto& [tv, positions] : first)
+        walk.push_back({tv, positions, at_end.plan_sheets.size()});
+    record_plan_sheet(at_end, "Plan 2", false, "grid");
+    for (const auto& [tv, positions] : second)
+        walk.push_back({tv, positions, at_end.plan_sheets.size()});
+    record_walk_spots(at_end, walk);
+
+    EXPECT_THAT(
+        described(at_end),
+        ElementsAre("tv1 A sheet 0 " + std::to_string(static_cast<int>(spot_outcome::replaced)),
+                    "tv2 B sheet 0 " + std::to_string(static_cast<int>(spot_outcome::not_reached)),
+                    "tv1 C sheet 1 " + std::to_string(static_cast<int>(spot_outcome::not_reached)),
+                    "tv1 D sheet 1 " + std::to_string(static_cast<int>(spot_outcome::not_reached)),
+                    "tv1 Plan Plan 2", "tv2 Plan"));
+    EXPECT_EQ(described(at_end), described(as_read));
+    EXPECT_EQ(at_end.spots[2].read, &second["tv1"][0]);
+}
+
 // An event for a spot the walk did not read, though it has a recorded spot's
 // number and cell, changes nothing.
 TEST(RunRecord, ASpotMadeOutsideTheWalkIsIgnored) {
