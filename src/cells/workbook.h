@@ -196,6 +196,12 @@ struct cell_area {
 // so a scan that skips empty cells may visit only these.
 std::vector<cell> stored_cells(const sheet& ws, const cell_area& area);
 
+// The style index (as style_index gives it) of each cell that
+// stored_cells(ws, area) gives, in that order; each stored style text is read
+// once, however many cells share it. The first cell whose style is unsound
+// is refused as style_index refuses it.
+std::vector<int> stored_cell_styles(const sheet& ws, const cell_area& area);
+
 // The positions inside `area` that the sheet stores no cell element for but
 // that take a format from their row (a row with a custom format) or their
 // column (a column with a style), as rectangles of positions that read alike

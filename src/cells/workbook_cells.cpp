@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "cells/cell_coordinates.h"
@@ -162,6 +164,31 @@ std::vector<cell> stored_cells(const sheet& ws, const cell_area& area) {
         }
     }
     return found;
+}
+
+std::vector<int> stored_cell_styles(const sheet& ws, const cell_area& area) {
+    detail::sheet_xml& xml = detail::workbook_sheet_xml(ws.book(), ws.position());
+    detail::cell_source source = detail::workbook_cell_source(ws.book(), ws.position());
+    // A style text read sound gives the same index wherever it stands.
+    std::unordered_map<std::string_view, int> known;
+    std::vector<int> styles;
+    for (auto row = xml.rows.lower_bound(area.row_first);
+         row != xml.rows.end() && row->first <= area.row_last; ++row) {
+        const auto& cells = row->second.cells;
+        auto each = std::lower_bound(
+            cells.begin(), cells.end(), area.column_first,
+            [](const auto& entry, std::int64_t column) { return entry.first < column; });
+        for (; each != cells.end() && each->first <= area.column_last; ++each) {
+            std::string_view text = each->second.attribute("s").value();
+            auto found = known.find(text);
+            if (found == known.end()) {
+                int style = detail::cell_read_style(source, each->second, row->first, each->first);
+                found = known.emplace(text, style).first;
+            }
+            styles.push_back(found->second);
+        }
+    }
+    return styles;
 }
 
 // Rows the sheet stores nothing for (or only a height) read by their columns

@@ -18,10 +18,9 @@ struct area_formats {
 
 // A cell's fill follows from its style alone, so the fill of each style is
 // read once, at its first cell; a form's thousands of programme cells share a
-// handful of styles. Its style is read first, which tells a cell whose style
-// is unsound as fill_color_text would.
-void note_cell(area_formats& found, std::set<std::int64_t>& filled_styles, const cell& at) {
-    std::int64_t style = style_index(at);
+// handful of styles.
+void note_style(area_formats& found, std::set<std::int64_t>& filled_styles, const cell& at,
+                std::int64_t style) {
     if (filled_styles.insert(style).second) {
         std::string fill = fill_color_text(at);
         if (!fill.empty())
@@ -30,16 +29,22 @@ void note_cell(area_formats& found, std::set<std::int64_t>& filled_styles, const
     found.styles.insert(style);
 }
 
-// Every stored cell, and one cell of each formatted empty area, which read alike.
+// Every stored cell, and one cell of each formatted empty area, which read
+// alike. The stored cells' styles are all read first: the first unsound one
+// is told as reading them cell by cell tells it.
 area_formats formats_of(const sheet& ws, std::int64_t row_start) {
     area_formats found;
     std::set<std::int64_t> filled_styles;  // the styles whose fill is noted
     std::int64_t last_row = std::max(last_stored_row(ws), row_start);
     cell_area area{row_start, last_row, 1, last_column_of_format};
-    for (const cell& at : stored_cells(ws, area))
-        note_cell(found, filled_styles, at);
-    for (const cell_area& alike : formatted_empty_areas(ws, area))
-        note_cell(found, filled_styles, cell_at(ws, alike.row_first, alike.column_first));
+    std::vector<cell> cells = stored_cells(ws, area);
+    std::vector<int> styles = stored_cell_styles(ws, area);
+    for (std::size_t index = 0; index < cells.size(); ++index)
+        note_style(found, filled_styles, cells[index], styles[index]);
+    for (const cell_area& alike : formatted_empty_areas(ws, area)) {
+        cell at = cell_at(ws, alike.row_first, alike.column_first);
+        note_style(found, filled_styles, at, style_index(at));
+    }
     return found;
 }
 

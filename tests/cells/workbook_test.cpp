@@ -209,6 +209,39 @@ TEST(Workbook, FillsAndStylesAsStored) {
     EXPECT_EQ(style_index(cell_at(ws, 3, 5)), 0);
 }
 
+// The styles of an area's stored cells at once are those read cell by cell,
+// a style text shared by many cells included; an unsound one is refused at
+// its first cell, named as style_index names it.
+TEST(Workbook, StoredCellStylesAreThoseOfEachCell) {
+    temp_folder folder;
+    package_parts parts;
+    parts.styles =
+        testing::styles_xml("<xf numFmtId=\"0\"/><xf numFmtId=\"0\"/><xf numFmtId=\"0\"/>");
+    parts.sheets = {
+        {"S", worksheet_xml("<row r=\"1\"><c r=\"A1\" s=\"1\"/><c r=\"B1\" s=\"2\"/>"
+                            "<c r=\"C1\"/><c r=\"D1\" s=\" 2 \"/></row>"
+                            "<row r=\"3\"><c r=\"B3\" s=\"2\"/><c r=\"E3\" s=\"1\"/></row>"
+                            "<row r=\"4\"><c r=\"A4\" s=\"2\"/><c r=\"B4\" s=\"5\"/>"
+                            "<c r=\"C4\" s=\"5\"/></row>",
+                            "")}};
+    std::string path = folder.file("styles.xlsx");
+    testing::package_write(path, parts);
+    workbook book = open_workbook_cached(path);
+    sheet ws = sheet_at(book, 0);
+    cell_area sound{1, 3, 2, 5};
+    std::vector<int> each;
+    for (const cell& at : stored_cells(ws, sound))
+        each.push_back(style_index(at));
+    EXPECT_EQ(each, (std::vector<int>{2, 0, 2, 2, 1}));
+    EXPECT_EQ(stored_cell_styles(ws, sound), each);
+    std::string by_cell = fatal_message([&] {
+        for (const cell& at : stored_cells(ws, {1, 4, 1, 5}))
+            style_index(at);
+    });
+    EXPECT_NE(by_cell.find("cell B4"), std::string::npos) << by_cell;
+    EXPECT_EQ(fatal_message([&] { stored_cell_styles(ws, {1, 4, 1, 5}); }), by_cell);
+}
+
 TEST(Workbook, StoredCellsAndTheLastStoredRow) {
     temp_folder folder;
     package_parts parts;
