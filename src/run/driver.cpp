@@ -504,6 +504,40 @@ void note_changes(run_context& run, const std::string& disp, const config_sectio
         mark_changes(wb, run.record.changes.back(), *colour);
 }
 
+// Starts comparing the filled form `wb` with the earlier one on a worker,
+// when the profile is compared with an earlier form that was read and marks
+// no changes in the form (highlight_changes, which must come before its
+// save, compares on the run's thread). The worker only reads `wb`, which
+// stays unchanged until taken, and holds stop signals back, as start_save's.
+std::future<std::optional<profile_changes>> start_compare_beside(
+    const std::string& disp, const config_section& d_conf, const std::string& filled,
+    const std::optional<form_comparison>& comparison, const workbook& wb) {
+    if (!comparison || !comparison->earlier.stations || config_has(d_conf, "highlight_changes"))
+        return {};
+    stop_signals_held held;
+    return background_start([&disp, &filled, &comparison, &wb]() -> std::optional<profile_changes> {
+        try {
+            return compare_with_earlier(disp, filled, comparison->earlier_path,
+                                        comparison->stations, comparison->earlier, wb,
+                                        comparison->read);
+        } catch (...) {
+            return std::nullopt;
+        }
+    });
+}
+
+// Notes the comparison that the worker made, or, when it could not (short of
+// memory, say), makes it here.
+void take_compared(run_context& run, const std::string& disp, const std::string& filled,
+                   const form_comparison& comparison, const workbook& wb,
+                   std::future<std::optional<profile_changes>>& compared) {
+    std::optional<profile_changes> got = compared.get();
+    run.record.changes.push_back(got ? std::move(*got)
+                                     : compare_with_earlier(disp, filled, comparison.earlier_path,
+                                                            comparison.stations, comparison.earlier,
+                                                            wb, comparison.read));
+}
+
 // One profile's output: copy of the blank, filled and saved at its path; with
 // save_as_legacy, also kept for the legacy format at the end of the run.
 void make_output(const std::string& disp, const station_positions& stations,
@@ -720,6 +754,8 @@ void make_output_ahead(const std::string& disp, const station_positions& station
     std::optional<record_mark> before_fill;
     std::optional<workbook> wb;
     std::optional<form_comparison> comparison;  // read before the blank's copy replaces it
+    // The comparison with the earlier form, made while the form before is written.
+    std::future<std::optional<profile_changes>> compared;
     std::string blank;
     std::exception_ptr fault;
     auto undo = [&](const record_mark& mark) {
@@ -778,7 +814,9 @@ void make_output_ahead(const std::string& disp, const station_positions& station
                     {.go_on_without_cell = false, .look_for_attention = run.record_read});
             });
         take_earlier(run, comparison, earlier);
-        note_changes(run, disp, outputs.d_conf, files.filled, comparison, *wb);
+        compared = start_compare_beside(disp, outputs.d_conf, files.filled, comparison, *wb);
+        if (!compared.valid())
+            note_changes(run, disp, outputs.d_conf, files.filled, comparison, *wb);
     } catch (...) {
         fault = std::current_exception();
     }
@@ -786,6 +824,13 @@ void make_output_ahead(const std::string& disp, const station_positions& station
     if (form_before_fault) {
         undo(before_turn);
         std::rethrow_exception(form_before_fault);
+    }
+    if (compared.valid()) {
+        try {
+            take_compared(run, disp, files.filled, *comparison, *wb, compared);
+        } catch (...) {
+            fault = std::current_exception();
+        }
     }
     if (before_fill) {
         try {
