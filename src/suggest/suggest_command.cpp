@@ -15,6 +15,7 @@
 #include "errors/fatal_error.h"
 #include "files/blank_copy.h"
 #include "files/scratch_folder.h"
+#include "platform/background_work.h"
 #include "platform/utf8_path.h"
 #include "suggest/config_drafting.h"
 #include "suggest/draft_output.h"
@@ -39,6 +40,10 @@ bool ends_with_lower(const std::string& name, const std::string& ending) {
            lowered.compare(lowered.size() - ending.size(), ending.size(), ending) == 0;
 }
 
+// How many workbooks are read at once: a folder of forms reads in a fraction
+// of the time, while the memory of the trees being read stays bounded.
+constexpr std::size_t workbook_readers = 4;
+
 // A workbook that could not be read, and why.
 struct unread_workbook {
     std::string path;
@@ -48,7 +53,10 @@ struct unread_workbook {
 // Reads every workbook of `paths`; legacy ones through the converter, all in
 // one start, into a private folder that goes when the draft is done. With
 // `unread`, a workbook that cannot be read is noted there and left out;
-// without, its fatal error goes on.
+// without, the fatal error of the first such in `paths` goes on. The
+// converter runs one workbook after another; the workbooks are then read on
+// workers side by side, each into its own slot, so the outcome is that of
+// reading them in turn.
 std::vector<read_workbook> read_workbooks(const std::vector<std::string>& paths,
                                           std::vector<unread_workbook>* unread = nullptr) {
     std::vector<std::string> legacy;
@@ -58,27 +66,46 @@ std::vector<read_workbook> read_workbooks(const std::vector<std::string>& paths,
     }
     blank_batch batch = convert_blank_batch(legacy);
     std::unique_ptr<scratch_folder> converted;
-    std::vector<read_workbook> books;
-    for (const std::string& path : paths) {
+    std::vector<std::string> sources = paths;
+    std::vector<std::optional<fatal_error>> faults(paths.size());
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        const std::string& path = paths[index];
+        if (std::find(legacy.begin(), legacy.end(), path) == legacy.end())
+            continue;
         try {
-            std::string source = path;
-            if (std::find(legacy.begin(), legacy.end(), path) != legacy.end()) {
-                if (!converted)
-                    converted = std::make_unique<scratch_folder>("suggest");
-                source = utf8_text(utf8_path(converted->path) /
-                                   ("workbook-" + std::to_string(books.size() + 1) + ".xlsx"));
-                workbook edited = convert_blank(path, read_input_file(path, "workbook"), source, {},
-                                                batch_blank_of(batch, path));
-                close_workbook(edited);
-            }
-            workbook wb = open_workbook_cached(source);
+            if (!converted)
+                converted = std::make_unique<scratch_folder>("suggest");
+            sources[index] = utf8_text(utf8_path(converted->path) /
+                                       ("workbook-" + std::to_string(index + 1) + ".xlsx"));
+            workbook edited = convert_blank(path, read_input_file(path, "workbook"), sources[index],
+                                            {}, batch_blank_of(batch, path));
+            close_workbook(edited);
+        } catch (const fatal_error& error) {
+            faults[index] = error;
+        }
+    }
+    std::vector<std::optional<read_workbook>> read(paths.size());
+    auto snapshot = [&](std::size_t, std::size_t index) {
+        if (faults[index])
+            return;
+        try {
+            workbook wb = open_workbook_cached(sources[index]);
             // Fills are read for every workbook, as any of them may be a blank.
-            books.push_back({path, snapshot_workbook(wb, true)});
+            read[index] = read_workbook{paths[index], snapshot_workbook(wb, true)};
             close_workbook(wb);
         } catch (const fatal_error& error) {
+            faults[index] = error;
+        }
+    };
+    background_share(paths.size(), workbook_readers, snapshot);
+    std::vector<read_workbook> books;
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        if (faults[index]) {
             if (!unread)
-                throw;
-            unread->push_back({path, error.what()});
+                throw *faults[index];
+            unread->push_back({paths[index], faults[index]->what()});
+        } else {
+            books.push_back(std::move(*read[index]));
         }
     }
     return books;

@@ -60,6 +60,10 @@ TEST(SuggestInput, WhatCannotBeDraftedIsToldAndNothingIsWritten) {
          {"plan.xlsx"},
          {"plan.xlsx", "missing.xlsx"},
          "missing.xlsx"},
+        {"of two named files that cannot be read, the first is told",
+         {"plan.xlsx"},
+         {"plan.xlsx", "missing.xlsx", "broken.xlsx"},
+         "missing.xlsx"},
     };
     for (const refusal& c : cases) {
         temp_folder folder;
