@@ -11,7 +11,10 @@ namespace tvdispo {
 // end but a stop: success, refusal, error, a fault that ends it); started from
 // a shell, or with standard input not a console, it ends at once. A standard
 // stream that was closed is opened on the null device, so that no file the
-// run opens takes its place. Call once, first thing in main.
+// run opens takes its place (on Windows the C runtime itself keeps the three
+// descriptors of a process started without standard handles, with no handle
+// behind them, and writes to them fail quietly). Call once, first thing in
+// main.
 void console_start();
 
 }  // namespace tvdispo

@@ -26,6 +26,14 @@ program_result run_program_with_environment(const std::string& program,
                                             const std::vector<std::string>& environment_changes,
                                             int timeout_seconds = 120);
 
+// As run_program, with the program started without standard input, output
+// and error at all (closed descriptors; on Windows no handles), as a
+// scheduler or another program may start it; the result holds no output.
+program_result run_program_without_standard_streams(const std::string& program,
+                                                    const std::vector<std::string>& arguments,
+                                                    const std::string& folder,
+                                                    int timeout_seconds = 120);
+
 // The paths of the built binaries.
 std::string tvdispo_binary();
 std::string tvdispo_cells_binary();

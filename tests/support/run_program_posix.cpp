@@ -121,6 +121,50 @@ program_result run_program_with_environment(const std::string& program,
     return result;
 }
 
+program_result run_program_without_standard_streams(const std::string& program,
+                                                    const std::vector<std::string>& arguments,
+                                                    const std::string& folder,
+                                                    int timeout_seconds) {
+    std::vector<std::string> environment = changed_environment({});
+    pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        close(0);
+        close(1);
+        close(2);
+        if (chdir(folder.c_str()) != 0)
+            _exit(127);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const std::string& entry : environment)
+            envp.push_back(const_cast<char*>(entry.c_str()));
+        envp.push_back(nullptr);
+        setpgid(0, 0);
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    program_result result;
+    double deadline = seconds_now() + timeout_seconds;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (seconds_now() > deadline) {
+            result.timed_out = true;
+            kill(-pid, SIGKILL), kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return result;
+        }
+        usleep(10000);
+    }
+    if (WIFEXITED(status))
+        result.exit_status = WEXITSTATUS(status);
+    return result;
+}
+
 std::string tvdispo_binary() {
     return TVDISPO_BINARY;
 }

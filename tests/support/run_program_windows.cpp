@@ -156,6 +156,52 @@ program_result run_program_with_environment(const std::string& program,
     return result;
 }
 
+program_result run_program_without_standard_streams(const std::string& program,
+                                                    const std::vector<std::string>& arguments,
+                                                    const std::string& folder,
+                                                    int timeout_seconds) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;  // each of them none
+    std::wstring line = quoted(wide_from_utf8(program));
+    for (const std::string& argument : arguments)
+        line += L" " + quoted(wide_from_utf8(argument));
+    std::wstring environment = changed_environment({});
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    PROCESS_INFORMATION process{};
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0)
+            Sleep(200);
+        started =
+            CreateProcessW(wide_from_utf8(program).c_str(), line.data(), nullptr, nullptr, FALSE,
+                           CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                           wide_from_utf8(folder).c_str(), &startup, &process);
+    }
+    program_result result;
+    if (!started) {
+        CloseHandle(job);
+        result.exit_status = 127;
+        return result;
+    }
+    AssignProcessToJobObject(job, process.hProcess);
+    ResumeThread(process.hThread);
+    CloseHandle(process.hThread);
+    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(timeout_seconds) * 1000) ==
+        WAIT_TIMEOUT)
+        result.timed_out = true;
+    TerminateJobObject(job, 1);
+    DWORD status = 0;
+    if (!result.timed_out && GetExitCodeProcess(process.hProcess, &status))
+        result.exit_status = static_cast<int>(status);
+    CloseHandle(process.hProcess);
+    CloseHandle(job);
+    return result;
+}
+
 std::string tvdispo_binary() {
     return TVDISPO_BINARY;
 }
