@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string_view>
 #include <tuple>
 
 #include "cells/calendar.h"
@@ -13,9 +14,9 @@ namespace tvdispo {
 namespace {
 
 // The show and start of a spot or a row as one phrase: "film night at 21:15".
-std::string slot_text(const std::string& show, const time_of_day& time) {
+std::string slot_text(time_texts& times, const std::string& show, const time_of_day& time) {
     std::string text = show.empty() ? "no show" : show;
-    std::string at = time_text(time);
+    const std::string& at = time_text_of(times, time);
     return at.empty() ? text : text + " at " + at;
 }
 
@@ -37,12 +38,13 @@ std::string spot_weekday(const run_record& record, const spot_record& spot) {
 
 // What kept the exact row, without the day's cell: the part of a reason that
 // the spots of one item share.
-std::string cause_text(const spot_record& spot, const move_reason& reason) {
+std::string cause_text(time_texts& times, const spot_record& spot, const move_reason& reason) {
     std::string row = std::to_string(reason.row);
-    std::string planned = slot_text(spot.read->show_name, spot.read->time_start);
     switch (reason.cause) {
         case move_cause::cell_taken:
-            return "the exact row " + row + " (" + planned + ") was taken that day";
+            return "the exact row " + row + " (" +
+                   slot_text(times, spot.read->show_name, spot.read->time_start) +
+                   ") was taken that day";
         case move_cause::cell_avoided_fill:
             return "the exact row " + row + "'s cell is kept free by its fill " + reason.detail +
                    " (color_to_avoid)";
@@ -56,7 +58,7 @@ std::string cause_text(const spot_record& spot, const move_reason& reason) {
                    ", a free row whose allowed days or start time is empty, before the exact row";
         case move_cause::no_row_at_start:
             return "the form has rows of " + spot.read->show_name + ", none at " +
-                   time_text(spot.read->time_start);
+                   time_text_of(times, spot.read->time_start);
         case move_cause::no_row_of_show:
             return "the form has no row of " + spot.read->show_name;
         case move_cause::no_show_column:
@@ -147,14 +149,16 @@ std::tuple<bool, std::int64_t, int, int> date_order(const spot_record& spot) {
     return {false, date.date.year, date.date.month, date.date.day};
 }
 
-// The spots of one item: the station and the pair of slots.
-using pair_key = std::tuple<std::string, std::string, std::string, std::string, std::string>;
+// The spots of one item: the station and the pair of slots, views of the
+// record's texts and of the times' texts in `times`.
+using pair_key = std::tuple<std::string_view, std::string_view, std::string_view, std::string_view,
+                            std::string_view>;
 
 // The item that a placed spot belongs to: its station, planned slot and form row.
-pair_key key_of(const spot_record& spot) {
+pair_key key_of(time_texts& times, const spot_record& spot) {
     const form_placement& placement = *spot.placement;
-    return {spot.tv, spot.read->show_name, time_text(spot.read->time_start), placement.row_show,
-            time_text(placement.row_time)};
+    return {spot.tv, spot.read->show_name, time_text_of(times, spot.read->time_start),
+            placement.row_show, time_text_of(times, placement.row_time)};
 }
 
 // The form that a placement is in, as the planner finds it: the output of a
@@ -170,7 +174,8 @@ std::string form_of(const run_record& record, const spot_record& spot) {
 }
 
 // The item for the moved spots of one pair.
-attention_item pair_item(const run_record& record, const std::vector<const spot_record*>& spots) {
+attention_item pair_item(const run_record& record, time_texts& times,
+                         const std::vector<const spot_record*>& spots) {
     const spot_record& first = *spots.front();
     const form_placement& placement = *first.placement;
     std::vector<std::string> plan_cells, form_cells;
@@ -189,7 +194,7 @@ attention_item pair_item(const run_record& record, const std::vector<const spot_
         form_cells.push_back(form_cell);
         if (!spot->placement->reason)
             continue;
-        std::string cause = cause_text(*spot, *spot->placement->reason);
+        std::string cause = cause_text(times, *spot, *spot->placement->reason);
         auto found = std::find_if(causes.begin(), causes.end(),
                                   [&](const auto& each) { return each.first == cause; });
         if (found == causes.end())
@@ -209,10 +214,10 @@ attention_item pair_item(const run_record& record, const std::vector<const spot_
     }
     std::string plan_file = record.plan_file.empty() ? "plan" : record.plan_file;
     return {std::to_string(count) + (count == 1 ? " spot" : " spots") + " of " + first.tv +
-                " planned in " + slot_text(first.read->show_name, first.read->time_start) +
+                " planned in " + slot_text(times, first.read->show_name, first.read->time_start) +
                 (count == 1 ? " was" : " were") + " booked in " +
-                slot_text(placement.row_show, placement.row_time) + " by the relaxed pass, on " +
-                dates_text(spots),
+                slot_text(times, placement.row_show, placement.row_time) +
+                " by the relaxed pass, on " + dates_text(spots),
             plan_file + ", sheet " + first.read->plan_sheet + ", " + cells_text(plan_cells) + "; " +
                 form_of(record, first) + ", sheet " + placement.form_sheet + ", " +
                 cells_text(form_cells),
@@ -247,16 +252,18 @@ std::string relaxed_reason_text(const run_record& record, const spot_record& spo
         default:
             break;
     }
-    return cause_text(spot, reason);
+    time_texts times;
+    return cause_text(times, spot, reason);
 }
 
 std::vector<attention_item> moved_spot_items(const run_record& record) {
+    time_texts times;
     std::map<pair_key, std::size_t> index;
     std::vector<std::vector<const spot_record*>> groups;
     for (const spot_record* spot : spots_in_plan_order(record)) {
         if (spot->outcome != spot_outcome::moved || !spot->placement)
             continue;
-        auto [found, added] = index.try_emplace(key_of(*spot), groups.size());
+        auto [found, added] = index.try_emplace(key_of(times, *spot), groups.size());
         if (added)
             groups.emplace_back();
         groups[found->second].push_back(spot);
@@ -268,7 +275,7 @@ std::vector<attention_item> moved_spot_items(const run_record& record) {
         std::stable_sort(spots.begin(), spots.end(), [](const auto* left, const auto* right) {
             return date_order(*left) < date_order(*right);
         });
-        items.push_back(pair_item(record, spots));
+        items.push_back(pair_item(record, times, spots));
     }
     return items;
 }

@@ -160,13 +160,13 @@ std::set<int> avoided_days_of(const calendar_index& index, const std::string& tv
 
 // The slots that the row's moved spots were planned in, each with its count:
 // "film night 21:15 (2)".
-std::string planned_slots(const calendar_row& programme) {
+std::string planned_slots(time_texts& times, const calendar_row& programme) {
     std::vector<std::pair<std::string, int>> slots;
     for (const auto& [day, spots] : programme.days) {
         for (const spot_record* spot : spots) {
             if (spot->outcome != spot_outcome::moved)
                 continue;
-            std::string at = time_text(spot->read->time_start);
+            const std::string& at = time_text_of(times, spot->read->time_start);
             std::string slot = spot->read->show_name + (at.empty() ? "" : " " + at);
             auto found = std::find_if(slots.begin(), slots.end(),
                                       [&](const auto& each) { return each.first == slot; });
@@ -250,7 +250,7 @@ int put_change_legend(report_sheet& sheet, int row, const run_record& record) {
 
 // One block: its title, the day header and a row per programme row that
 // received spots. Gives the row after a blank one.
-int put_block(report_sheet& sheet, int row, const calendar_index& index,
+int put_block(report_sheet& sheet, int row, const calendar_index& index, time_texts& times,
               const station_record& station, const calendar_block& block,
               const calendar_date& month, int days) {
     std::string form = station.output_file.empty() ? "" : station.output_file + ", ";
@@ -276,7 +276,7 @@ int put_block(report_sheet& sheet, int row, const calendar_index& index,
             else if (is_weekend(month, day))
                 put_blank(sheet, row, column, weekend_fill);
         }
-        std::string planned = planned_slots(programme);
+        std::string planned = planned_slots(times, programme);
         if (!planned.empty())
             put_text(sheet, row, first_day_column + days, planned,
                      outcome_fill(spot_outcome::moved));
@@ -288,7 +288,8 @@ int put_block(report_sheet& sheet, int row, const calendar_index& index,
 // A station's blocks, or its title, the day header and a line when it
 // booked nothing.
 int put_station(report_sheet& sheet, int row, const run_record& record, const calendar_index& index,
-                const station_record& station, const calendar_date& month, int days) {
+                time_texts& times, const station_record& station, const calendar_date& month,
+                int days) {
     std::vector<calendar_block> blocks = blocks_of(record, index, station.tv);
     if (blocks.empty()) {
         put_text(sheet, row++, 0,
@@ -299,7 +300,7 @@ int put_station(report_sheet& sheet, int row, const run_record& record, const ca
         return row + 1;
     }
     for (const calendar_block& block : blocks)
-        row = put_block(sheet, row, index, station, block, month, days);
+        row = put_block(sheet, row, index, times, station, block, month, days);
     return row;
 }
 
@@ -319,9 +320,10 @@ void write_calendar_sheet(report_formats& formats, const run_record& record) {
     sheet.wrap_widths[first_day_column + days] = 24;  // the planned slots of moved spots
     int row = 0;
     calendar_index index = index_of(record);
+    time_texts times;
     for (const station_record& station : record.stations) {
         if (!station.profile.empty())
-            row = put_station(sheet, row, record, index, station, month, days);
+            row = put_station(sheet, row, record, index, times, station, month, days);
     }
     put_text(sheet, row++, 0,
              "Green: booked as planned. Amber: moved there by the relaxed pass. Grey: kept free "

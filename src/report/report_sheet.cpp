@@ -134,6 +134,19 @@ std::string cell_sized_text(report_sheet& sheet, int row, int column, const std:
     return utf16_prefix(text, longest_cell_text - 1) + "…";
 }
 
+// Checks a call into libxlsxwriter that put a cell or a height into `row`:
+// its result, and the temporary file's error flag with the first such call
+// of each row, the one that sends the rows before it into that file (the
+// flag stays set, and the rows' flush at the end looks at it again).
+void check_cell_written(report_sheet& sheet, int row, lxw_error error) {
+    if (row != sheet.checked_row) {
+        check_sheet_written(sheet, error);
+        sheet.checked_row = row;
+    } else if (error != LXW_NO_ERROR) {
+        throw fatal_error(lxw_strerror(error));
+    }
+}
+
 }  // namespace
 
 void check_sheet_written(const report_sheet& sheet, lxw_error error) {
@@ -206,7 +219,7 @@ report_sheet add_report_sheet(report_formats& formats, const std::string& name) 
     lxw_worksheet* ws = workbook_add_worksheet(formats.book, name.c_str());
     if (ws == nullptr)
         throw fatal_error("its sheet " + name + " could not be made: " + std::strerror(errno));
-    return {ws, &formats, {}, {}, {}, name, 0, nullptr, {}, {}, {}};
+    return {ws, &formats, {}, {}, {}, name, 0, nullptr, -1, {}, {}, {}};
 }
 
 void put_text(report_sheet& sheet, int row, int column, const std::string& text, std::uint32_t fill,
@@ -220,18 +233,20 @@ void put_text(report_sheet& sheet, int row, int column, const std::string& text,
     if (!fits)
         made = cell_sized_text(sheet, row, column, text);
     const std::string& fitting = fits ? text : made;
-    check_sheet_written(
-        sheet, worksheet_write_string(sheet.ws, row, column, fitting.c_str(),
-                                      format_for(sheet, column, cell_kind::general, fill, bold)));
+    check_cell_written(
+        sheet, row,
+        worksheet_write_string(sheet.ws, row, column, fitting.c_str(),
+                               format_for(sheet, column, cell_kind::general, fill, bold)));
     note_row(sheet, row);
     note_width(sheet, column, fits && ascii ? text.size() : shown_length(fitting));
 }
 
 void put_number(report_sheet& sheet, int row, int column, double number, std::uint32_t fill,
                 bool bold) {
-    check_sheet_written(
-        sheet, worksheet_write_number(sheet.ws, row, column, number,
-                                      format_for(sheet, column, cell_kind::general, fill, bold)));
+    check_cell_written(
+        sheet, row,
+        worksheet_write_number(sheet.ws, row, column, number,
+                               format_for(sheet, column, cell_kind::general, fill, bold)));
     note_row(sheet, row);
     // A column of numbers mostly repeats the one above (a spot's position).
     if (sheet.last_numbers.size() <= static_cast<std::size_t>(column))
@@ -257,8 +272,8 @@ void put_value(report_sheet& sheet, int row, int column, const value& v, std::ui
                 cell_kind kind = v.date.time_only                 ? cell_kind::time
                                  : v.date.microsecond_of_day == 0 ? cell_kind::date
                                                                   : cell_kind::date_time;
-                check_sheet_written(
-                    sheet,
+                check_cell_written(
+                    sheet, row,
                     worksheet_write_number(sheet.ws, row, column, serial_from_date(v.date, false),
                                            format_for(sheet, column, kind, fill)));
                 note_row(sheet, row);
@@ -287,9 +302,9 @@ void put_time(report_sheet& sheet, int row, int column, const time_of_day& time,
             put_text(sheet, row, column, text, fill);
         return;
     }
-    check_sheet_written(sheet,
-                        worksheet_write_number(sheet.ws, row, column, time.hours / 24.0,
-                                               format_for(sheet, column, cell_kind::time, fill)));
+    check_cell_written(sheet, row,
+                       worksheet_write_number(sheet.ws, row, column, time.hours / 24.0,
+                                              format_for(sheet, column, cell_kind::time, fill)));
     note_row(sheet, row);
     note_width(sheet, column, 6);
 }
@@ -325,9 +340,9 @@ void put_link(report_sheet& sheet, int row, int column, const std::string& text,
 void put_blank(report_sheet& sheet, int row, int column, std::uint32_t fill) {
     if (fill == 0)
         return;
-    check_sheet_written(sheet,
-                        worksheet_write_blank(sheet.ws, row, column,
-                                              format_for(sheet, column, cell_kind::general, fill)));
+    check_cell_written(sheet, row,
+                       worksheet_write_blank(sheet.ws, row, column,
+                                             format_for(sheet, column, cell_kind::general, fill)));
     note_row(sheet, row);
 }
 
@@ -348,8 +363,9 @@ void fit_row_height(report_sheet& sheet, int row,
         lines = std::max(lines, last_lines);
     }
     if (lines > 1)
-        check_sheet_written(
-            sheet, worksheet_set_row(sheet.ws, row, 15.0 * static_cast<double>(lines), nullptr));
+        check_cell_written(
+            sheet, row,
+            worksheet_set_row(sheet.ws, row, 15.0 * static_cast<double>(lines), nullptr));
 }
 
 void fit_columns(report_sheet& sheet) {

@@ -82,6 +82,10 @@ struct report_sheet {
     // The sheet's entry in formats->last_rows once it has a cell, kept so
     // that a cell's row is noted without looking the sheet's name up.
     int* last_row = nullptr;
+    // The row whose first call into libxlsxwriter had the temporary file's
+    // error flag looked at: rows go to that file only when a later row is
+    // started, so the flag needs a look once per row (-1: none yet).
+    int checked_row = -1;
     std::vector<column_format> last_formats;  // by column (links aside)
     // By column: the last text measured for a row's height and the lines it
     // takes, and the last number and its width. A long sheet repeats the

@@ -1,5 +1,7 @@
 #include "report/run_summary.h"
 
+#include <cmath>
+
 #include "cells/workbook.h"
 
 namespace tvdispo {
@@ -106,6 +108,25 @@ std::string time_text(const time_of_day& time) {
     if (time.current == time_of_day::state::absent)
         return "";
     return format_time_of_day(time);
+}
+
+const std::string& time_text_of(time_texts& texts, const time_of_day& time) {
+    static const std::string untimed = "untimed";
+    static const std::string absent;
+    if (time.current == time_of_day::state::untimed)
+        return untimed;
+    if (time.current == time_of_day::state::absent)
+        return absent;
+    // A time that is no number is no key of the map (it orders against
+    // none); format_time_of_day refuses it with its reason.
+    if (!std::isfinite(time.hours)) {
+        texts.unordered = time_text(time);
+        return texts.unordered;
+    }
+    auto found = texts.by_hours.find(time.hours);
+    if (found == texts.by_hours.end())
+        found = texts.by_hours.emplace(time.hours, time_text(time)).first;
+    return found->second;
 }
 
 std::size_t shown_length(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,18 @@ std::string run_outcome_text(run_outcome outcome);
 
 // A time as the planner reads it: HH:MM, or "untimed", or "" for no time.
 std::string time_text(const time_of_day& time);
+
+// The texts of the times already named, by hours: a report names the same
+// few slot times thousands of times, and each text takes two conversions of
+// a real number.
+struct time_texts {
+    std::map<double, std::string> by_hours;
+    std::string unordered;  // the text of a time that is no number
+};
+
+// time_text(time), made once per time in `texts`; the reference holds while
+// `texts` does.
+const std::string& time_text_of(time_texts& texts, const time_of_day& time);
 
 // How many characters a UTF-8 text shows: bytes that continue a character do
 // not count, so "Šport" is 5 wide, as a column of text lines it up.
