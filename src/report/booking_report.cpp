@@ -130,7 +130,7 @@ bool is_write_failure(int error) {
 // The Spots sheet holds its header and then one row per spot, each with a
 // station cell (shaded, so stored even when empty).
 void check_spot_rows(const written_sheet& spots, const run_record& record) {
-    std::int64_t expected = static_cast<std::int64_t>(spots_in_plan_order(record).size()) + 1;
+    std::int64_t expected = static_cast<std::int64_t>(record.spots.size()) + 1;
     if (spots.first_column_cells != expected || spots.last_row != expected) {
         throw fatal_error("its sheet Spots holds " + std::to_string(spots.first_column_cells) +
                           " rows for " + std::to_string(expected) +
