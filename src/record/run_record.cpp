@@ -256,13 +256,18 @@ std::vector<const spot_record*> spots_in_plan_order(const run_record& record) {
     ordered.reserve(record.spots.size());
     for (const spot_record& spot : record.spots)
         ordered.push_back(&spot);
+    spots_sort_in_plan_order(ordered);
+    return ordered;
+}
+
+// A stable sort, so that spots of one place keep the record's order.
+void spots_sort_in_plan_order(std::vector<const spot_record*>& spots) {
     auto place = [](const spot_record* spot) {
         return std::tuple(spot->sheet_in_walk, spot->read->plan_row, spot->read->plan_column);
     };
-    std::stable_sort(
-        ordered.begin(), ordered.end(),
-        [&](const spot_record* a, const spot_record* b) { return place(a) < place(b); });
-    return ordered;
+    std::stable_sort(spots.begin(), spots.end(), [&](const spot_record* a, const spot_record* b) {
+        return place(a) < place(b);
+    });
 }
 
 record_mark record_mark_turn(const run_record& record, const station_positions& stations) {

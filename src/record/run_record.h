@@ -260,6 +260,11 @@ void record_stop(run_record& record, const std::string& message);
 // station; two plan sheets of one name stay apart.
 std::vector<const spot_record*> spots_in_plan_order(const run_record& record);
 
+// Puts `spots` (of one record, in the record's order) in plan order, as
+// spots_in_plan_order orders them: a few spots picked from the record are
+// ordered without ordering all of them.
+void spots_sort_in_plan_order(std::vector<const spot_record*>& spots);
+
 // The station record of `tv`, added when missing.
 station_record& recorded_station(run_record& record, const std::string& tv);
 

@@ -260,9 +260,15 @@ std::vector<attention_item> moved_spot_items(const run_record& record) {
     time_texts times;
     std::map<pair_key, std::size_t> index;
     std::vector<std::vector<const spot_record*>> groups;
-    for (const spot_record* spot : spots_in_plan_order(record)) {
-        if (spot->outcome != spot_outcome::moved || !spot->placement)
-            continue;
+    // The moved spots alone are put in plan order: filtering the record's
+    // spots first keeps the order that filtering them in plan order gives.
+    std::vector<const spot_record*> moved;
+    for (const spot_record& spot : record.spots) {
+        if (spot.outcome == spot_outcome::moved && spot.placement)
+            moved.push_back(&spot);
+    }
+    spots_sort_in_plan_order(moved);
+    for (const spot_record* spot : moved) {
         auto [found, added] = index.try_emplace(key_of(times, *spot), groups.size());
         if (added)
             groups.emplace_back();

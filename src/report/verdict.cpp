@@ -139,9 +139,15 @@ void add_outside_area(booking_verdict& verdict, const run_record& record) {
 void add_skipped(booking_verdict& verdict, const run_record& record) {
     std::vector<std::pair<const spot_position*, std::int64_t>> dates;
     std::map<std::size_t, std::size_t> index;  // by the earlier spot's walk_index
-    for (const spot_record* spot : spots_in_plan_order(record)) {
-        if (spot->outcome != spot_outcome::skipped || !spot->skipped_after)
-            continue;
+    // The skipped spots alone are put in plan order: filtering the record's
+    // spots first keeps the order that filtering them in plan order gives.
+    std::vector<const spot_record*> skipped;
+    for (const spot_record& spot : record.spots) {
+        if (spot.outcome == spot_outcome::skipped && spot.skipped_after)
+            skipped.push_back(&spot);
+    }
+    spots_sort_in_plan_order(skipped);
+    for (const spot_record* spot : skipped) {
         const spot_position* earlier = spot->skipped_after;
         auto [found, added] = index.try_emplace(earlier->walk_index, dates.size());
         if (added)

@@ -51,6 +51,39 @@ TEST(RunRecord, TwoPlanSheetsOfOneNameKeepTheirSpotsApart) {
     EXPECT_THAT(labs, ElementsAre("tv1 A", "tv2 B"));
 }
 
+// Spots picked from the record and put in plan order come in the order that
+// picking them from the whole plan order gives: by row and column across
+// stations, two spots of one cell in the record's order.
+TEST(RunRecord, PickedSpotsSortAsTheyStandInThePlanOrder) {
+    station_positions read;
+    auto at = [](const std::string& lab, std::int64_t row, std::int64_t column) {
+        spot_position spot = spot_in_e7(lab);
+        spot.plan_row = row;
+        spot.plan_column = column;
+        return spot;
+    };
+    read["tv1"] = {at("A", 9, 5), at("B", 7, 6), at("C", 7, 6)};
+    read["tv2"] = {at("D", 8, 5), at("E", 7, 5)};
+    number_walk_spots(read, 0);
+    run_record record;
+    record_plan_sheet(record, "Plan", false, "grid");
+    record_spots_read(record, read);
+    auto labs_of = [](const std::vector<const spot_record*>& spots) {
+        std::vector<std::string> labs;
+        for (const spot_record* spot : spots)
+            labs.push_back(cell_text(spot->read->lab));
+        return labs;
+    };
+    EXPECT_THAT(labs_of(spots_in_plan_order(record)), ElementsAre("E", "B", "C", "D", "A"));
+    std::vector<const spot_record*> picked;
+    for (const spot_record& spot : record.spots) {
+        if (cell_text(spot.read->lab) != "D")
+            picked.push_back(&spot);
+    }
+    spots_sort_in_plan_order(picked);
+    EXPECT_THAT(labs_of(picked), ElementsAre("E", "B", "C", "A"));
+}
+
 // The spots of a walk noted at its end give the record that noting each
 // sheet's spots as it is read gives: each spot under its own sheet, a station
 // met again with its earlier spots replaced and both sheets noted.
