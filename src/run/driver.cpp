@@ -29,7 +29,6 @@
 #include "plan/cover_page.h"
 #include "plan/ordered_map.h"
 #include "plan/spot_grid.h"
-#include "plan/unread_labels.h"
 #include "platform/background_work.h"
 #include "platform/folder_lock.h"
 #include "platform/stop_signals.h"
@@ -48,6 +47,7 @@
 #include "run/earlier_form.h"
 #include "run/memory_shortage.h"
 #include "run/output_name.h"
+#include "run/plan_passes.h"
 #include "run/report_file.h"
 
 namespace tvdispo {
@@ -104,6 +104,9 @@ struct run_context {
     std::vector<std::vector<spot_position>> set_aside;
     run_record record;
     std::vector<walk_spots> unnoted;  // read by the walk, for the record once it ends
+    // The plan's passes for the record alone, beside the forms. Last, so
+    // that it goes first: its worker is waited for before what the run keeps.
+    plan_passes passes;
 };
 
 // Stores a plan sheet's stations into the walk's map and, when the record is
@@ -127,21 +130,13 @@ void merge_positions(run_context& run, station_positions found) {
     }
 }
 
-// The labels that the reading of a plan sheet does not visit, for the
-// record: looking for them must never stop a run, so a fault in the keys it
-// reads is left for the reading to tell (or to pass over, as it may).
-void note_unread_labels(const sheet& ws, run_context& run, bool mapped) {
-    try {
-        record_unread_labels(run.record, sheet_title(ws),
-                             plan_unread_labels(ws, run.g_conf, mapped));
-    } catch (const fatal_error&) {
-    }
-}
-
 // One sheet of the walk: the cover page (known by `cover_key`, the lower
 // case of cover_page_sheet) first, so that no mapping can make it a plan
-// sheet; then a mapped plan sheet; else a warning.
-void read_plan_sheet(const sheet& ws, const std::string& cover_key, run_context& run) {
+// sheet; then a mapped plan sheet; else a warning. A sheet that the
+// record's passes go over (when the record is read) is kept for them first,
+// so that it is kept when its reading stops.
+void read_plan_sheet(const sheet& ws, int position, const std::string& cover_key,
+                     run_context& run) {
     const config_section& g_conf = run.g_conf;
     std::string name = sheet_title(ws);
     std::string key = lower_unicode(name);
@@ -156,41 +151,38 @@ void read_plan_sheet(const sheet& ws, const std::string& cover_key, run_context&
             run.record, name, false, "",
             run.record_read ? mapping_hint(run.conf, "sheet_plan_mappings", key) : "");
         if (run.record_read)
-            note_unread_labels(ws, run, false);
+            plan_passes_keep(run.passes, position, name, false);
         log_warning("There is no plan configuration for sheet " + name);
         return;
     }
     record_plan_sheet(run.record, name, false, *profile);
     config_section p_conf = config_section_named(run.conf, *profile, "sheet_plan_mappings");
-    // The sheet's items come first, so that they are kept (a date typed as
-    // text, say) when its reading stops; a key that they cannot read is left
-    // for the reading to tell.
-    if (run.record_read) {
-        try {
-            for (attention_item& item : plan_sheet_attention(ws, g_conf, run.plan_path))
-                run.record.attention.push_back(std::move(item));
-        } catch (const fatal_error&) {
-        }
-        note_unread_labels(ws, run, true);
-    }
+    if (run.record_read)
+        plan_passes_keep(run.passes, position, name, true);
     merge_positions(run, extract_target_positions(ws, g_conf, p_conf, run.reading.spots_read));
 }
 
 // Walks the plan's sheets in workbook order, by position, so that two sheets
-// of one name are each read; the plan is closed afterwards. Each sheet is
-// read once, so its parsed cells go before the next sheet's come: a large
-// plan is never held whole. What it gathers goes into run.reading.
+// of one name are each read. Each sheet is read once, so its parsed cells go
+// before the next sheet's come: a large plan is never held whole, but for
+// the sheets that the record's passes hold, which let them go in turn. The
+// plan is closed afterwards, or by the passes when they hold its sheets.
+// What the walk gathers goes into run.reading.
 void walk_plan(run_context& run) {
-    workbook plan = naming_memory_shortage("read " + run.plan_path,
-                                           [&] { return open_workbook_cached(run.plan_path); });
+    plan_passes_prepare(run.passes, run.plan_path, run.g_conf);
+    workbook& plan = run.passes.plan;
+    plan = naming_memory_shortage("read " + run.plan_path,
+                                  [&] { return open_workbook_cached(run.plan_path); });
     std::string cover_key = lower_unicode(config_text(run.g_conf, "cover_page_sheet"));
     for (int position = 0; position < sheet_count(plan); ++position) {
         sheet ws = sheet_at(plan, position);
         naming_memory_shortage("read " + run.plan_path + ", sheet '" + sheet_title(ws) + "'",
-                               [&] { read_plan_sheet(ws, cover_key, run); });
-        release_sheet(ws);
+                               [&] { read_plan_sheet(ws, position, cover_key, run); });
+        if (!plan_passes_hold(run.passes, position))
+            release_sheet(ws);
     }
-    close_workbook(plan);
+    if (!run.record_read || !run.passes.beside)
+        close_workbook(plan);
 }
 
 // Notes the spots that the walk read in the record, all at once, so that
@@ -201,15 +193,18 @@ void note_walk_spots(run_context& run) {
 }
 
 // The walk of the plan; the spots it read go into the record when it ends,
-// also when it stops.
+// also when it stops. The record's passes over the plan's sheets then run
+// beside the rest of the run, or, when the walk stops, here.
 void read_plan(run_context& run) {
     try {
         walk_plan(run);
     } catch (...) {
         note_walk_spots(run);
+        plan_passes_finish(run.passes, run.record);
         throw;
     }
     note_walk_spots(run);
+    plan_passes_start(run.passes);
 }
 
 // The reason to refuse the run, or nullopt when the campaign can be made.
@@ -981,6 +976,7 @@ void note_final_attention(run_context& run) {
 // after a refusal or an error. The report's line goes to standard output
 // alone, not to the log.
 void finish_record(run_context& run) {
+    plan_passes_finish(run.passes, run.record);
     note_final_attention(run);
     // The log file is made with its first line: a run that stopped before
     // logging anything has none.
