@@ -15,6 +15,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core_count.h"
+
 namespace tvdispo {
 
 // Starts `work` (a callable taking nothing) on a new thread, or defers it to
@@ -30,13 +32,14 @@ std::future<std::invoke_result_t<Work&>> background_start(Work work) {
 
 // Calls `work(worker, index)` once for each index from 0 to count - 1, the
 // indices taken in rising order by up to `workers` threads (the calling
-// thread among them, as worker 0; no more threads than the machine has
-// cores). A worker's calls run one at a time on one thread, so what a worker
+// thread among them, as worker 0; no more threads than the cores the
+// process may use, so that under `taskset -c 0` the calling thread does it
+// all). A worker's calls run one at a time on one thread, so what a worker
 // number owns needs no lock. Returns when every call has returned; then, if
 // any threw, throws what the one of the lowest index threw, as a loop would.
 template <typename Work>
 void background_share(std::size_t count, std::size_t workers, Work& work) {
-    std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
+    std::size_t cores = core_count_usable();
     workers = std::max<std::size_t>(1, std::min({workers, count, cores}));
     std::atomic<std::size_t> next{0};
     std::vector<std::exception_ptr> faults(count);
