@@ -84,7 +84,8 @@ lxw_error write_workbook(const run_record& record, const std::string& path, int&
     if (book == nullptr)
         return LXW_ERROR_MEMORY_MALLOC_FAILED;
     // The verdict is the workbook's title too, which file browsers show.
-    std::string title = verdict_title(booking_verdict_of(record));
+    booking_verdict verdict = booking_verdict_of(record);
+    std::string title = verdict_title(verdict);
     lxw_doc_properties properties{};
     properties.title = title.data();
     if (lxw_error set = workbook_set_properties(book, &properties); set != LXW_NO_ERROR) {
@@ -93,7 +94,7 @@ lxw_error write_workbook(const run_record& record, const std::string& path, int&
     }
     report::report_formats formats{book, {}, {}, {}};
     try {
-        report::write_summary_sheet(formats, record);
+        report::write_summary_sheet(formats, record, verdict);
         report::write_spots_sheet(formats, record);
         report::write_calendar_sheet(formats, record);
         report::write_attention_sheet(formats, record);

@@ -257,6 +257,10 @@ int put_block(report_sheet& sheet, int row, const calendar_index& index, time_te
     put_text(sheet, row++, 0, station.tv + " (" + form + "sheet " + block.form_sheet + ")", 0,
              true);
     row = put_day_header(sheet, row, month, days);
+    // The weekend days, told once for the block's rows.
+    std::vector<bool> weekend(days + 1);
+    for (int day = 1; day <= days; ++day)
+        weekend[day] = is_weekend(month, day);
     for (const auto& [form_row, programme] : block.rows) {
         std::set<int> avoided = avoided_days_of(index, station.tv, block.form_sheet, form_row);
         put_text(sheet, row, 0, programme.show);
@@ -273,7 +277,7 @@ int put_block(report_sheet& sheet, int row, const calendar_index& index, time_te
                 put_day_cell(sheet, row, column, {}, change);
             else if (avoided.contains(day))
                 put_blank(sheet, row, column, avoided_fill);
-            else if (is_weekend(month, day))
+            else if (weekend[day])
                 put_blank(sheet, row, column, weekend_fill);
         }
         std::string planned = planned_slots(times, programme);

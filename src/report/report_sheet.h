@@ -17,6 +17,7 @@
 #include "cells/time_of_day.h"
 #include "cells/value.h"
 #include "record/run_record.h"
+#include "report/verdict.h"
 
 namespace tvdispo::report {
 
@@ -163,8 +164,10 @@ int put_changes_summary(report_sheet& sheet, int row, const run_record& record);
 // no station with a profile).
 int put_reconciliation(report_sheet& sheet, int row, const run_record& record);
 
-// The sheets, each from the record.
-void write_summary_sheet(report_formats& formats, const run_record& record);
+// The sheets, each from the record; the Summary also from the record's
+// verdict (booking_verdict_of), which the workbook's title gives too.
+void write_summary_sheet(report_formats& formats, const run_record& record,
+                         const booking_verdict& verdict);
 void write_spots_sheet(report_formats& formats, const run_record& record);
 void write_calendar_sheet(report_formats& formats, const run_record& record);
 void write_attention_sheet(report_formats& formats, const run_record& record);

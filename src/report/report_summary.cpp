@@ -203,14 +203,14 @@ int put_plan_sheets(report_sheet& sheet, int row, const run_record& record) {
 
 }  // namespace
 
-void write_summary_sheet(report_formats& formats, const run_record& record) {
+void write_summary_sheet(report_formats& formats, const run_record& record,
+                         const booking_verdict& verdict) {
     report_sheet sheet = add_report_sheet(formats, "Summary");
     sheet.alignments[1] = LXW_ALIGN_LEFT;  // the values beside the captions, dates included
     // The count columns of the tables, headers and numbers alike, so that a
     // number stands under its title however wide another table makes the column.
     for (int column = 4; column < 4 + 12; ++column)
         sheet.alignments[column] = LXW_ALIGN_CENTER;
-    booking_verdict verdict = booking_verdict_of(record);
     put_text(sheet, 0, 0, verdict_title(verdict), 0, true);
     // The title runs on over the empty cells beside it; the captions' column
     // keeps their width.
