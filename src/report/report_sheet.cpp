@@ -73,16 +73,23 @@ bool storable_year(std::int64_t year) {
 // The format of a cell of `column` on `sheet`.
 lxw_format* format_for(report_sheet& sheet, int column, cell_kind kind, std::uint32_t fill,
                        bool bold = false) {
+    constexpr std::size_t kept = 8;
     if (sheet.last_formats.size() <= static_cast<std::size_t>(column))
         sheet.last_formats.resize(column + 1);
-    column_format& last = sheet.last_formats[column];
-    if (last.format != nullptr && last.kind == kind && last.fill == fill && last.bold == bold)
-        return last.format;
+    std::vector<column_format>& last = sheet.last_formats[column];
+    // The latest first: most often the row above's.
+    for (auto each = last.rbegin(); each != last.rend(); ++each) {
+        if (each->kind == kind && each->fill == fill && each->bold == bold)
+            return each->format;
+    }
     auto found = sheet.alignments.find(column);
     std::uint8_t alignment = found == sheet.alignments.end() ? 0 : found->second;
     lxw_format* format = report_format(*sheet.formats, kind, fill, bold, alignment,
                                        sheet.wrap_widths.contains(column));
-    last = {kind, fill, bold, format};
+    // The one kept longest makes room (the formats themselves stay made).
+    if (last.size() == kept)
+        last.erase(last.begin());
+    last.push_back({kind, fill, bold, format});
     return format;
 }
 

@@ -59,8 +59,8 @@ inline constexpr std::uint32_t weekend_fill = 0xE7E6E6;
 // report's writer to name its own) when it fails or when a write into the
 // sheet's temporary file failed, with the system's reason ("No space left
 // on device").
-// The format last given to a cell of a column, by the cell's kind, fill and
-// boldness: the rows of a long sheet mostly repeat the one above.
+// A format given to a cell of a column, by the cell's kind, fill and
+// boldness: the rows of a long sheet mostly repeat one of those above.
 struct column_format {
     cell_kind kind = cell_kind::general;
     std::uint32_t fill = 0;
@@ -87,7 +87,10 @@ struct report_sheet {
     // error flag looked at: rows go to that file only when a later row is
     // started, so the flag needs a look once per row (-1: none yet).
     int checked_row = -1;
-    std::vector<column_format> last_formats;  // by column (links aside)
+    // By column (links aside): the formats its last cells were given, the
+    // most recent few; a long sheet's rows take turns among a few fills
+    // (the Spots sheet's outcomes, the Calendar's weekends).
+    std::vector<std::vector<column_format>> last_formats;
     // By column: the last text measured for a row's height and the lines it
     // takes, and the last number and its width. A long sheet repeats the
     // row above in most columns (the output file, the form sheet), and
