@@ -15,6 +15,7 @@
 //
 // The output workbooks stay in OUTPUT_FOLDER (inline.xlsx, shared.xlsx).
 
+#include <malloc.h>
 #include <xlsxwriter.h>
 
 #include <chrono>
@@ -335,6 +336,12 @@ int main(int argc, char** argv) {
              part(*report, "xl/workbook.xml").document_element().child("sheets").children())
             sheets.push_back(read_sheet(*report, listed.attribute("name").value(), shared));
         report.reset();
+        // The parsed parts just freed would otherwise serve libxlsxwriter's
+        // allocations from pages already touched, which a program that
+        // writes a report from its own data does not have at hand: given
+        // back to the system, the timed writing meets memory as tvdispo's
+        // does, each new page faulted in on first use.
+        malloc_trim(0);
         fs::path folder = argv[2];
         fs::create_directories(folder);
         double inline_seconds = write_workbook(sheets, styles, folder / "inline.xlsx", true);
