@@ -34,13 +34,11 @@ std::vector<std::string> changed_environment(const std::vector<std::string>& cha
     return entries;
 }
 
-[[noreturn]] void exec_child(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& folder, int out_fd, int err_fd,
-                             const std::vector<std::string>& environment) {
-    int null_fd = open("/dev/null", O_RDONLY);
-    dup2(null_fd, 0);
-    dup2(out_fd, 1);
-    dup2(err_fd, 2);
+// Starts `program` in `folder` in a process group of its own, in place of
+// this (child) process; exit status 127 when it cannot.
+[[noreturn]] void exec_program(const std::string& program,
+                               const std::vector<std::string>& arguments, const std::string& folder,
+                               const std::vector<std::string>& environment) {
     if (chdir(folder.c_str()) != 0)
         _exit(127);
     std::vector<char*> argv;
@@ -55,6 +53,16 @@ std::vector<std::string> changed_environment(const std::vector<std::string>& cha
     setpgid(0, 0);
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
+}
+
+[[noreturn]] void exec_child(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& folder, int out_fd, int err_fd,
+                             const std::vector<std::string>& environment) {
+    int null_fd = open("/dev/null", O_RDONLY);
+    dup2(null_fd, 0);
+    dup2(out_fd, 1);
+    dup2(err_fd, 2);
+    exec_program(program, arguments, folder, environment);
 }
 
 // Reads both pipes until they close or the time is up.
@@ -133,20 +141,7 @@ program_result run_program_without_standard_streams(const std::string& program,
         close(0);
         close(1);
         close(2);
-        if (chdir(folder.c_str()) != 0)
-            _exit(127);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (const std::string& entry : environment)
-            envp.push_back(const_cast<char*>(entry.c_str()));
-        envp.push_back(nullptr);
-        setpgid(0, 0);
-        execve(program.c_str(), argv.data(), envp.data());
-        _exit(127);
+        exec_program(program, arguments, folder, environment);
     }
     program_result result;
     double deadline = seconds_now() + timeout_seconds;

@@ -76,6 +76,42 @@ void drain(HANDLE pipe, std::string& sink) {
     sink = text;
 }
 
+// Starts `program` suspended, in `folder`, with the standard handles of
+// `startup`, and puts it into a new job that ends whatever it starts when
+// the job goes. Wine on a loaded machine now and then fails to start a
+// program that starts on the next try, so a start is tried three times;
+// false when none succeeded (then `job` is closed).
+bool start_in_job(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& folder, const std::vector<std::string>& environment_changes,
+                  STARTUPINFOW& startup, BOOL inherit_handles, PROCESS_INFORMATION& process,
+                  HANDLE& job) {
+    std::wstring line = quoted(wide_from_utf8(program));
+    for (const std::string& argument : arguments)
+        line += L" " + quoted(wide_from_utf8(argument));
+    std::wstring environment = changed_environment(environment_changes);
+    job = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0)
+            Sleep(200);
+        started =
+            CreateProcessW(wide_from_utf8(program).c_str(), line.data(), nullptr, nullptr,
+                           inherit_handles, CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT,
+                           environment.data(), wide_from_utf8(folder).c_str(), &startup, &process);
+    }
+    if (!started) {
+        CloseHandle(job);
+        return false;
+    }
+    AssignProcessToJobObject(job, process.hProcess);
+    ResumeThread(process.hThread);
+    CloseHandle(process.hThread);
+    return true;
+}
+
 }  // namespace
 
 program_result run_program(const std::string& program, const std::vector<std::string>& arguments,
@@ -103,26 +139,10 @@ program_result run_program_with_environment(const std::string& program,
     startup.hStdInput = null_input;
     startup.hStdOutput = out_write;
     startup.hStdError = err_write;
-    std::wstring line = quoted(wide_from_utf8(program));
-    for (const std::string& argument : arguments)
-        line += L" " + quoted(wide_from_utf8(argument));
-    std::wstring environment = changed_environment(environment_changes);
-    HANDLE job = CreateJobObjectW(nullptr, nullptr);
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
     PROCESS_INFORMATION process{};
-    // Wine on a loaded machine now and then fails to start a program that
-    // starts on the next try; a start that fails three times is told as 127.
-    BOOL started = FALSE;
-    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
-        if (attempt > 0)
-            Sleep(200);
-        started =
-            CreateProcessW(wide_from_utf8(program).c_str(), line.data(), nullptr, nullptr, TRUE,
-                           CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, environment.data(),
-                           wide_from_utf8(folder).c_str(), &startup, &process);
-    }
+    HANDLE job = nullptr;
+    bool started =
+        start_in_job(program, arguments, folder, environment_changes, startup, TRUE, process, job);
     CloseHandle(out_write);
     CloseHandle(err_write);
     CloseHandle(null_input);
@@ -130,13 +150,9 @@ program_result run_program_with_environment(const std::string& program,
     if (!started) {
         CloseHandle(out_read);
         CloseHandle(err_read);
-        CloseHandle(job);
         result.exit_status = 127;
         return result;
     }
-    AssignProcessToJobObject(job, process.hProcess);
-    ResumeThread(process.hThread);
-    CloseHandle(process.hThread);
     std::thread out_reader(drain, out_read, std::ref(result.standard_output));
     std::thread err_reader(drain, err_read, std::ref(result.standard_error));
     if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(timeout_seconds) * 1000) ==
@@ -163,33 +179,13 @@ program_result run_program_without_standard_streams(const std::string& program,
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;  // each of them none
-    std::wstring line = quoted(wide_from_utf8(program));
-    for (const std::string& argument : arguments)
-        line += L" " + quoted(wide_from_utf8(argument));
-    std::wstring environment = changed_environment({});
-    HANDLE job = CreateJobObjectW(nullptr, nullptr);
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
     PROCESS_INFORMATION process{};
-    BOOL started = FALSE;
-    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
-        if (attempt > 0)
-            Sleep(200);
-        started =
-            CreateProcessW(wide_from_utf8(program).c_str(), line.data(), nullptr, nullptr, FALSE,
-                           CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, environment.data(),
-                           wide_from_utf8(folder).c_str(), &startup, &process);
-    }
+    HANDLE job = nullptr;
     program_result result;
-    if (!started) {
-        CloseHandle(job);
+    if (!start_in_job(program, arguments, folder, {}, startup, FALSE, process, job)) {
         result.exit_status = 127;
         return result;
     }
-    AssignProcessToJobObject(job, process.hProcess);
-    ResumeThread(process.hThread);
-    CloseHandle(process.hThread);
     if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(timeout_seconds) * 1000) ==
         WAIT_TIMEOUT)
         result.timed_out = true;
