@@ -248,6 +248,23 @@ void put_text(report_sheet& sheet, int row, int column, const std::string& text,
     note_width(sheet, column, fits && ascii ? text.size() : shown_length(fitting));
 }
 
+void put_wrapped_text(report_sheet& sheet, int row, int column, const std::string& text,
+                      std::uint32_t fill, bool bold) {
+    std::string fitting = cell_sized_text(sheet, row, column, text);
+    // A bold character is about as wide as the digit 0 by which widths are
+    // measured, so no room is counted beyond the column's width.
+    std::size_t lines = wrapped_lines(fitting, widest_column * 4 / 5);
+    if (lines > 1)
+        check_cell_written(
+            sheet, row,
+            worksheet_set_row(sheet.ws, row, 15.0 * static_cast<double>(lines), nullptr));
+    lxw_format* format = report_format(*sheet.formats, cell_kind::general, fill, bold, 0, true);
+    check_cell_written(sheet, row,
+                       worksheet_write_string(sheet.ws, row, column, fitting.c_str(), format));
+    note_row(sheet, row);
+    note_width(sheet, column, shown_length(fitting));
+}
+
 void put_number(report_sheet& sheet, int row, int column, double number, std::uint32_t fill,
                 bool bold) {
     check_cell_written(

@@ -108,6 +108,12 @@ report_sheet add_report_sheet(report_formats& formats, const std::string& name);
 // cell holds is cut, ending in "…", and noted in the formats' cut_texts.
 void put_text(report_sheet& sheet, int row, int column, const std::string& text,
               std::uint32_t fill = 0, bool bold = false);
+// A text seen whole on its fill: it wraps within its column, and its row
+// (which must hold no other wrapping text) is made tall enough for the lines
+// it takes in the widest column a sheet gets, counted as bold text would
+// take them. For the Summary's verdict, whose coloured band must cover it.
+void put_wrapped_text(report_sheet& sheet, int row, int column, const std::string& text,
+                      std::uint32_t fill, bool bold);
 void put_number(report_sheet& sheet, int row, int column, double number, std::uint32_t fill = 0,
                 bool bold = false);
 // A cell value as it is: a text, a number, a date (as a date), else its text form.

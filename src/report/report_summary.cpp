@@ -63,7 +63,7 @@ int put_run(report_sheet& sheet, int row, const run_record& record,
     put_text(sheet, row++, 1,
              record.check ? "check (tvdispo --check): no form was written" : "run");
     put_caption(sheet, row, "Outcome");
-    put_text(sheet, row++, 1, verdict_text(verdict), verdict_fill(verdict), true);
+    put_wrapped_text(sheet, row++, 1, verdict_text(verdict), verdict_fill(verdict), true);
     if (!record.message.empty()) {
         put_caption(sheet, row, "Message");
         put_text(sheet, row++, 1, record.message);

@@ -422,6 +422,38 @@ TEST(BookingReportRun, AStationWhoseProfileWasNeverLookedUpSaysSo) {
     }
 }
 
+// The Summary's verdict is seen whole on its coloured band: it wraps within
+// its column, and its row is as tall as the lines it takes.
+TEST(BookingReportRun, TheVerdictWrapsOnItsBand) {
+    temp_folder folder;
+    campaign_fixture campaign = default_campaign();
+    campaign.general_extra_json = report_key;
+    campaign.plan_sheets.push_back({"Plan2", {spot("TV Two", "News", "late", 6)}});
+    campaign.sheet_plan_mappings.push_back({"plan2", "plan_profile"});
+    write_campaign(campaign, folder.path());
+    ASSERT_EQ(run_tvdispo(folder.path()).exit_status, 1);
+    std::string report = folder.file("report.xlsx");
+    const std::string verdict = summary_value(report, "Outcome");
+    ASSERT_GT(verdict.size(), 60u) << verdict;
+    std::string summary = workbook_part(report, "xl/worksheets/sheet1.xml");
+    std::size_t text = summary.find("<t>" + verdict + "</t>");
+    ASSERT_NE(text, std::string::npos);
+    std::size_t cell = summary.rfind("<c r=\"B", text);
+    std::string row = summary.substr(cell + 7, summary.find('"', cell + 7) - cell - 7);
+    std::size_t row_tag = summary.rfind("<row ", cell);
+    EXPECT_EQ(summary.substr(row_tag, summary.find('>', row_tag) - row_tag),
+              "<row r=\"" + row + "\" ht=\"30\" customHeight=\"1\"")
+        << "two lines";
+    std::size_t style_at = summary.find(" s=\"", cell) + 4;
+    int style = std::stoi(summary.substr(style_at, summary.find('"', style_at) - style_at));
+    std::string styles = workbook_part(report, "xl/styles.xml");
+    std::size_t xf = styles.find("<cellXfs");
+    for (int each = 0; each <= style; ++each)
+        xf = styles.find("<xf ", xf + 1);
+    EXPECT_NE(styles.substr(xf, styles.find("</xf>", xf) - xf).find("wrapText=\"1\""),
+              std::string::npos);
+}
+
 // A run that stops before its first log line makes no log file, and the
 // report does not name one.
 TEST(BookingReportRun, AReportNamesNoLogThatWasNeverWritten) {
