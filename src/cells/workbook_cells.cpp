@@ -150,19 +150,31 @@ bool is_argb(const std::string& text) {
            });
 }
 
-std::vector<cell> stored_cells(const sheet& ws, const cell_area& area) {
-    detail::sheet_xml& xml = detail::workbook_sheet_xml(ws.book(), ws.position());
-    std::vector<cell> found;
+namespace {
+
+// Calls visit(row, column, element) for each stored cell of `area`, row by
+// row and left to right, as the sheet's index holds them.
+template <typename Visit>
+void visit_stored_cells(const detail::sheet_xml& xml, const cell_area& area, Visit visit) {
     for (auto row = xml.rows.lower_bound(area.row_first);
          row != xml.rows.end() && row->first <= area.row_last; ++row) {
         const auto& cells = row->second.cells;
         auto each = std::lower_bound(
             cells.begin(), cells.end(), area.column_first,
             [](const auto& entry, std::int64_t column) { return entry.first < column; });
-        for (; each != cells.end() && each->first <= area.column_last; ++each) {
-            found.emplace_back(ws, row->first, each->first);
-        }
+        for (; each != cells.end() && each->first <= area.column_last; ++each)
+            visit(row->first, each->first, each->second);
     }
+}
+
+}  // namespace
+
+std::vector<cell> stored_cells(const sheet& ws, const cell_area& area) {
+    std::vector<cell> found;
+    visit_stored_cells(detail::workbook_sheet_xml(ws.book(), ws.position()), area,
+                       [&](std::int64_t row, std::int64_t column, const auto&) {
+                           found.emplace_back(ws, row, column);
+                       });
     return found;
 }
 
@@ -172,22 +184,14 @@ std::vector<int> stored_cell_styles(const sheet& ws, const cell_area& area) {
     // A style text read sound gives the same index wherever it stands.
     std::unordered_map<std::string_view, int> known;
     std::vector<int> styles;
-    for (auto row = xml.rows.lower_bound(area.row_first);
-         row != xml.rows.end() && row->first <= area.row_last; ++row) {
-        const auto& cells = row->second.cells;
-        auto each = std::lower_bound(
-            cells.begin(), cells.end(), area.column_first,
-            [](const auto& entry, std::int64_t column) { return entry.first < column; });
-        for (; each != cells.end() && each->first <= area.column_last; ++each) {
-            std::string_view text = each->second.attribute("s").value();
-            auto found = known.find(text);
-            if (found == known.end()) {
-                int style = detail::cell_read_style(source, each->second, row->first, each->first);
-                found = known.emplace(text, style).first;
-            }
-            styles.push_back(found->second);
-        }
-    }
+    visit_stored_cells(xml, area, [&](std::int64_t row, std::int64_t column, const auto& element) {
+        std::string_view text = element.attribute("s").value();
+        auto found = known.find(text);
+        if (found == known.end())
+            found =
+                known.emplace(text, detail::cell_read_style(source, element, row, column)).first;
+        styles.push_back(found->second);
+    });
     return styles;
 }
 
