@@ -399,14 +399,33 @@ TEST(BookingReportRun, ARefusedRunStillWritesItsReport) {
     EXPECT_FALSE(fs::exists(folder.file(alpha)));
 }
 
-// A run that stops while it reads the plan never looks up a profile: the
-// stations read so far say so, rather than that tv_disp_mappings lacks them.
-TEST(BookingReportRun, AStationWhoseProfileWasNeverLookedUpSaysSo) {
-    temp_folder folder;
+// A campaign whose second plan sheet stops the walk: its only spot's time
+// ("late") is no time.
+campaign_fixture stopped_in_the_plan() {
     campaign_fixture campaign = default_campaign();
     campaign.general_extra_json = report_key;
     campaign.plan_sheets.push_back({"Plan2", {spot("TV Two", "News", "late", 6)}});
     campaign.sheet_plan_mappings.push_back({"plan2", "plan_profile"});
+    return campaign;
+}
+
+// Writes `campaign`, whose second plan sheet is named "Plaz", with that
+// sheet renamed "Plan" in the workbook: two sheets of one name, which only
+// office programs refuse to make.
+void write_two_sheets_named_plan(const campaign_fixture& campaign, const temp_folder& folder) {
+    write_campaign(campaign, folder.path());
+    std::string plan = folder.file("plan.xlsx");
+    std::string book = workbook_part(plan, "xl/workbook.xml");
+    std::size_t renamed = book.find("name=\"Plaz\"");
+    ASSERT_NE(renamed, std::string::npos);
+    workbook_rebuild(plan, {{"xl/workbook.xml", book.replace(renamed, 11, "name=\"Plan\"")}});
+}
+
+// A run that stops while it reads the plan never looks up a profile: the
+// stations read so far say so, rather than that tv_disp_mappings lacks them.
+TEST(BookingReportRun, AStationWhoseProfileWasNeverLookedUpSaysSo) {
+    temp_folder folder;
+    campaign_fixture campaign = stopped_in_the_plan();
     write_campaign(campaign, folder.path());
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, std::vector<std::string>{"--check"}}) {
@@ -426,10 +445,7 @@ TEST(BookingReportRun, AStationWhoseProfileWasNeverLookedUpSaysSo) {
 // its column, and its row is as tall as the lines it takes.
 TEST(BookingReportRun, TheVerdictWrapsOnItsBand) {
     temp_folder folder;
-    campaign_fixture campaign = default_campaign();
-    campaign.general_extra_json = report_key;
-    campaign.plan_sheets.push_back({"Plan2", {spot("TV Two", "News", "late", 6)}});
-    campaign.sheet_plan_mappings.push_back({"plan2", "plan_profile"});
+    campaign_fixture campaign = stopped_in_the_plan();
     write_campaign(campaign, folder.path());
     ASSERT_EQ(run_tvdispo(folder.path()).exit_status, 1);
     std::string report = folder.file("report.xlsx");
@@ -540,12 +556,7 @@ TEST(BookingReportRun, TwoPlanSheetsOfOneNameStayApart) {
                             {"Plaz", {spot("TV Two", "Sport", "18:00-18:30", 5, "B")}}};
     campaign.profiles = {make_profile("alpha_disp", {"TV One"}, "blank_alpha.xlsx"),
                          make_profile("beta_disp", {"TV Two"}, "blank_beta.xlsx")};
-    write_campaign(campaign, folder.path());
-    std::string plan = folder.file("plan.xlsx");
-    std::string book = workbook_part(plan, "xl/workbook.xml");
-    std::size_t renamed = book.find("name=\"Plaz\"");
-    ASSERT_NE(renamed, std::string::npos);
-    workbook_rebuild(plan, {{"xl/workbook.xml", book.replace(renamed, 11, "name=\"Plan\"")}});
+    ASSERT_NO_FATAL_FAILURE(write_two_sheets_named_plan(campaign, folder));
 
     program_result result = run_tvdispo(folder.path());
     ASSERT_EQ(result.exit_status, 0) << result.standard_error;
@@ -573,13 +584,8 @@ TEST(BookingReportRun, AWalkStoppedInTheSecondPlanSheetReportsTheFirstSheetsSpot
                             {"Plaz", {spot("TV Two", "Sport", "about six", 5, "B")}}};
     campaign.profiles = {make_profile("alpha_disp", {"TV One"}, "blank_alpha.xlsx"),
                          make_profile("beta_disp", {"TV Two"}, "blank_beta.xlsx")};
-    write_campaign(campaign, folder.path());
     // Both sheets are read with the plan mapping of "Plan".
-    std::string plan = folder.file("plan.xlsx");
-    std::string book = workbook_part(plan, "xl/workbook.xml");
-    std::size_t renamed = book.find("name=\"Plaz\"");
-    ASSERT_NE(renamed, std::string::npos);
-    workbook_rebuild(plan, {{"xl/workbook.xml", book.replace(renamed, 11, "name=\"Plan\"")}});
+    ASSERT_NO_FATAL_FAILURE(write_two_sheets_named_plan(campaign, folder));
 
     program_result result = run_tvdispo(folder.path());
     EXPECT_EQ(result.exit_status, 1);
