@@ -21,9 +21,8 @@ const std::string form = "Dispozicija ALPHA  - Acme Cola 1.2.2024-29.2.2024.xlsx
 
 // A run or a check started with no standard streams at all (by a scheduler,
 // a service, another program that gives it none): the same log, forms and
-// report as a run at a console, exit status as there, nothing left behind.
-// No file the run opens may take the place of a missing stream, or the
-// run's lines would go into it.
+// report as a run at a console, exit status as there, nothing left behind:
+// neither a missing stream nor a line meant for it may stop or spoil it.
 TEST(StandardStreams, ARunWithoutThemEndsAsAnyRun) {
     campaign_fixture campaign = daily_campaign();
     campaign.general_extra_json = "\"file_report\": \"report.xlsx\"";
