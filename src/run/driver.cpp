@@ -945,23 +945,20 @@ int run_campaign(run_context& run) {
 
 // The items found from the whole run, once it has ended.
 void note_final_attention(run_context& run) {
-    std::vector<std::string> workbooks = {run.plan_path};
-    for (const station_record& station : run.record.stations) {
-        if (!station.blank_file.empty() &&
-            std::find(workbooks.begin(), workbooks.end(), station.blank_file) == workbooks.end())
-            workbooks.push_back(station.blank_file);
-    }
-    for (const std::string& path : workbooks) {
+    // Each file once, in the stations' order, after those given first.
+    auto distinct = [&](std::vector<std::string> files, std::string station_record::*file) {
+        for (const station_record& station : run.record.stations) {
+            const std::string& path = station.*file;
+            if (!path.empty() && std::find(files.begin(), files.end(), path) == files.end())
+                files.push_back(path);
+        }
+        return files;
+    };
+    for (const std::string& path : distinct({run.plan_path}, &station_record::blank_file)) {
         if (std::optional<attention_item> item = open_elsewhere_attention(path))
             run.record.attention.push_back(std::move(*item));
     }
-    std::vector<std::string> outputs;
-    for (const station_record& station : run.record.stations) {
-        if (!station.output_file.empty() &&
-            std::find(outputs.begin(), outputs.end(), station.output_file) == outputs.end())
-            outputs.push_back(station.output_file);
-    }
-    for (const std::string& path : outputs) {
+    for (const std::string& path : distinct({}, &station_record::output_file)) {
         if (std::optional<attention_item> item =
                 output_open_elsewhere_attention(path, run.record.check))
             run.record.attention.push_back(std::move(*item));
